@@ -1,0 +1,236 @@
+#include "engine/assets/resources.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "engine/assets/prefab.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> DefaultRoots() {
+    std::vector<std::string> roots;
+    if (const char* env = std::getenv("CORVELLE_RESOURCES"); env && *env) roots.emplace_back(env);
+    // build/bin/corvelle -> ../../assets/Resources, so a build tree finds its checkout.
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        exe[n] = 0;
+        fs::path p = fs::path(exe).parent_path();
+        for (int up = 0; up < 4 && !p.empty(); ++up) {
+            fs::path candidate = p / "assets" / "Resources";
+            std::error_code ec;
+            if (fs::is_directory(candidate, ec)) {
+                roots.push_back(candidate.string());
+                break;
+            }
+            p = p.parent_path();
+        }
+    }
+#ifdef CORVELLE_SOURCE_DIR
+    roots.push_back(std::string(CORVELLE_SOURCE_DIR) + "/assets/Resources");
+#endif
+    return roots;
+}
+
+std::vector<std::string>& Roots() {
+    static std::vector<std::string> roots = DefaultRoots();
+    return roots;
+}
+
+struct Loaders {
+    std::vector<std::pair<std::string, Resources::Loader>> list;
+};
+Loaders& AllLoaders() {
+    static Loaders l;
+    return l;
+}
+
+// Resolves {"asset": path} references of settings assets to templates and assets.
+class AssetResolver : public RefResolver {
+public:
+    explicit AssetResolver(Resources& r) : res_(r) {}
+    Object* Resolve(const Json& value, bool (*accepts)(Object*)) override {
+        std::string path;
+        if (value.is_string()) path = value.get<std::string>();
+        else if (value.is_object() && value.contains("asset")) path = value["asset"].get<std::string>();
+        if (path.empty()) return nullptr;
+        return res_.LoadAny(path, accepts);
+    }
+private:
+    Resources& res_;
+};
+
+}  // namespace
+
+Resources::Resources() = default;
+Resources::~Resources() {
+    // Templates reference each other only through Refs; order does not matter.
+    ownedAssets_.clear();
+    templateNodes_.clear();
+}
+
+Resources& Resources::Get() { return World::Current()->GetResources(); }
+
+void Resources::SetSearchRoots(std::vector<std::string> roots) { Roots() = std::move(roots); }
+const std::vector<std::string>& Resources::SearchRoots() { return Roots(); }
+
+void Resources::RegisterLoader(std::string kind, Loader loader) {
+    AllLoaders().list.emplace_back(std::move(kind), std::move(loader));
+}
+
+std::optional<std::string> Resources::ResolveFile(std::string_view path, std::initializer_list<const char*> extensions) const {
+    for (const std::string& root : Roots()) {
+        fs::path base = fs::path(root) / std::string(path);
+        std::error_code ec;
+        for (const char* ext : extensions) {
+            fs::path f = base;
+            f += ext;
+            if (fs::is_regular_file(f, ec)) return f.string();
+        }
+        if (fs::is_regular_file(base, ec)) return base.string();
+    }
+    return std::nullopt;
+}
+
+std::optional<Bytes> Resources::ReadFile(const std::string& file) const {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return data;
+}
+
+void Resources::SetOverride(std::string path, std::optional<Bytes> bytes) {
+    jsonCache_.erase(path);
+    overrides_[std::move(path)] = std::move(bytes);
+}
+void Resources::ClearOverrides() {
+    overrides_.clear();
+    jsonCache_.clear();
+}
+
+std::optional<Bytes> Resources::LoadBytes(std::string_view path) {
+    if (auto it = overrides_.find(path); it != overrides_.end()) return it->second;
+    auto file = ResolveFile(path, {".bytes", ".txt", ".json"});
+    if (!file) return std::nullopt;
+    return ReadFile(*file);
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+    auto bytes = LoadBytes(path);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+const Json* Resources::LoadJson(std::string_view path) {
+    if (auto it = jsonCache_.find(path); it != jsonCache_.end()) return it->second.get();
+    std::optional<Bytes> bytes;
+    if (auto it = overrides_.find(path); it != overrides_.end()) bytes = it->second;
+    else if (auto file = ResolveFile(path, {".json"})) bytes = ReadFile(*file);
+    if (!bytes) return nullptr;
+    std::string error;
+    auto parsed = ParseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &error);
+    if (!parsed) {
+        Log::Error("resource " + std::string(path) + " is not valid JSON: " + error);
+        return nullptr;
+    }
+    auto owned = std::make_unique<Json>(std::move(*parsed));
+    const Json* raw = owned.get();
+    jsonCache_.emplace(std::string(path), std::move(owned));
+    return raw;
+}
+
+SceneObject* Resources::LoadPrefab(std::string_view path) {
+    if (auto it = prefabCache_.find(path); it != prefabCache_.end()) return it->second;
+    const Json* json = LoadJson(path);
+    if (!json) return nullptr;
+    std::string error;
+    // Cache a null first so a prefab that refers to itself does not recurse forever.
+    prefabCache_[std::string(path)] = nullptr;
+    SceneObject* root = BuildTemplate(*json, &error);
+    if (!root) {
+        Log::Error("prefab " + std::string(path) + ": " + error);
+        prefabCache_.erase(std::string(path));
+        return nullptr;
+    }
+    prefabCache_[std::string(path)] = root;
+    pathOf_[root] = std::string(path);
+    return root;
+}
+
+Object* Resources::LoadAssetOfType(std::string_view path, std::string_view typeName,
+                                   std::function<std::unique_ptr<Object>()> make) {
+    std::string key = std::string(typeName) + ":" + std::string(path);
+    if (auto it = assetCache_.find(key); it != assetCache_.end()) return it->second;
+    const Json* json = LoadJson(path);
+    if (!json) return nullptr;
+    std::unique_ptr<Object> obj = make();
+    Reflector r;
+    if (auto* reflectable = dynamic_cast<ReflectableObject*>(obj.get())) {
+        AssetResolver resolver(*this);
+        reflectable->Reflect(r);
+        for (const auto& f : r.fields) {
+            auto it = json->find(f.name);
+            if (it != json->end()) f.ops->fromJson(f.ptr, *it, &resolver);
+        }
+        resolver.RunDeferred();
+    }
+    Object* raw = obj.get();
+    ownedAssets_.push_back(std::move(obj));
+    assetCache_[key] = raw;
+    pathOf_[raw] = std::string(path);
+    return raw;
+}
+
+Object* Resources::Adopt(std::unique_ptr<Object> object) {
+    Object* raw = object.get();
+    ownedAssets_.push_back(std::move(object));
+    return raw;
+}
+
+Object* Resources::LoadAny(std::string_view path, bool (*accepts)(Object*)) {
+    // Templates first: most references are to prefabs.
+    std::string p(path);
+    for (auto& [key, obj] : assetCache_) {
+        if (pathOf_.count(obj) && pathOf_[obj] == p && accepts(obj)) return obj;
+    }
+    if (auto file = ResolveFile(path, {".json"}); file && file->ends_with(".json")) {
+        const Json* json = LoadJson(path);
+        bool isPrefab = json && json->is_object() && !json->contains("assetType");
+        if (isPrefab) {
+            if (SceneObject* t = LoadPrefab(path)) {
+                if (accepts(t)) return t;
+                for (auto& c : t->Components()) if (accepts(c.get())) return c.get();
+            }
+        }
+    }
+    for (auto& [kind, loader] : AllLoaders().list) {
+        std::string key = kind + ":" + p;
+        if (auto it = assetCache_.find(key); it != assetCache_.end()) {
+            if (it->second && accepts(it->second)) return it->second;
+            continue;
+        }
+        std::unique_ptr<Object> obj = loader(*this, p);
+        if (!obj) continue;
+        Object* raw = obj.get();
+        ownedAssets_.push_back(std::move(obj));
+        assetCache_[key] = raw;
+        pathOf_[raw] = p;
+        if (accepts(raw)) return raw;
+    }
+    return nullptr;
+}
+
+std::string Resources::PathOf(const Object* object) const {
+    auto it = pathOf_.find(object);
+    return it == pathOf_.end() ? std::string() : it->second;
+}
+
+}  // namespace eng

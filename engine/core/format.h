@@ -1,0 +1,34 @@
+#pragma once
+// Composite formatting: "{0}" is replaced by the first argument's text form, "{1}"
+// by the second, and so on; "{{" and "}}" stand for literal braces.
+
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace eng {
+
+/// Text form of a value as the game writes it: integers as digits, floats in the
+/// shortest general form (7 significant digits), bools "True"/"False".
+std::string ToText(float v);
+std::string ToText(double v);
+inline std::string ToText(const std::string& v) { return v; }
+inline std::string ToText(std::string_view v) { return std::string(v); }
+inline std::string ToText(const char* v) { return v ? std::string(v) : std::string(); }
+inline std::string ToText(bool v) { return v ? "True" : "False"; }
+template <class T>
+    requires std::is_integral_v<T>
+std::string ToText(T v) { return std::to_string(v); }
+
+/// Formats `format` with already converted arguments. An index without an argument
+/// is left as written.
+std::string FormatArgs(std::string_view format, const std::vector<std::string>& args);
+
+template <class... Args>
+std::string Format(std::string_view format, const Args&... args) {
+    return FormatArgs(format, std::vector<std::string>{ToText(args)...});
+}
+
+}  // namespace eng

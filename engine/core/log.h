@@ -1,0 +1,30 @@
+#pragma once
+// Program log with levels. Boot switches it off in the shipped game; tests capture it.
+//
+// Lines go to standard error unless a sink is installed. Formatting uses the
+// composite format of the game ("{0}", "{1}") through eng::Format.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+
+using LogSink = std::function<void(LogLevel, std::string_view)>;
+
+struct Log {
+    /// When false every line is dropped (the shipped game's setting).
+    static void SetEnabled(bool enabled);
+    static bool Enabled();
+    /// Replaces where lines go; an empty sink restores standard error. Returns the old sink.
+    static LogSink SetSink(LogSink sink);
+
+    static void Info(std::string_view text);
+    static void Warning(std::string_view text);
+    static void Error(std::string_view text);
+    static void Write(LogLevel level, std::string_view text);
+};
+
+}  // namespace eng

@@ -1,0 +1,51 @@
+#pragma once
+// JSON documents (nlohmann::json) and the "read through the text form" rule of
+// level documents: a value is taken as its text (a string's own text, a number's
+// decimal text, a boolean's "True"/"False") and parsed from there, so strings
+// holding numbers are accepted wherever numbers are, and the other way round.
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/math/math.h"
+
+namespace eng {
+
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+
+/// Text form of a JSON value: strings unchanged, integers as digits, fractions in
+/// the shortest round-trip form, booleans "True"/"False", null as "null",
+/// arrays and objects as compact JSON.
+std::string JsonText(const Json& value);
+std::string JsonText(const OrderedJson& value);
+
+/// Parses JSON text; nothing (and the parser's message in `error`) on a syntax error.
+std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
+
+/// Text form of key `key` of object `obj`, or nothing when absent (or obj is no object).
+std::optional<std::string> JsonTextAt(const Json& obj, std::string_view key);
+
+}  // namespace eng
+
+// glm vectors, quaternions and Color as JSON arrays: [x, y, z] etc.
+namespace glm {
+inline void to_json(nlohmann::json& j, const vec2& v) { j = {v.x, v.y}; }
+inline void to_json(nlohmann::json& j, const vec3& v) { j = {v.x, v.y, v.z}; }
+inline void to_json(nlohmann::json& j, const vec4& v) { j = {v.x, v.y, v.z, v.w}; }
+inline void to_json(nlohmann::json& j, const quat& q) { j = {q.x, q.y, q.z, q.w}; }
+void from_json(const nlohmann::json& j, vec2& v);
+void from_json(const nlohmann::json& j, vec3& v);
+void from_json(const nlohmann::json& j, vec4& v);
+/// Accepts [x, y, z, w] or Euler angles in degrees [x, y, z].
+void from_json(const nlohmann::json& j, quat& q);
+}  // namespace glm
+
+namespace eng {
+inline void to_json(nlohmann::json& j, const Color& c) { j = {c.r, c.g, c.b, c.a}; }
+/// Accepts [r, g, b], [r, g, b, a] or "#rrggbb" / "#rrggbbaa".
+void from_json(const nlohmann::json& j, Color& c);
+}  // namespace eng

@@ -1,0 +1,43 @@
+#pragma once
+// Runs the engine with the options of the command line: makes the World, the
+// data folder and the settings store, lets the game set up its first scene, runs
+// the frame loop (windowed, or headless at a fixed 1/60 s), and writes the
+// screenshot and the dump at exit.
+
+#include <functional>
+#include <string>
+
+#include "engine/platform/app_options.h"
+
+namespace eng {
+
+class World;
+
+struct AppHooks {
+    /// After the World and store exist: load the first scene, build a level...
+    /// Returns false (with a message on standard error) to stop with exit code 1.
+    std::function<bool(World&, const AppOptions&)> start;
+    /// Once per frame after the frame ran (test input, tracing).
+    std::function<void(World&)> afterFrame;
+    /// Before the dump and exit (the final trace line...).
+    std::function<void(World&)> finish;
+    /// An exit code requested by the game (e.g. a failed level build); -1 for none.
+    std::function<int()> exitCode;
+};
+
+/// The data folder: --data-dir, or the platform's per-user folder. Created if needed.
+std::string ResolveDataDir(const AppOptions& options);
+
+/// The whole run; returns the process exit code.
+int RunApp(const AppOptions& options, const AppHooks& hooks);
+
+/// The windowed loop (engine/platform/sdl_app.cpp); returns the exit code.
+int RunWindowed(World& world, const AppOptions& options, const AppHooks& hooks);
+/// The headless loop: options.frames frames of 1/60 s; returns the exit code.
+int RunHeadless(World& world, const AppOptions& options, const AppHooks& hooks);
+
+/// Hooks the renderer installs: render the current frame offscreen into a PNG.
+/// Null until a renderer registers itself.
+extern std::function<bool(World&, const AppOptions&, const std::string& file)> gScreenshotHook;
+
+}  // namespace eng

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "engine/math/math.h"
+
+using namespace eng;
+
+namespace {
+void ExpectVec(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+}  // namespace
+
+// Rotations are applied about z, then x, then y; hand-computed images of axes.
+TEST(Euler, AppliesZThenXThenY) {
+    struct Case { Vec3 euler; Vec3 in; Vec3 out; };
+    const Case cases[] = {
+        {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},
+        {{90, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+        {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},
+        // z first: x -> y; then x by 90: y -> z; then y by 90: z -> x.
+        {{90, 90, 90}, {1, 0, 0}, {1, 0, 0}},
+        // z by 90 takes y to -x; x by 90 leaves -x; y by 90 takes -x to z.
+        {{90, 90, 90}, {0, 1, 0}, {0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.euler.x << "," << c.euler.y << "," << c.euler.z);
+        ExpectVec(QuatFromEuler(c.euler) * c.in, c.out);
+    }
+}
+
+TEST(Euler, ReadsBackInZeroTo360) {
+    const Vec3 cases[] = {{10, 20, 30}, {350, 0, 0}, {0, 270, 45}, {30, 200, 359}, {89, 10, 10}};
+    for (const Vec3& e : cases) {
+        Vec3 back = EulerFromQuat(QuatFromEuler(e));
+        ExpectVec(back, e, 2e-3f);
+    }
+    // Negative input comes back wrapped.
+    ExpectVec(EulerFromQuat(QuatFromEuler({0, -90, 0})), {0, 270, 0}, 2e-3f);
+    // x beyond 90 is folded into the equivalent triple.
+    Vec3 folded = EulerFromQuat(QuatFromEuler({120, 0, 0}));
+    ExpectVec(QuatFromEuler(folded) * Vec3(0, 1, 0), QuatFromEuler({120, 0, 0}) * Vec3(0, 1, 0));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(folded[i], 0.0f);
+        EXPECT_LT(folded[i], 360.0f);
+    }
+}
+
+TEST(Euler, GimbalLockStillReproducesRotation) {
+    Quat q = QuatFromEuler({90, 30, 40});
+    Quat back = QuatFromEuler(EulerFromQuat(q));
+    ExpectVec(back * Vec3(1, 0, 0), q * Vec3(1, 0, 0));
+    ExpectVec(back * Vec3(0, 1, 0), q * Vec3(0, 1, 0));
+}
