@@ -1,0 +1,22 @@
+#pragma once
+// The render quality level: an index into the project's quality list. The game
+// chooses it at boot; the renderer reads it when it sets up a frame and applies
+// every setting of that level at once. Main thread only.
+
+namespace eng {
+
+struct Quality {
+    /// The project's default level, used until SetLevel is called.
+    static constexpr int kDefaultLevel = 3;
+
+    static int Level() { return Current(); }
+    static void SetLevel(int level) { Current() = level < 0 ? 0 : level; }
+
+private:
+    static int& Current() {
+        static int level = kDefaultLevel;
+        return level;
+    }
+};
+
+}  // namespace eng

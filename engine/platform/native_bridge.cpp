@@ -1,0 +1,84 @@
+#include "engine/platform/native_bridge.h"
+
+#include <SDL.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+
+namespace eng {
+
+namespace {
+NativeBridge* gInstalled = nullptr;
+}  // namespace
+
+NativeBridge& NativeBridge::Current() {
+    if (gInstalled) return *gInstalled;
+    static DesktopNativeBridge desktop;
+    return desktop;
+}
+
+NativeBridge* NativeBridge::Install(NativeBridge* bridge) {
+    NativeBridge* old = gInstalled;
+    gInstalled = bridge;
+    return old;
+}
+
+DesktopNativeBridge::DesktopNativeBridge() {
+    const char* env = std::getenv("CORVELLE_STORE_URL");
+    storeUrlTemplate = (env && *env) ? env : kDefaultStoreUrl;
+}
+
+int64_t ParseMemTotalKiB(std::string_view text) {
+    constexpr std::string_view kKey = "MemTotal:";
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.starts_with(kKey)) continue;
+        line.remove_prefix(kKey.size());
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        int64_t value = 0;
+        auto [ptr, ec] = std::from_chars(line.data(), line.data() + line.size(), value);
+        if (ec != std::errc() || value < 0) return 0;
+        std::string_view unit(ptr, static_cast<size_t>(line.data() + line.size() - ptr));
+        while (!unit.empty() && unit.front() == ' ') unit.remove_prefix(1);
+        // The kernel always writes kB (meaning KiB); anything else is not a meminfo we know.
+        if (!unit.starts_with("kB")) return 0;
+        return value;
+    }
+    return 0;
+}
+
+int64_t DesktopNativeBridge::GetTotalMemorySize() {
+    std::ifstream in(meminfoPath);
+    if (!in) {
+        Log::Warning("native bridge: cannot read " + meminfoPath + "; memory size unknown");
+        return 0;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    int64_t kib = ParseMemTotalKiB(text.str());
+    if (kib == 0) Log::Warning("native bridge: no MemTotal line in " + meminfoPath);
+    return kib;
+}
+
+void DesktopNativeBridge::StartShock() { Log::Info("native bridge: vibration (short)"); }
+
+std::string DesktopNativeBridge::StoreUrl(std::string_view packageName) const {
+    return Format(storeUrlTemplate, packageName);
+}
+
+void DesktopNativeBridge::GotoAppStore(std::string_view packageName) {
+    std::string url = StoreUrl(packageName);
+    Log::Info("native bridge: opening the store page " + url);
+    if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("native bridge: could not open " + url + ": " + SDL_GetError());
+}
+
+}  // namespace eng

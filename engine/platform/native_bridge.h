@@ -1,0 +1,66 @@
+#pragma once
+// The native bridge: the few device services the game asks of the platform side
+// (device memory, a short vibration, the store page). The game calls them through
+// NativeBridge::Current(); each platform provides a back end, and tests install a
+// fake that records the calls.
+//
+// Desktop back end (DesktopNativeBridge):
+//   GetTotalMemorySize  MemTotal of /proc/meminfo, in kibibytes (the unit the
+//                       phone side reports as well), 0 when it cannot be read
+//   StartShock          logged (a desktop has no vibration motor)
+//   GotoAppStore        opens the store page with SDL_OpenURL; the URL is
+//                       storeUrlTemplate with "{0}" replaced by the package name
+// Main thread only.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class NativeBridge {
+public:
+    virtual ~NativeBridge() = default;
+
+    /// The device's total memory as the platform reports it (desktop: KiB);
+    /// 0 when unknown.
+    virtual int64_t GetTotalMemorySize() = 0;
+    /// Starts a short vibration.
+    virtual void StartShock() = 0;
+    /// Opens the store page of the application `packageName`.
+    virtual void GotoAppStore(std::string_view packageName) = 0;
+
+    /// The installed bridge, or the platform's default back end when none is
+    /// installed. Never null.
+    static NativeBridge& Current();
+    /// Does not take ownership: the caller keeps `bridge` alive while installed.
+    /// Install(nullptr) goes back to the default back end. Returns the previous one
+    /// (null when the default was in use).
+    static NativeBridge* Install(NativeBridge* bridge);
+};
+
+class DesktopNativeBridge : public NativeBridge {
+public:
+    /// Where the store page lives; "{0}" is replaced by the package name. The
+    /// environment variable CORVELLE_STORE_URL overrides it.
+    static constexpr const char* kDefaultStoreUrl = "https://play.google.com/store/apps/details?id={0}";
+
+    DesktopNativeBridge();
+
+    int64_t GetTotalMemorySize() override;
+    void StartShock() override;
+    void GotoAppStore(std::string_view packageName) override;
+
+    /// The URL GotoAppStore opens for `packageName`.
+    std::string StoreUrl(std::string_view packageName) const;
+
+    std::string storeUrlTemplate;
+    /// The file read by GetTotalMemorySize (a setting so tests can point it at a sample).
+    std::string meminfoPath = "/proc/meminfo";
+};
+
+/// MemTotal in KiB from the text of a meminfo file; 0 when the line is missing or
+/// malformed.
+int64_t ParseMemTotalKiB(std::string_view meminfoText);
+
+}  // namespace eng

@@ -1,0 +1,150 @@
+#include "game/progress/user_data.h"
+
+#include <optional>
+
+#include "engine/assets/resources.h"
+#include "engine/core/log.h"
+#include "engine/store/settings_store.h"
+#include "game/progress/skins_config.h"
+#include "game/shell/level_config.h"
+#include "game/world/level_pack.h"
+
+namespace game {
+
+namespace {
+eng::SettingsStore& Store() { return *eng::SettingsStore::Current(); }
+// Free fever uses exist only on the first levels; from level 11 on there are none.
+constexpr int kLastFreeFeverLevel = 10;
+}  // namespace
+
+// ---- MoneyChangeEvent ----
+
+MoneyChangeEvent::Token MoneyChangeEvent::Add(Handler handler) {
+    Token token = next_++;
+    handlers_.emplace_back(token, std::move(handler));
+    return token;
+}
+
+void MoneyChangeEvent::Remove(Token token) {
+    std::erase_if(handlers_, [token](const auto& h) { return h.first == token; });
+}
+
+void MoneyChangeEvent::Invoke(int delta) {
+    // A copy, so handlers that unsubscribe (or subscribe) while running do not
+    // disturb the walk.
+    auto handlers = handlers_;
+    for (auto& [token, handler] : handlers) {
+        if (handler) handler(delta);
+    }
+}
+
+// ---- UserData ----
+
+UserData& UserData::Inst() {
+    static UserData* instance = new UserData();  // never destroyed: lives for the whole run
+    return *instance;
+}
+
+std::string UserData::GoodsKey(std::string_view key) { return std::string(GoodsName) + std::string(key); }
+
+std::string UserData::GoodsColorKey(std::string_view key, int colorIndex) {
+    return GoodsKey(key) + "_" + std::to_string(colorIndex);
+}
+
+int UserData::Money() {
+    money = Store().GetInt(kMoneyKey, 0);
+    return money;
+}
+
+void UserData::SetMoney(int v) {
+    int old = money;
+    money = v;
+    Store().SetInt(kMoneyKey, v);
+    if (!OnMoneyChange.Empty()) OnMoneyChange.Invoke(v - old);
+}
+
+int UserData::feverCount() const {
+    if (latelyLevel() > kLastFreeFeverLevel) return 0;
+    return Store().GetInt(kFeverCountKey, 3);
+}
+
+void UserData::SetFeverCount(int v) { Store().SetInt(kFeverCountKey, v); }
+
+int UserData::latelyLevel() { return Store().GetInt(kLatelyLevelKey, 1); }
+void UserData::SetLatelyLevel(int v) { Store().SetInt(kLatelyLevelKey, v); }
+
+std::string UserData::UsedSkinKey() { return Store().GetString(kUsedSkinKeyKey, kFirstSkinKey); }
+void UserData::SetUsedSkinKey(std::string_view key) { Store().SetString(kUsedSkinKeyKey, key); }
+int UserData::UsedSkinColor() { return Store().GetInt(kUsedSkinColorKey, 0); }
+void UserData::SetUsedSkinColor(int colorIndex) { Store().SetInt(kUsedSkinColorKey, colorIndex); }
+
+std::string UserData::UsedSkinPath() {
+    std::string key = UsedSkinKey();
+    const SkinsConfig* row = SkinsConfig::Tem(key);
+    if (!row) {
+        eng::Log::Error("UsedSkinKey " + key + " is not in the skin table; no skin model path");
+        return {};
+    }
+    return row->modePath + std::to_string(UsedSkinColor() + 1);
+}
+
+bool UserData::IsOwnGoods(std::string_view key) {
+    return key == kFirstSkinKey || Store().GetInt(GoodsKey(key), 0) == 1;
+}
+
+bool UserData::IsOwnGoodsColor(std::string_view key, int colorIndex) {
+    if (colorIndex == 0) return IsOwnGoods(key);
+    return Store().GetInt(GoodsColorKey(key, colorIndex), 0) == 1;
+}
+
+void UserData::BuyGoods(std::string_view key) {
+    Store().SetInt(GoodsKey(key), 1);
+    Store().Save();
+}
+
+void UserData::BuyColor(std::string_view key, int colorIndex) {
+    Store().SetInt(GoodsColorKey(key, colorIndex), 1);
+    Store().Save();
+}
+
+int UserData::BestScore() {
+    if (bestScore == 0) bestScore = Store().GetInt(kBestScoreKey, 0);
+    return bestScore;
+}
+
+void UserData::SetBestScore(int v) {
+    if (v <= BestScore()) return;
+    bestScore = v;
+    Store().SetInt(kBestScoreKey, v);
+}
+
+bool UserData::IsNoAds() { return Store().GetInt(kNoAdsKey, 0) == 1; }
+void UserData::SetNoAds() { Store().SetInt(kNoAdsKey, 1); }
+
+bool UserData::IsFristEValuate() { return Store().GetInt(kFristEValuateKey, 1) == 1; }
+void UserData::SetIsFristEValuate(bool v) { Store().SetInt(kFristEValuateKey, v ? 1 : 0); }
+
+bool UserData::IsFirstGuideShot() { return Store().GetInt(kFirstGuideShotKey, 1) == 1; }
+void UserData::SetIsFirstGuideShot(bool v) { Store().SetInt(kFirstGuideShotKey, v ? 1 : 0); }
+
+bool UserData::LoadLevelData() {
+    if (!levelDataList.empty()) return true;
+    std::optional<eng::Bytes> bytes = eng::Resources::Get().LoadBytes(LevelJsonPath);
+    if (!bytes || bytes->empty()) return false;
+    // False only for data too short to hold the count (logged by the reader).
+    return ReadLevelPack(*bytes, levelDataList);
+}
+
+std::string UserData::GetLevelKey(int level) const {
+    return LevelKeyFor(level, static_cast<int>(LevelConfig::Dic().size()));
+}
+
+std::string UserData::GetLevel(std::string_view levelKey) {
+    const LevelConfig* row = LevelConfig::Tem(levelKey);
+    if (!row) return {};
+    if (!LoadLevelData()) return {};
+    auto it = levelDataList.find(row->jsonIndex);
+    return it == levelDataList.end() ? std::string() : it->second;
+}
+
+}  // namespace game

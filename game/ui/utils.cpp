@@ -1,0 +1,33 @@
+#include "game/ui/utils.h"
+
+#include "engine/core/random.h"
+
+namespace game {
+
+namespace {
+// The intervals are scaled by this factor; it only sets the draw's resolution.
+constexpr int64_t kScale = 1000;
+}  // namespace
+
+int Utils::RandomIndex(std::span<const int> prob) {
+    int64_t total = 0;
+    for (int w : prob) total += w;
+    int64_t r = 0;
+    if (total > 0) r = static_cast<int64_t>(eng::Random::Next() % static_cast<uint64_t>(total * kScale));
+    return PickIndex(prob, r);
+}
+
+int Utils::PickIndex(std::span<const int> prob, int64_t r) {
+    int64_t c = 0;
+    for (size_t i = 0; i < prob.size(); ++i) {
+        int64_t w = prob[i];
+        if (w == 0) continue;
+        int64_t lo = c * kScale;
+        int64_t hi = (c + w) * kScale;
+        c += w;
+        if (r >= lo && r < hi) return static_cast<int>(i);
+    }
+    return 0;
+}
+
+}  // namespace game
