@@ -7,9 +7,11 @@
 #include <fstream>
 
 #include "engine/assets/prefab.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/platform/offscreen.h"
 #include "engine/store/settings_store.h"
 
 namespace eng {
@@ -43,7 +45,10 @@ int RunHeadless(World& world, const AppOptions& options, const AppHooks& hooks) 
 }
 
 int RunApp(const AppOptions& options, const AppHooks& hooks) {
+    InstallOffscreenRendering(options);
     if (options.seed) Random::Seed(*options.seed);
+    // Windowed runs play through the sound device; headless ones simulate playback.
+    AudioSystem::SetPreferredOutput(options.headless ? AudioOutput::Silent : AudioOutput::Device);
     std::string dataDir = ResolveDataDir(options);
     SettingsStore store((std::filesystem::path(dataDir) / "settings.db").string());
     SettingsStore::Install(&store);

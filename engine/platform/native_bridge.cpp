@@ -69,7 +69,9 @@ int64_t DesktopNativeBridge::GetTotalMemorySize() {
     return kib;
 }
 
-void DesktopNativeBridge::StartShock() { Log::Info("native bridge: vibration (short)"); }
+void DesktopNativeBridge::StartShock(int milliseconds, int count) {
+    Log::Info(Format("native bridge: vibration {0} ms x {1}", milliseconds, count));
+}
 
 std::string DesktopNativeBridge::StoreUrl(std::string_view packageName) const {
     return Format(storeUrlTemplate, packageName);

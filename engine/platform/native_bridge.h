@@ -7,7 +7,7 @@
 // Desktop back end (DesktopNativeBridge):
 //   GetTotalMemorySize  MemTotal of /proc/meminfo, in kibibytes (the unit the
 //                       phone side reports as well), 0 when it cannot be read
-//   StartShock          logged (a desktop has no vibration motor)
+//   StartShock          logged with its two values (a desktop has no vibration motor)
 //   GotoAppStore        opens the store page with SDL_OpenURL; the URL is
 //                       storeUrlTemplate with "{0}" replaced by the package name
 // Main thread only.
@@ -25,8 +25,9 @@ public:
     /// The device's total memory as the platform reports it (desktop: KiB);
     /// 0 when unknown.
     virtual int64_t GetTotalMemorySize() = 0;
-    /// Starts a short vibration.
-    virtual void StartShock() = 0;
+    /// Starts a short vibration. The game always passes 50 and 1; what they mean is
+    /// the back end's to define (the desktop one logs them as milliseconds and a count).
+    virtual void StartShock(int milliseconds, int count) = 0;
     /// Opens the store page of the application `packageName`.
     virtual void GotoAppStore(std::string_view packageName) = 0;
 
@@ -48,7 +49,7 @@ public:
     DesktopNativeBridge();
 
     int64_t GetTotalMemorySize() override;
-    void StartShock() override;
+    void StartShock(int milliseconds, int count) override;
     void GotoAppStore(std::string_view packageName) override;
 
     /// The URL GotoAppStore opens for `packageName`.

@@ -1,14 +1,26 @@
 #pragma once
-// SoundEntity: the component that plays the game's audio (background music,
-// effects under integer effect ids, one-shots, three persisted mute switches).
-// Boot adds it to its persistent object, so one live instance exists per run;
-// the game reaches it only through the sound facade.
+// SoundEntity: the component that plays the game's audio — one looping
+// background-music source, effect sources handed out under integer effect ids,
+// one-shots, and three persisted mute switches. Boot adds it to its persistent
+// object, so one live instance exists per run; the game reaches it only through
+// the sound facade (Voice).
 //
-// Provided so far: registration and the single-instance rule (the first
-// SoundEntity created becomes s_instance, later ones stay inert; the slot frees
-// itself when that instance is destroyed). The state below is declared but not
-// yet used: playback, the effect pool and its clean-up, the mute switches and
-// the audio listener arrive with the full sound player.
+// The class-level operations act on s_instance, the first SoundEntity created
+// (later ones stay inert; the slot frees itself when that instance dies). With no
+// instance they do nothing, or return -1 / false / null.
+//
+// Effect ids start at 1025 and rise by one per effect started; an id is never
+// handed out twice in a run. Effect sources are reused: the first two become pool
+// sources that live as long as the player; others are destroyed by the
+// once-a-second clean-up once they have finished (when three or more exist) or
+// when stopped. A source started less than EFFECT_MIN_PLAY_TIME ago, or paused by
+// PauseEffect, is never reused or cleaned up. Times are real time since start-up
+// (Time::RealtimeSinceStartup).
+//
+// Settings-store keys (int flags, 1 = set): "isSound2DMute" (master mute: the
+// listener volume is 0), "isSound2DMuteSoundEffect" (no effect or one-shot
+// starts), "isSound2DMuteBackground" (the background source is muted).
+// Main thread only.
 
 #include <functional>
 #include <map>
@@ -19,6 +31,7 @@
 #include "engine/core/ref.h"
 
 namespace eng {
+class AudioClip;
 class AudioListener;
 class AudioSource;
 }  // namespace eng
@@ -48,6 +61,12 @@ public:
     static constexpr int EFFECT_SOURCE_POOL_SIZE = 2;
     /// Seconds after its start during which an effect source is not reused or cleaned up.
     static constexpr float EFFECT_MIN_PLAY_TIME = 0.1f;
+    /// Seconds between two clean-ups (the first one this long after the first frame).
+    static constexpr float kCheckInterval = 1.0f;
+
+    static constexpr const char* kMuteKey = "isSound2DMute";
+    static constexpr const char* kMuteSoundEffectKey = "isSound2DMuteSoundEffect";
+    static constexpr const char* kMuteBackgroundKey = "isSound2DMuteBackground";
 
     /// The live player: the first instance created; null before boot and after it dies.
     static inline eng::Ref<SoundEntity> s_instance;
@@ -57,7 +76,7 @@ public:
     static inline const std::string audioClipPathPrefix = "Audio/";
     /// Name of the background music last started by name.
     static inline std::string s_lastPlayingBgMusicName;
-    /// Raised when Mute is written.
+    /// Raised (each subscriber, in order) when Mute is written.
     static inline std::vector<OnMuteDelegate> OnMuteCallback;
     static inline bool muteSoundEffectGetted = false;
     static inline bool muteSoundEffect = false;
@@ -70,14 +89,90 @@ public:
     eng::Ref<eng::AudioSource> m_bgAudioSource;
     /// Last effect id handed out; the first effect gets 1025.
     int m_lastEffectId = 1024;
-    /// Every effect source the player knows, by its current effect id.
+    /// Every effect source the player knows, by its current effect id (ascending
+    /// ids: the order in which the records were registered).
     std::map<int, PlayingEffectInfo> m_allEffectDict;
 
+    // ---- background music ----
+    /// Loads "Audio/" + name and plays it on the background source; the music last
+    /// started by this name is never restarted. A missing clip is logged and leaves
+    /// the current music (and s_lastPlayingBgMusicName) as it was.
+    static void PlayBackgroundMusic(const std::string& name, float volume = 1.0f);
+    /// Plays `clip` from the start on the background source (muted while
+    /// MuteBackground is set).
+    static void PlayBackgroundMusic(eng::AudioClip* clip, float volume = 1.0f);
+    static void PauseBackgroundMusic();
+    /// Continues paused music (or starts the background source's clip again).
+    static void ResumeBackgroundMusic();
+    /// The background source of the instance; null without one.
+    static eng::AudioSource* BgAudioSource();
+
+    // ---- effects: an effect id, or -1 when nothing was started ----
+    /// Loads "Audio/" + name; a missing clip warns "SoundEntity: not found audio clip <name>".
+    static int PlayEffect(const std::string& name, bool loop = false, float volume = 1.0f, float delay = 0.0f);
+    /// -1 while MuteSoundEffect is set.
+    static int PlayEffect(eng::AudioClip* clip, bool loop = false, float volume = 1.0f, float delay = 0.0f);
+    /// Once, overlapping, through the background source; no id, no pool entry.
+    /// Nothing while MuteSoundEffect is set.
+    static void PlayEffectOneShot(const std::string& name, float volume = 1.0f);
+    static void PlayEffectOneShot(eng::AudioClip* clip, float volume = 1.0f);
+    /// Negative ids are ignored, as are ids that are not registered.
+    static void StopEffect(int effectId);
+    static void StopAllEffect();
+    static void StopAllEffectExcept(int effectId);
+    /// The registered source's playing state (false while paused); false for an
+    /// unregistered id.
+    static bool IsPlaying(int effectId);
+    static void PauseEffect(int effectId);
+    static void ResumeEffect(int effectId);
+    /// The record registered under `effectId`, or null. Valid until the next
+    /// effect operation.
+    static PlayingEffectInfo* FindEffect(int effectId);
+
+    // ---- switches (read and written through the settings store) ----
+    /// Read from the store on every call.
+    static bool Mute();
+    /// Writes the key, saves the store at once, sets the listener volume (0 when
+    /// muted, 1 otherwise) and raises OnMuteCallback.
+    static void SetMute(bool mute);
+    /// Loaded from the store on the first read, then cached for the run.
+    static bool MuteSoundEffect();
+    static void SetMuteSoundEffect(bool mute);
+    /// Loaded on the first read, then cached; writing also (un)mutes the
+    /// background source.
+    static bool MuteBackground();
+    static void SetMuteBackground(bool mute);
+
+    static void RemoveAudioListener();
+    static void CreateAudioListener();
+
+    // ---- instance operations (on s_instance) ----
+    int PlayNewEffect(eng::AudioClip* clip, bool loop, float volume, float delay);
+    void StopEffectImmediate(int effectId);
+    void StopAllEffectImmediate();
+    void StopAllEffectImmediateExcept(int effectId);
+    PlayingEffectInfo* QueryEffect(int effectId);
+    /// Destroys finished sources that are not pool sources, once three or more
+    /// records exist. Runs every kCheckInterval seconds of game time.
+    void CheckEffectAudioSource();
+    void InitAudioListener();
+    void DeleteAudioListener();
+
     void Awake() override;
+    void Start() override;
+    void OnEnable() override;
     void Reflect(eng::Reflector& r) override;
 
     /// True for the instance that is s_instance (a second SoundEntity is inert).
     bool IsActiveInstance() const { return s_instance.Get() == this; }
+
+    /// Forgets the class-level state (instance, last music name, mute caches,
+    /// subscribers), as at the start of a run. Tests call it between runs.
+    static void ResetClassState();
+
+private:
+    void ScheduleCheck();
+    void StopRecord(PlayingEffectInfo& info);
 };
 
 }  // namespace game

@@ -30,7 +30,7 @@ public:
         if (onMemory) onMemory();
         return memory;
     }
-    void StartShock() override { ++shocks; }
+    void StartShock(int, int) override { ++shocks; }
     void GotoAppStore(std::string_view packageName) override { storeCalls.emplace_back(packageName); }
 
     int64_t memory = 8 * 1024 * 1024;

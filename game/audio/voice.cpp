@@ -1,0 +1,195 @@
+#include "game/audio/voice.h"
+
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/platform/native_bridge.h"
+#include "engine/store/settings_store.h"
+#include "game/audio/sound_config.h"
+#include "game/audio/sound_entity.h"
+
+namespace game {
+namespace {
+
+bool SwitchOn(const char* key) { return eng::SettingsStore::Current()->GetInt(key, 1) == 1; }
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find(sep, start);
+        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) return parts;
+        start = end + 1;
+    }
+}
+
+// One of the ":"-separated clip names, uniformly at random.
+std::string PickName(const std::string& names) {
+    std::vector<std::string> parts = Split(names, ':');
+    return parts[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(parts.size())))];
+}
+
+}  // namespace
+
+// ---- switches ------------------------------------------------------------------
+
+bool Voice::GetVoice() { return SwitchOn(voice); }
+bool Voice::GetMusic() { return SwitchOn(music); }
+bool Voice::GetVration() { return SwitchOn(vibrate); }
+
+void Voice::SetVoice(bool able) { eng::SettingsStore::Current()->SetInt(voice, able ? 1 : 0); }
+
+void Voice::SetMusic(bool able, bool DoMusic) {
+    eng::SettingsStore::Current()->SetInt(music, able ? 1 : 0);
+    if (!DoMusic) return;
+    if (able) PlayBgMusic();
+    else PauseBackMusic();
+}
+
+// ---- music -------------------------------------------------------------------------
+
+void Voice::PlayBgMusic() {
+    if (!GetMusic()) return;
+    if (!IsPlayingBackMusic) {
+        PlayBackground(BgMusicName);
+        IsPlayingBackMusic = true;
+    } else if (IsPauseBackMusic) {
+        SoundEntity::ResumeBackgroundMusic();
+        IsPauseBackMusic = false;
+    }
+}
+
+void Voice::PauseBackMusic() {
+    IsPauseBackMusic = true;
+    SoundEntity::PauseBackgroundMusic();
+}
+
+void Voice::PlayBackground(const std::string& key) {
+    if (!GetMusic()) return;
+    const SoundConfig* row = SoundConfig::Tem(key);
+    if (!row) {
+        eng::Log::Warning("not found SoundEffect key:" + key);
+        return;
+    }
+    SoundEntity::PlayBackgroundMusic(PickName(row->Name), 1.0f);
+}
+
+void Voice::PlayNewBgMusic(const std::string& musicName) {
+    if (!GetVoice()) return;
+    BgMusicName = musicName;
+    IsPlayingBackMusic = true;
+    IsPauseBackMusic = false;
+    PlayBackground(musicName);
+}
+
+// ---- effects -----------------------------------------------------------------------
+
+int Voice::PlaySoundEffect(const std::string& soundKey) {
+    if (!GetVoice()) return -1;
+    const SoundConfig* row = SoundConfig::Tem(soundKey);
+    if (!row) {
+        eng::Log::Warning("not found SoundEffect key:" + soundKey);
+        return -1;
+    }
+    return PlaySoundEffect(soundKey, row->Delay, row->IsLoop, row->Volume, false, row);
+}
+
+void Voice::PlaySoundEffectOneShot(const std::string& soundKey) {
+    if (!GetVoice()) return;
+    const SoundConfig* row = SoundConfig::Tem(soundKey);
+    if (!row) {
+        eng::Log::Warning("not found SoundEffect key:" + soundKey);
+        return;
+    }
+    PlaySoundEffect(soundKey, row->Delay, row->IsLoop, row->Volume, true, row);
+}
+
+int Voice::PlaySoundEffect(const std::string& soundKey, float delay, bool isLoop, float volume, bool bOneShot,
+                           const SoundConfig* st) {
+    if (!GetVoice()) return -1;
+    if (!st) {
+        st = SoundConfig::Tem(soundKey);
+        if (!st) {
+            eng::Log::Warning("not found SoundEffect key:" + soundKey);
+            return -1;
+        }
+    }
+    std::string name = PickName(st->Name);
+    if (name.empty()) {
+        eng::Log::Warning("没有指定的音效资源-播放失败:" + soundKey);
+        return -1;
+    }
+    if (!st->MutexSoundID.empty()) {
+        for (const std::string& key : Split(st->MutexSoundID, ',')) {
+            if (IsPlaySoundEffect(key)) {
+                eng::Log::Info("播放声音失败[被互斥掉了!]: " + soundKey);
+                return -1;
+            }
+        }
+    }
+    if (!st->MutexAndStopSoundID.empty()) {
+        for (const std::string& key : Split(st->MutexAndStopSoundID, ',')) StopSoundEffect(key);
+    }
+    std::string firstPath = s_localization_audio_path.value_or("") + name;
+    eng::AudioClip* clip = eng::AudioClip::Load(firstPath);
+    if (!clip) {
+        std::string secondPath = s_default_audio_path + name;
+        clip = eng::AudioClip::Load(secondPath);
+        if (!clip) {
+            eng::Log::Warning(eng::Format("未找到  Audio Clip :{0} 和 {1}", firstPath, secondPath));
+            return -1;
+        }
+    }
+    if (bOneShot) {
+        SoundEntity::PlayEffectOneShot(clip, volume);
+        return -1;
+    }
+    int id = SoundEntity::PlayEffect(clip, isLoop, volume, delay);
+    if (id == -1) return -1;
+    s_soundIds[soundKey] = id;
+    return id;
+}
+
+void Voice::StopSoundEffect(const std::string& soundKey) {
+    if (auto it = s_soundIds.find(soundKey); it != s_soundIds.end()) StopSoundEffect(it->second);
+}
+
+bool Voice::IsPlaySoundEffect(const std::string& soundKey) {
+    auto it = s_soundIds.find(soundKey);
+    return it != s_soundIds.end() && IsPlaySoundEffect(it->second);
+}
+
+void Voice::PauseEffect(const std::string& soundKey) {
+    if (auto it = s_soundIds.find(soundKey); it != s_soundIds.end()) PauseEffect(it->second);
+}
+
+void Voice::ResumeEffect(const std::string& soundKey) {
+    if (auto it = s_soundIds.find(soundKey); it != s_soundIds.end()) ResumeEffect(it->second);
+}
+
+void Voice::StopSoundEffect(int soundId) { SoundEntity::StopEffect(soundId); }
+bool Voice::IsPlaySoundEffect(int soundId) { return SoundEntity::IsPlaying(soundId); }
+void Voice::PauseEffect(int soundId) { SoundEntity::PauseEffect(soundId); }
+void Voice::ResumeEffect(int soundId) { SoundEntity::ResumeEffect(soundId); }
+
+// ---- vibration -----------------------------------------------------------------
+
+void Voice::PlayVibration(int strength) {
+    if (!GetVration()) return;
+    eng::NativeBridge::Current().StartShock(50, 1);
+}
+
+void Voice::ResetClassState() {
+    BgMusicName = "BGM:bg";
+    IsPlayingBackMusic = false;
+    IsPauseBackMusic = false;
+    s_soundIds.clear();
+    s_localization_audio_path.reset();
+}
+
+}  // namespace game

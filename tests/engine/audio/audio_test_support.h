@@ -1,0 +1,87 @@
+#pragma once
+// What the audio tests share: hand-made sound files, a log capture and frame stepping.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/assets/resources.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace audiotest {
+
+inline void Put16(eng::Bytes& b, uint32_t v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+inline void Put32(eng::Bytes& b, uint32_t v) {
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+inline void PutTag(eng::Bytes& b, const char* tag) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(tag[i]));
+}
+
+/// A silent WAV of `seconds` (16-bit PCM unless told otherwise).
+inline eng::Bytes MakeWav(double seconds, int rate = 22050, int channels = 1, int bits = 16, int encoding = 1) {
+    uint32_t block = static_cast<uint32_t>(channels * bits / 8);
+    uint32_t frames = static_cast<uint32_t>(seconds * rate + 0.5);
+    uint32_t data = frames * block;
+    eng::Bytes b;
+    PutTag(b, "RIFF");
+    Put32(b, 36 + data);
+    PutTag(b, "WAVE");
+    PutTag(b, "fmt ");
+    Put32(b, 16);
+    Put16(b, static_cast<uint32_t>(encoding));
+    Put16(b, static_cast<uint32_t>(channels));
+    Put32(b, static_cast<uint32_t>(rate));
+    Put32(b, static_cast<uint32_t>(rate) * block);
+    Put16(b, block);
+    Put16(b, static_cast<uint32_t>(bits));
+    PutTag(b, "data");
+    Put32(b, data);
+    b.resize(b.size() + data, 0);
+    return b;
+}
+
+/// Collects log lines while alive.
+class LogCapture {
+public:
+    LogCapture() {
+        wasEnabled_ = eng::Log::Enabled();
+        eng::Log::SetEnabled(true);
+        old_ = eng::Log::SetSink([this](eng::LogLevel level, std::string_view text) {
+            lines.push_back({level, std::string(text)});
+        });
+    }
+    ~LogCapture() {
+        eng::Log::SetSink(std::move(old_));
+        eng::Log::SetEnabled(wasEnabled_);
+    }
+    bool Contains(std::string_view part, eng::LogLevel level) const {
+        for (const auto& l : lines) {
+            if (l.level == level && l.text.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
+    struct Line {
+        eng::LogLevel level;
+        std::string text;
+    };
+    std::vector<Line> lines;
+
+private:
+    eng::LogSink old_;
+    bool wasEnabled_ = true;
+};
+
+/// Runs frames of 1/60 s until `seconds` more of the clock have passed.
+inline void Step(eng::World& world, double seconds) {
+    const float kFrame = 1.0f / 60.0f;
+    int frames = static_cast<int>(seconds * 60 + 0.5);
+    for (int i = 0; i < frames; ++i) world.Frame(kFrame);
+}
+
+}  // namespace audiotest

@@ -1,0 +1,45 @@
+#pragma once
+// The clip recipes: one function per clip name of the game's sound table, each
+// building a sound that matches its name.
+
+#include <string_view>
+#include <vector>
+
+#include "tools/synth/synth_kit.h"
+
+namespace synth {
+
+struct Recipe {
+    const char* name;        ///< clip name: the file is <name>.wav
+    const char* sound;       ///< what it sounds like
+    Buffer (*make)(int rate);
+};
+
+/// Every recipe, in a fixed order.
+const std::vector<Recipe>& Recipes();
+const Recipe* FindRecipe(std::string_view name);
+
+/// Adds `voice(t)` for t from 0 to `seconds` (local time) starting at `start` seconds.
+template <class Voice>
+void AddVoice(Buffer& b, double start, double seconds, Voice&& voice) {
+    long first = static_cast<long>(start * b.Rate() + 0.5);
+    long count = static_cast<long>(seconds * b.Rate());
+    for (long i = 0; i < count; ++i) b.Add(first + i, static_cast<float>(voice(static_cast<double>(i) / b.Rate())));
+}
+
+// The recipes, by file.
+Buffer MakeButton(int rate);
+Buffer MakePop(int rate);
+Buffer MakeBoom(int rate);
+Buffer MakePortal(int rate);
+Buffer MakeCheer(int rate);
+Buffer MakeStar(int rate);
+Buffer MakeIntoWater(int rate);
+Buffer MakeAward(int rate);
+Buffer MakePlate(int rate);
+Buffer MakeSling(int rate);
+Buffer MakeSpring(int rate);
+Buffer MakeTurning(int rate);
+Buffer MakeBackgroundMusic(int rate);
+
+}  // namespace synth
