@@ -1,0 +1,133 @@
+#include "engine/render/bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+// The codecs' functions stay private to this file (static), so another module
+// that brings its own copy of stb does not clash with ours at link time.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#include <stb_image.h>
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace eng {
+
+uint8_t ToByte(float channel) {
+    float c = std::clamp(channel, 0.0f, 1.0f);
+    return static_cast<uint8_t>(c * 255.0f + 0.5f);
+}
+
+Bitmap::Bitmap(int w, int h, Color fill) : width(std::max(w, 0)), height(std::max(h, 0)) {
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    Fill(fill);
+}
+
+Color Bitmap::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return Color(0, 0, 0, 0);
+    const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
+}
+
+void Bitmap::SetPixel(int x, int y, const Color& c) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+}
+
+void Bitmap::Fill(const Color& c) {
+    const uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) std::memcpy(&rgba[i], px, 4);
+}
+
+void Bitmap::FlipRows() {
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = &rgba[y * row];
+        uint8_t* b = &rgba[(height - 1 - y) * row];
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+}
+
+std::optional<Bitmap> DecodePng(const uint8_t* data, size_t size, std::string* error) {
+    auto fail = [&](const char* why) -> std::optional<Bitmap> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    if (!data || size < 8) return fail("not a PNG image (too short)");
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(data, kSignature, 8) != 0) return fail("not a PNG image");
+    if (size > 0x7fffffff) return fail("PNG image too large");
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+    if (!pixels) return fail(stbi_failure_reason() ? stbi_failure_reason() : "damaged PNG image");
+    Bitmap img;
+    img.width = w;
+    img.height = h;
+    img.rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(pixels);
+    img.FlipRows();
+    return img;
+}
+
+std::vector<uint8_t> EncodePng(const Bitmap& image) {
+    std::vector<uint8_t> out;
+    if (image.Empty() || image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) return out;
+    const int stride = image.width * 4;
+    // A negative stride from the last row writes the bottom-up rows top-down.
+    const uint8_t* last = image.rgba.data() + static_cast<size_t>(image.height - 1) * stride;
+    auto sink = [](void* context, void* data, int size) {
+        auto* v = static_cast<std::vector<uint8_t>*>(context);
+        auto* bytes = static_cast<uint8_t*>(data);
+        v->insert(v->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(sink, &out, image.width, image.height, 4, last, -stride)) out.clear();
+    return out;
+}
+
+bool WritePngFile(const std::string& file, const Bitmap& image, std::string* error) {
+    std::vector<uint8_t> bytes = EncodePng(image);
+    if (bytes.empty()) {
+        if (error) *error = "empty image";
+        return false;
+    }
+    // Write beside and rename, so a failed write never leaves half a file.
+    std::string temp = file + ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            if (error) *error = "cannot open " + file + " for writing";
+            return false;
+        }
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            if (error) *error = "cannot write " + file;
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), file.c_str()) != 0) {
+        std::remove(temp.c_str());
+        if (error) *error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eng
