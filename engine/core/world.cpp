@@ -37,8 +37,11 @@ World* World::Current() { return gCurrent; }
 void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
     systemsByType_[type] = system.get();
     systems_.push_back(std::move(system));
-    std::stable_sort(systems_.begin(), systems_.end(),
-                     [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+    // A system made in the middle of a frame joins at the end of the list; the
+    // order is restored at the start of the next frame, so no system runs twice
+    // in a phase because the list shifted under the loop.
+    systemsNeedSort_ = true;
+    if (!inFrame_) SortSystems();
 }
 
 // ---- registration and lifecycle -------------------------------------------
@@ -302,7 +305,15 @@ void World::RunStarts() {
     }
 }
 
+void World::SortSystems() {
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+    systemsNeedSort_ = false;
+}
+
 void World::Frame(float realDelta) {
+    if (systemsNeedSort_) SortSystems();
+    inFrame_ = true;
     Clock& k = clock_;
     // Counted at the start: work scheduled between frames belongs to the last frame,
     // so "a later frame" is the next one.
@@ -358,6 +369,7 @@ void World::Frame(float realDelta) {
         if (!LoadSceneNow(name)) Log::Error("scene not found: " + name);
     }
     Compact();
+    inFrame_ = false;
 }
 
 // ---- scenes -----------------------------------------------------------------

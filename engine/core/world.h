@@ -135,6 +135,7 @@ public:
 
 private:
     void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
+    void SortSystems();
     void RunStarts();
     void ProcessDestroys();
     void DestroyTree(SceneObject* object);
@@ -157,6 +158,8 @@ private:
     std::string pendingScene_;
     Json sceneSettings_ = Json::object();
     bool needsCompact_ = false;
+    bool inFrame_ = false;
+    bool systemsNeedSort_ = false;
     World* previous_ = nullptr;
 };
 
