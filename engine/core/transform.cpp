@@ -116,6 +116,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         }
     }
     MarkDirty();
+    OnParentChanged(keepWorld);
     SceneObject* obj = GetSceneObject();
     if (obj && obj->GetWorld()) {
         bool parentActive = !parent_ || parent_->GetSceneObject()->ActiveInHierarchy();

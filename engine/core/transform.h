@@ -72,6 +72,8 @@ public:
     void Reflect(Reflector& r) override;
     /// Recomputes derived state after fields were written directly (clone, prefab).
     virtual void OnFieldsChanged() { MarkDirty(); }
+    /// Called at the end of SetParent (a RectTransform lays itself out again).
+    virtual void OnParentChanged(bool keptWorld) {}
 
 protected:
     void MarkDirty();

@@ -1,0 +1,125 @@
+// Stage: building and tearing down the largest sample level, one headless frame
+// of it (fixed steps of the movers and fans, the physics step, tweens), and the
+// bare Bullet step of a world holding the same bodies, so the layers' overhead
+// on top of Bullet reads as a ratio.
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/store/settings_store.h"
+#include "game/world/stage.h"
+
+namespace {
+
+std::string LargestSample() {
+    std::ifstream in(std::string(CORVELLE_SOURCE_DIR) + "/levels/samples/sample_long.json");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Ground {
+    eng::SettingsStore store{""};
+    std::unique_ptr<eng::World> world;
+    std::string json = LargestSample();
+    Ground() {
+        eng::SettingsStore::Install(&store);
+        eng::Log::SetEnabled(false);
+        world = std::make_unique<eng::World>();
+    }
+    ~Ground() {
+        world.reset();
+        eng::SettingsStore::Install(nullptr);
+        eng::Log::SetEnabled(true);
+    }
+};
+
+void StageCreateDestroy(benchmark::State& state) {
+    Ground g;
+    if (g.json.empty()) {
+        state.SkipWithError("levels/samples/sample_long.json is missing");
+        return;
+    }
+    game::Stage::DestroyWorld();
+    game::Stage::Create(g.json, "1001");  // first build loads and caches the templates
+    game::Stage::DestroyWorld();
+    size_t objects = 0;
+    for (auto _ : state) {
+        game::Stage* stage = game::Stage::Create(g.json, "1001");
+        objects = stage->loadedObj.size();
+        game::Stage::DestroyWorld();
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(StageCreateDestroy)->Name("Stage/CreateDestroy")->Unit(benchmark::kMicrosecond);
+
+void StageFrame(benchmark::State& state) {
+    Ground g;
+    game::Stage::Create(g.json, "1001");
+    g.world->Frame(1.0f / 60);
+    for (auto _ : state) g.world->Frame(1.0f / 60);
+    game::Stage::DestroyWorld();
+}
+BENCHMARK(StageFrame)->Name("Stage/Frame")->Unit(benchmark::kMicrosecond);
+
+// A plain Bullet world with one body per collider of the stage, kinematic or
+// static as in the stage, triggers without contact response.
+void StageBareStep(benchmark::State& state) {
+    Ground g;
+    game::Stage* stage = game::Stage::Create(g.json, "1001");
+    g.world->Frame(1.0f / 60);
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld bullet(&dispatcher, &broadphase, &solver, &config);
+    bullet.setGravity(btVector3(0, -9.81f, 0));
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<eng::Collider*> colliders;
+    stage->GetSceneObject()->GetComponentsInChildren(colliders);
+    for (eng::Collider* c : colliders) {
+        const eng::Transform* t = c->GetTransform();
+        const eng::Vec3 s = t->LossyScale();
+        if (auto* b = dynamic_cast<eng::BoxCollider*>(c)) {
+            const eng::Vec3 half = b->size * s * 0.5f;
+            shapes.push_back(std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z)));
+        } else if (auto* sp = dynamic_cast<eng::SphereCollider*>(c)) {
+            shapes.push_back(std::make_unique<btSphereShape>(sp->radius * std::max({s.x, s.y, s.z})));
+        } else {
+            continue;
+        }
+        const eng::Vec3 p = t->TransformPoint(c->center);
+        const eng::Quat q = t->Rotation();
+        btTransform pose(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shapes.back().get());
+        info.m_startWorldTransform = pose;
+        auto body = std::make_unique<btRigidBody>(info);
+        if (c->AttachedRigidbody()) {
+            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->setActivationState(DISABLE_DEACTIVATION);
+        }
+        if (c->isTrigger) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        bullet.addRigidBody(body.get());
+        bodies.push_back(std::move(body));
+    }
+    for (auto _ : state) bullet.stepSimulation(0.02f, 1, 0.02f);
+    state.counters["bodies"] = static_cast<double>(bodies.size());
+    for (auto& b : bodies) bullet.removeRigidBody(b.get());
+    game::Stage::DestroyWorld();
+}
+BENCHMARK(StageBareStep)->Name("Stage/BareStep")->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include "game/player/input_script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "engine/core/time.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/platform/app_options.h"
+#include "game/player/player_ball.h"
+#include "game/world/stage.h"
+
+namespace game {
+
+namespace {
+
+// Frame times are sums of float deltas: an event at 0.5 must not wait a frame for
+// a clock that reads 0.49999997.
+constexpr double kTimeSlack = 1e-5;
+
+bool ParseNumber(const std::string& word, float& out) {
+    try {
+        size_t used = 0;
+        out = std::stof(word, &used);
+        return used == word.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+const char* StateName(GameState state) {
+    switch (state) {
+        case GameState::Success: return "Success";
+        case GameState::Fail: return "Fail";
+        default: return "Starting";
+    }
+}
+
+struct PlayTools {
+    std::unique_ptr<InputScriptPlayer> player;
+    bool trace = false;
+};
+
+PlayTools& Tools() {
+    static PlayTools tools;
+    return tools;
+}
+
+}  // namespace
+
+bool ParseInputScript(std::string_view text, std::vector<ScriptedPointer>& events, std::string& error) {
+    events.clear();
+    std::istringstream in{std::string(text)};
+    std::string rawLine;
+    int lineNumber = 0;
+    while (std::getline(in, rawLine)) {
+        ++lineNumber;
+        if (!rawLine.empty() && rawLine.back() == '\r') rawLine.pop_back();
+        std::istringstream words(rawLine);
+        std::vector<std::string> parts;
+        for (std::string w; words >> w;) parts.push_back(w);
+        if (parts.empty() || parts[0][0] == '#') continue;
+        auto fail = [&](const std::string& what) {
+            error = "line " + std::to_string(lineNumber) + ": " + what + " (\"" + rawLine + "\")";
+            events.clear();
+            return false;
+        };
+        if (parts.size() != 4) return fail("expected: TIME down|move|up X Y");
+        ScriptedPointer e;
+        e.line = lineNumber;
+        if (!ParseNumber(parts[0], e.time) || e.time < 0) return fail("the time is not a number of seconds >= 0");
+        if (parts[1] == "down") e.action = eng::PointerAction::Down;
+        else if (parts[1] == "move") e.action = eng::PointerAction::Move;
+        else if (parts[1] == "up") e.action = eng::PointerAction::Up;
+        else return fail("unknown action " + parts[1]);
+        if (!ParseNumber(parts[2], e.x) || !ParseNumber(parts[3], e.y)) return fail("the position is not two numbers");
+        events.push_back(e);
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScriptedPointer& a, const ScriptedPointer& b) { return a.time < b.time; });
+    return true;
+}
+
+int InputScriptPlayer::InjectDue(double gameTime) {
+    int injected = 0;
+    while (next_ < events_.size() && events_[next_].time <= gameTime + kTimeSlack) {
+        const ScriptedPointer& e = events_[next_++];
+        eng::Input::InjectPointer(e.action, e.x, e.y);
+        ++injected;
+    }
+    return injected;
+}
+
+std::string BallTraceLine(int64_t step, double time) {
+    char buffer[256];
+    std::string out;
+    std::snprintf(buffer, sizeof buffer, "trace %lld t %.3f", static_cast<long long>(step), time);
+    out = buffer;
+    PlayerBall* ball = PlayerBall::inst.Get();
+    if (ball && ball->Rig()) {
+        const eng::Vec3 p = ball->GetTransform()->Position();
+        const eng::Vec3 v = ball->Rig()->Velocity();
+        std::snprintf(buffer, sizeof buffer, " pos %.3f %.3f %.3f vel %.3f %.3f %.3f", p.x, p.y, p.z, v.x, v.y, v.z);
+        out += buffer;
+    } else {
+        out += " pos - vel -";
+    }
+    Stage* stage = Stage::CurWorldInst.Get();
+    out += " state ";
+    out += StateName(stage ? stage->gameState() : GameState::Starting);
+    if (ball) {
+        std::snprintf(buffer, sizeof buffer, " fixed %d buff %d", ball->isFixed ? 1 : 0, ball->isSpeedUp);
+        out += buffer;
+    }
+    return out;
+}
+
+std::string FinalStateLine() {
+    Stage* stage = Stage::CurWorldInst.Get();
+    return std::string("state ") + StateName(stage ? stage->gameState() : GameState::Starting);
+}
+
+void BallTracer::FixedStep(float) {
+    ++step_;
+    const std::string line = BallTraceLine(step_, eng::World::Current()->GetClock().fixedTime);
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+}
+
+bool StartPlayTools(eng::World& world, const eng::AppOptions& options, std::string& error) {
+    PlayTools& tools = Tools();
+    tools = PlayTools{};
+    if (!options.input.empty()) {
+        std::ifstream in(options.input, std::ios::binary);
+        if (!in) {
+            error = "cannot read the input script " + options.input;
+            return false;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::vector<ScriptedPointer> events;
+        std::string parseError;
+        if (!ParseInputScript(text.str(), events, parseError)) {
+            error = options.input + ": " + parseError;
+            return false;
+        }
+        tools.player = std::make_unique<InputScriptPlayer>(std::move(events));
+        tools.player->InjectDue(world.GetClock().time);
+    }
+    if (options.trace) {
+        tools.trace = true;
+        world.GetOrCreateSystem<BallTracer>();
+    }
+    return true;
+}
+
+void PlayToolsAfterFrame(eng::World& world) {
+    if (InputScriptPlayer* player = Tools().player.get()) player->InjectDue(world.GetClock().time);
+}
+
+void FinishPlayTools(eng::World& world) {
+    if (!Tools().trace) return;
+    std::fputs(FinalStateLine().c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace game

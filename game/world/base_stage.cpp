@@ -1,0 +1,49 @@
+#include "game/world/base_stage.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/core/type_registry.h"
+#include "engine/json/number_text.h"
+#include "game/world/level_document.h"
+
+namespace game {
+
+void BaseStage::Reflect(eng::Reflector& r) {
+    Behaviour::Reflect(r);
+    r.Field("objWidth", objWidth);
+    r.Field("refreshDeathLine", refreshDeathLine);
+    r.Field("GameObjParent", GameObjParent);
+}
+
+void BaseStage::LoadJson(std::string_view json) {
+    if (json.empty()) return;
+    std::string error;
+    std::optional<eng::Json> doc = eng::ParseJson(json, &error);
+    if (!doc) throw LevelDocumentError("level document is not valid JSON: " + error);
+    if (!doc->is_object()) throw LevelDocumentError("level document is not a JSON object");
+    auto root = doc->find("root");
+    if (root == doc->end() || !root->is_array()) throw LevelDocumentError("level document has no \"root\" array");
+    float width = objWidth;
+    if (std::optional<std::string> text = eng::JsonTextAt(*doc, "ObjWidth")) {
+        std::optional<float> value = eng::ParseFloat(*text);
+        if (!value) throw LevelDocumentError("level document: \"ObjWidth\" is not a number: " + *text);
+        width = *value;
+    }
+    objWidth = width;
+    if (std::optional<std::string> text = eng::JsonTextAt(*doc, "RefreshDeathLine")) refreshDeathLine = *text == "True";
+    for (eng::Json& record : *root) jsonList.push_back(std::move(record));
+}
+
+std::string BaseStage::WriteJson() const {
+    std::vector<std::string> bodies;
+    if (eng::Transform* parent = GameObjParent.Get()) {
+        bodies.reserve(parent->ChildCount());
+        for (eng::Transform* child : parent->Children()) {
+            if (BaseObj* obj = child->GetSceneObject()->GetComponent<BaseObj>()) bodies.push_back(obj->Serialize());
+        }
+    }
+    return level_doc::WriteDocument(objWidth, refreshDeathLine, bodies);
+}
+
+}  // namespace game
+
+ENG_REGISTER_COMPONENT(game::BaseStage)

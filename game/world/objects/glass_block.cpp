@@ -1,0 +1,74 @@
+#include "game/world/objects/glass_block.h"
+
+#include "engine/core/random.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/type_registry.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/render/renderer.h"
+#include "engine/split/world_uv_mapper.h"
+#include "game/player/player_ball.h"
+#include "game/world/objects/shatter_obj.h"
+#include "game/world/stage.h"
+
+namespace game {
+
+namespace {
+// Impulse per unit of the piece's offset from the block centre.
+constexpr float kPieceImpulse = 40;
+constexpr float kPieceSpin = 10;
+}  // namespace
+
+void ThrowBallDown(eng::Rigidbody* ball) {
+    if (!ball) return;
+    ball->SetVelocity(eng::Vec3(0, -0.8f * glm::length(ball->Velocity()), 0));
+}
+
+void ThrowPiece(eng::Rigidbody* blockBody, eng::SceneObject* piece, bool freeAll) {
+    if (!blockBody || !piece) return;
+    eng::Rigidbody* body = piece->GetComponent<eng::Rigidbody>();
+    if (!body) return;
+    body->SetKinematic(false);
+    body->SetUseGravity(true);
+    body->SetMass(1);
+    if (freeAll) body->SetConstraints(eng::kConstraintNone);
+    eng::Vec3 centre(0);
+    if (eng::MeshFilter* filter = piece->GetComponent<eng::MeshFilter>(); filter && filter->SharedMesh()) {
+        centre = filter->SharedMesh()->GetBounds().center;
+    }
+    body->SetCenterOfMass(centre);
+    body->AddForce(centre * kPieceImpulse, eng::ForceMode::Impulse);
+    body->SetAngularVelocity(piece->GetTransform()->Forward() * eng::Random::Range(-kPieceSpin, kPieceSpin));
+}
+
+void GlassBlock::OnCollisionEnter(const eng::Collision& collision) {
+    if (!collision.sceneObject || !collision.sceneObject->CompareTag("Player")) return;
+    if (!Stage::CurWorldInst || GetSceneObject()->IsDestroying()) return;
+    PlayerBall* ball = PlayerBall::inst.Get();
+    ThrowBallDown(ball ? ball->Rig() : collision.rigidbody);
+    Shatter();
+}
+
+void GlassBlock::OnTriggerEnter(eng::Collider* other) {
+    if (!other || !other->CompareTag("Player")) return;
+    if (!Stage::CurWorldInst || GetSceneObject()->IsDestroying()) return;
+    Shatter();
+}
+
+void GlassBlock::Shatter() {
+    eng::SceneObject* self = GetSceneObject();
+    auto* shatter = self->AddComponent<ShatterObj>();
+    shatter->SetCuts(eng::Random::Range(3, 5));
+    self->AddComponent<eng::WorldUvMapper>();
+    eng::Ref<GlassBlock> me(this);
+    shatter->PostSplit = [me](eng::SceneObject* piece) {
+        if (GlassBlock* block = me.Get()) block->PostShatter(piece);
+    };
+    shatter->Shatter(GetTransform()->Position());
+}
+
+void GlassBlock::PostShatter(eng::SceneObject* piece) { ThrowPiece(rig.Get(), piece, false); }
+
+}  // namespace game
+
+ENG_REGISTER_COMPONENT(game::GlassBlock)

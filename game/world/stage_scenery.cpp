@@ -1,0 +1,67 @@
+// The stage's changes during play: the crumbling of scenery below the rising
+// death line and the lowering of the finish.
+
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/renderer.h"
+#include "game/ui/static_utils.h"
+#include "game/world/obj_setting.h"
+#include "game/world/stage.h"
+
+namespace game {
+
+namespace {
+// Debris layer: pieces that fall away and are gone after a while.
+constexpr int kDebrisLayer = 9;
+constexpr float kDebrisLife = 3;
+}  // namespace
+
+void Stage::SubHightEvent(float subHight) {
+    if (!SubHightObj) return;
+    std::vector<eng::Renderer*> renderers;
+    for (eng::Ref<eng::SceneObject>& entry : *SubHightObj) {
+        eng::SceneObject* so = entry.Get();
+        if (!so || so->IsDestroying()) continue;
+        if (!(so->GetTransform()->Position().y < subHight)) continue;
+        BaseObj* obj = so->GetComponent<BaseObj>();
+        if (obj && obj->isAssorted) {
+            StaticUtils::SetLayerIncludeChild(so, kDebrisLayer);
+            renderers.clear();
+            so->GetComponentsInChildren(renderers, false);
+            for (eng::Renderer* renderer : renderers) {
+                if (!renderer->IsActiveAndEnabled()) continue;
+                eng::SceneObject* piece = renderer->GetSceneObject();
+                eng::Rigidbody* body = piece->GetComponent<eng::Rigidbody>();
+                if (!body) body = piece->AddComponent<eng::Rigidbody>();
+                eng::Transform* pt = piece->GetTransform();
+                pt->SetParent(GameObjParent.Get(), true);
+                body->AddForceAtPosition(-pt->Forward(), pt->LocalScale() * 0.5f, eng::ForceMode::Impulse);
+                eng::Destroy(piece, kDebrisLife);
+            }
+        } else {
+            eng::Rigidbody* body = so->GetComponent<eng::Rigidbody>();
+            if (!body) body = so->AddComponent<eng::Rigidbody>();
+            body->SetKinematic(false);
+            body->SetUseGravity(true);
+        }
+        eng::Destroy(so, kDebrisLife);
+        entry.Reset();
+    }
+}
+
+void Stage::MoveTerminus(float y) {
+    eng::Transform* finish = terminusTrans.Get();
+    if (!finish) return;
+    finish->SetPosition(finish->Position() - eng::Vec3(0, y, 0));
+    eng::Transform* list = decorationListTrans.Get();
+    if (!list) return;
+    const float interval = ObjSetting::inst()->decorationInterval;
+    const int n = interval > 0 ? static_cast<int>(finish->Position().y / interval) : 0;
+    const size_t keep = n < 0 ? 0 : static_cast<size_t>(2 * n + 1);
+    // Destroyed children stay in the list until the end of the frame.
+    for (size_t i = keep; i < list->ChildCount(); ++i) eng::Destroy(list->GetChild(i)->GetSceneObject());
+}
+
+}  // namespace game

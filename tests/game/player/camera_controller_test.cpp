@@ -1,0 +1,110 @@
+// The follow camera: its settling point, the death-line clamp, the field of view
+// and the finish.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/physics/fixed_joint.h"
+#include "engine/render/render_system.h"
+#include "game/player/player_fixture.h"
+
+namespace game {
+namespace {
+
+class CameraControllerTest : public testing::PlayerFixture {
+protected:
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        setting->OffsetToPlayer = eng::Vec3(0, 2, -10);
+        ASSERT_TRUE(MakeBall());
+        camera = CameraController::inst.Get();
+        // The ball resting at (1, 5, -6).
+        if (ball->joint) eng::DestroyImmediate(ball->joint.Get());
+        ball->isFixed = false;
+        ball->Rig()->SetKinematic(true);
+        ball->GetTransform()->SetPosition(eng::Vec3(1, 5, -6));
+    }
+    float Fov() const { return camera->camera->fieldOfView; }
+    CameraController* camera = nullptr;
+};
+
+TEST_F(CameraControllerTest, SettlesAtTheBallPlusTheOffset) {
+    Frames(120);
+    const eng::Vec3 p = camera->GetTransform()->Position();
+    EXPECT_NEAR(p.x, 1, 1e-4f);
+    EXPECT_NEAR(p.y, 7, 1e-3f);
+    EXPECT_NEAR(p.z, -10, 1e-5f);
+    EXPECT_EQ(camera->pos, p);
+}
+
+TEST_F(CameraControllerTest, NeverGoesBelowTheDeathLine) {
+    Frames(120);
+    stage->DeathHight = 20;
+    ball->GetTransform()->SetPosition(eng::Vec3(1, 25, -6));  // still above the line
+    world->Frame(0.02f);
+    EXPECT_NEAR(camera->GetTransform()->Position().y, 22, 1e-4f);
+}
+
+TEST_F(CameraControllerTest, FieldOfViewEasesTowardsTheRequest) {
+    const float start = camera->startFieldView;
+    camera->SetFieldView(10);
+    world->Frame(0.02f);
+    EXPECT_NEAR(Fov(), start + 10 * 0.02f, 1e-3f);
+    Frames(600);
+    EXPECT_NEAR(Fov(), start + 10, 0.01f);
+    camera->SetFieldView(0);
+    Frames(600);
+    EXPECT_NEAR(Fov(), start, 0.01f);
+}
+
+TEST_F(CameraControllerTest, FollowingStopsWhenTheGameEnds) {
+    Frames(60);
+    stage->SetGameState(GameState::Fail);
+    const eng::Vec3 held = camera->GetTransform()->Position();
+    ball->GetTransform()->SetPosition(eng::Vec3(4, 30, -6));
+    Frames(30);
+    EXPECT_EQ(camera->GetTransform()->Position(), held);
+}
+
+TEST_F(CameraControllerTest, FinishSwingsAboutTheFinishAndNarrowsTheView) {
+    auto* finish = eng::SceneObject::Create("Terminus", stage->GameObjParent.Get());
+    finish->GetTransform()->SetPosition(eng::Vec3(3, 40, 0));
+    stage->terminusTrans = finish->GetTransform();
+    Frames(60);
+    const float z = camera->GetTransform()->Position().z;
+    const eng::Vec3 euler = camera->GetTransform()->LocalEulerAngles();
+    stage->SetGameState(GameState::Success);
+    EXPECT_NEAR(camera->GetTransform()->Position().x, 3, 1e-5f);
+    Frames(150);  // the drop, then the swing after 1 s for 1 s
+    const eng::Vec3 p = camera->GetTransform()->Position();
+    EXPECT_NEAR(p.x, 3 + 3, 1e-3f);
+    EXPECT_NEAR(p.y, 42 + 2, 1e-3f);
+    EXPECT_NEAR(p.z, z + 7, 1e-3f);
+    const eng::Vec3 turned = camera->GetTransform()->LocalEulerAngles();
+    EXPECT_NEAR(turned.x, eng::WrapDegrees360(euler.x + 10), 1e-2f);
+    EXPECT_NEAR(turned.y, eng::WrapDegrees360(euler.y - 20), 1e-2f);
+    EXPECT_NEAR(Fov(), camera->startFieldView + setting->SuccessFieldViewAdd, 1e-3f);
+    EXPECT_FALSE(camera->FlyAwayHandle());  // no end floor: no fly-away
+}
+
+TEST_F(CameraControllerTest, LevelWithoutAFinishStillNarrowsTheView) {
+    const float fog = eng::RenderSettings::Current().fogEndDistance;
+    stage->SetGameState(GameState::Success);
+    Frames(150);
+    EXPECT_NEAR(Fov(), camera->startFieldView + setting->SuccessFieldViewAdd, 1e-3f);
+    EXPECT_EQ(eng::RenderSettings::Current().fogEndDistance, fog);
+}
+
+TEST_F(CameraControllerTest, SetPlayerPutsTheCameraBack) {
+    camera->SetFieldView(10);
+    Frames(60);
+    camera->GetTransform()->SetLocalEulerAngles(eng::Vec3(30, 40, 0));
+    camera->SetPlayer(ball);
+    EXPECT_EQ(Fov(), camera->startFieldView);
+    EXPECT_EQ(camera->GetTransform()->Position(), eng::Vec3(1, 7, -16));
+    const eng::Quat expected = eng::QuatFromEuler(setting->CameraRotate);
+    EXPECT_NEAR(std::abs(glm::dot(camera->GetTransform()->LocalRotation(), expected)), 1, 1e-5f);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,186 @@
+// The level document: the exact text the writer produces, the read-through-text
+// rules, and documents that must abort the build without harm.
+
+#include <gtest/gtest.h>
+
+#include "game/world/base_stage.h"
+#include "game/world/entities_factory.h"
+#include "game/world/level_document.h"
+#include "game/world/objects/move_obj.h"
+#include "game/world/objects/winnower.h"
+#include "world_fixture.h"
+
+namespace game::testing {
+namespace {
+
+constexpr const char* kExample =
+    R"({"ObjWidth":"1","RefreshDeathLine":"False","root":[{"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":12.5,"pz":0,"isGravity":0,"type":"Coin","isMove":0,"delay":0,"moveSpeed":2,"start":-2,"end":2}]})";
+
+class LevelDocumentTest : public WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        AddEntry("Coin", Obj("MoveObj"));
+        AddEntry("Fan", Obj("Winnower"));
+        AddEntry("Block", Obj("BaseObj"));
+        AddEntry("Loose", R"({"name":"Loose","components":[{"type":"BaseObj"}]})");
+        eng::SceneObject* root = eng::SceneObject::Create("Stage");
+        parent = eng::SceneObject::Create("GameObjParent", root->GetTransform())->GetTransform();
+        stage = root->AddComponent<BaseStage>();
+        stage->GameObjParent = parent;
+    }
+    // Loads a document into a fresh editor-like stage and builds its objects.
+    void Build(std::string_view json) {
+        stage->LoadJson(json);
+        for (const eng::Json& record : stage->jsonList) {
+            if (BaseObj* obj = EntitiesFactory::Create(eng::JsonTextAt(record, "type").value_or(""), parent)) {
+                obj->Deserialization(record);
+            }
+        }
+    }
+    eng::Transform* parent = nullptr;
+    BaseStage* stage = nullptr;
+};
+
+TEST_F(LevelDocumentTest, ExampleDocumentRoundTripsByteForByte) {
+    Build(kExample);
+    EXPECT_EQ(stage->WriteJson(), kExample);
+    // Written again from the objects it built, the text is still the same.
+    stage->jsonList.clear();
+    for (eng::Transform* child : std::vector<eng::Transform*>(parent->Children())) eng::DestroyImmediate(child->GetSceneObject());
+    Build(std::string(kExample));
+    EXPECT_EQ(stage->WriteJson(), kExample);
+}
+
+TEST_F(LevelDocumentTest, WritingAFreshCoinGivesTheExampleRecord) {
+    auto* coin = dynamic_cast<MoveObj*>(EntitiesFactory::Create("Coin", parent));
+    ASSERT_NE(coin, nullptr);
+    coin->GetTransform()->SetLocalPosition(eng::Vec3(0, 12.5f, 0));
+    EXPECT_EQ(level_doc::WriteDocument(1, false, {coin->Serialize()}), kExample);
+}
+
+TEST_F(LevelDocumentTest, EmptyRootLoadsNothingAndWritesAnEmptyArray) {
+    Build(R"({"ObjWidth":"2","RefreshDeathLine":"True","root":[]})");
+    EXPECT_TRUE(stage->jsonList.empty());
+    EXPECT_EQ(stage->WriteJson(), R"({"ObjWidth":"2","RefreshDeathLine":"True","root":[]})");
+}
+
+TEST_F(LevelDocumentTest, SettingsAreReadThroughTheirText) {
+    struct Case {
+        const char* doc;
+        float width;
+        bool deathLine;
+    };
+    const Case cases[] = {
+        {R"({"ObjWidth":"2.5","RefreshDeathLine":"True","root":[]})", 2.5f, true},
+        {R"({"ObjWidth":2.5,"RefreshDeathLine":true,"root":[]})", 2.5f, true},
+        {R"({"RefreshDeathLine":"true","root":[]})", 1.0f, false},
+        {R"({"RefreshDeathLine":"False","root":[]})", 1.0f, false},
+        {R"({"root":[]})", 1.0f, false},
+    };
+    for (const Case& c : cases) {
+        BaseStage fresh;
+        fresh.LoadJson(c.doc);
+        EXPECT_FLOAT_EQ(fresh.objWidth, c.width) << c.doc;
+        EXPECT_EQ(fresh.refreshDeathLine, c.deathLine) << c.doc;
+    }
+    BaseStage untouched;
+    untouched.LoadJson("");
+    EXPECT_FLOAT_EQ(untouched.objWidth, 1);
+}
+
+TEST_F(LevelDocumentTest, MoverKeysFollowTheirOwnRules) {
+    // Strings holding numbers are numbers; a JSON true reads as the text "True", not "1".
+    Build(R"({"root":[
+        {"sx":"1","sy":1,"sz":1,"rx":0,"ry":"90","rz":0,"px":"-3.5","py":1,"pz":0,"type":"Coin","isMove":"1","delay":"0.5","moveSpeed":"x","start":-4,"end":"4"},
+        {"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":2,"pz":0,"type":"Coin","isMove":true,"delay":3,"moveSpeed":1,"start":0,"end":1},
+        {"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":3,"pz":0,"type":"Coin","delay":7},
+        {"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":4,"pz":0,"type":"Fan","speed":"fast"}]})");
+    ASSERT_EQ(parent->ChildCount(), 4u);
+    auto mover = [&](size_t i) { return parent->GetChild(i)->GetSceneObject()->GetComponent<MoveObj>(); };
+    EXPECT_TRUE(mover(0)->isMove);
+    EXPECT_FLOAT_EQ(mover(0)->delay, 0.5f);
+    EXPECT_FLOAT_EQ(mover(0)->moveSpeed, 0);  // unparsable: 0
+    EXPECT_FLOAT_EQ(mover(0)->end, 4);
+    EXPECT_NEAR(mover(0)->GetTransform()->LocalEulerAngles().y, 90, 1e-3);
+    EXPECT_FLOAT_EQ(mover(0)->GetTransform()->LocalPosition().x, -3.5f);
+    EXPECT_FALSE(mover(1)->isMove);
+    EXPECT_FLOAT_EQ(mover(1)->delay, 3);
+    EXPECT_FLOAT_EQ(mover(2)->delay, 0);  // no "isMove": the template's delay stays
+    EXPECT_FLOAT_EQ(parent->GetChild(3)->GetSceneObject()->GetComponent<Winnower>()->speed, 0);
+}
+
+TEST_F(LevelDocumentTest, GravityOneMakesTheBodyFallAlongY) {
+    Build(R"({"root":[{"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":2,"pz":0,"isGravity":1,"type":"Block"},
+                      {"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":3,"pz":0,"isGravity":"0","type":"Block"}]})");
+    auto* falling = parent->GetChild(0)->GetSceneObject()->GetComponent<BaseObj>();
+    EXPECT_TRUE(falling->isGravity);
+    EXPECT_FALSE(falling->rig->IsKinematic());
+    EXPECT_TRUE(falling->rig->UseGravity());
+    EXPECT_EQ(falling->rig->Constraints(), 122);
+    auto* still = parent->GetChild(1)->GetSceneObject()->GetComponent<BaseObj>();
+    EXPECT_FALSE(still->isGravity);
+    EXPECT_TRUE(still->rig->IsKinematic());  // the template's settings stay
+    EXPECT_NE(still->GetJson().find("\"isGravity\":0"), std::string::npos);
+    EXPECT_NE(falling->GetJson().find("\"isGravity\":1"), std::string::npos);
+}
+
+TEST_F(LevelDocumentTest, NumbersAreWrittenInTheGeneralFormat) {
+    auto* block = EntitiesFactory::Create("Fan", parent);
+    auto* fan = dynamic_cast<Winnower*>(block);
+    ASSERT_NE(fan, nullptr);
+    const std::pair<float, const char*> cases[] = {
+        {1, "1"}, {-2, "-2"}, {0.4f, "0.4"}, {12.5f, "12.5"}, {359.9999f, "359.9999"},
+        {0.0001f, "0.0001"}, {0.00001f, "1E-05"}, {12345678, "1.234568E+07"}, {-0.5f, "-0.5"},
+    };
+    for (const auto& [value, text] : cases) {
+        fan->speed = value;
+        const std::string json = fan->GetJson();
+        EXPECT_NE(json.find(std::string(",\"speed\":") + text + "}"), std::string::npos) << json;
+    }
+}
+
+TEST_F(LevelDocumentTest, TypeIsTheSceneNameWithoutItsSuffix) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Coin", "Coin"}, {"Coin(Clone)", "Coin"}, {"Coin (3)", "Coin"}, {"  Coin  ", "Coin"}, {"(x)", ""},
+    };
+    for (const auto& [scene, type] : cases) EXPECT_EQ(level_doc::TypeNameOf(scene), type) << scene;
+    BaseObj* obj = EntitiesFactory::Create("Block", parent);
+    obj->GetSceneObject()->SetName("Block (2)");
+    EXPECT_NE(obj->GetJson().find(R"("type":"Block")"), std::string::npos);
+}
+
+TEST_F(LevelDocumentTest, MalformedDocumentsAbortWithTheirError) {
+    struct Case {
+        const char* doc;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"root":[)", "not valid JSON"},
+        {R"([1,2])", "not a JSON object"},
+        {R"({"ObjWidth":"1"})", "no \"root\""},
+        {R"({"root":{}})", "no \"root\""},
+        {R"({"ObjWidth":"wide","root":[]})", "ObjWidth"},
+        {R"({"root":[{"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":1,"type":"Block"}]})", "\"pz\""},
+        {R"({"root":[{"sx":1,"sy":1,"sz":"big","rx":0,"ry":0,"rz":0,"px":0,"py":1,"pz":0,"type":"Block"}]})", "\"sz\""},
+        {R"({"root":[{"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":1,"pz":0,"isGravity":1,"type":"Loose"}]})", "rigid body"},
+    };
+    for (const Case& c : cases) {
+        BaseStage fresh;
+        fresh.GameObjParent = parent;
+        try {
+            fresh.LoadJson(c.doc);
+            for (const eng::Json& record : fresh.jsonList) {
+                if (BaseObj* obj = EntitiesFactory::Create(eng::JsonTextAt(record, "type").value_or(""), parent)) {
+                    obj->Deserialization(record);
+                }
+            }
+            ADD_FAILURE() << "no error for " << c.doc;
+        } catch (const LevelDocumentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace game::testing
