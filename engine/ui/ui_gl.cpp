@@ -1,0 +1,185 @@
+// The GL side of UI drawing: one program, one streamed vertex buffer, one draw
+// call per batch with a scissor box for masked batches.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/platform/screen.h"
+#include "engine/render/gl.h"
+#include "engine/render/render_device.h"
+#include "engine/render/texture.h"
+#include "engine/ui/ui_system.h"
+
+namespace eng {
+
+namespace {
+
+const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+}
+)";
+
+const char* kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uGray;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTex, vUv) * vColor;
+    if (uGray == 1) {
+        float l = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+        c.rgb = vec3(l);
+    }
+    fragColor = c;
+}
+)";
+
+struct GpuVertex {
+    float x, y, u, v;
+    uint8_t r, g, b, a;
+};
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); }
+
+}  // namespace
+
+struct UiSystem::Gpu {
+    uint32_t generation = 0;
+    bool ok = false;
+    GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
+    GLint uScreen = -1, uTex = -1, uGray = -1;
+    std::vector<GpuVertex> staging;
+    bool reported = false;
+};
+
+UiSystem::UiSystem() {
+    // The renderer lives as long as this system (both belong to the World), so
+    // the overlay is never removed.
+    if (World* w = World::Current()) RenderSystem::Of(*w).AddOverlay(this, 0);
+}
+
+UiSystem::~UiSystem() {
+    if (gpu_ && gpu_->ok && gpu_->generation == RenderDevice::Generation() && RenderDevice::HasContext()) {
+        glDeleteProgram(gpu_->program);
+        glDeleteBuffers(1, &gpu_->vbo);
+        glDeleteBuffers(1, &gpu_->ibo);
+        glDeleteVertexArrays(1, &gpu_->vao);
+    }
+}
+
+void UiSystem::Draw(const RenderView& screen) {
+    if (!RenderDevice::HasContext()) return;
+    if (!gpu_) gpu_ = std::make_unique<Gpu>();
+    Gpu& g = *gpu_;
+    if (g.generation != RenderDevice::Generation()) {
+        g = Gpu();
+        g.generation = RenderDevice::Generation();
+        std::string error;
+        g.program = gl::BuildProgram(kUiVertex, kUiFragment, error);
+        if (!g.program) {
+            Log::Error("ui: shader build failed: " + error);
+            return;
+        }
+        g.uScreen = glGetUniformLocation(g.program, "uScreen");
+        g.uTex = glGetUniformLocation(g.program, "uTex");
+        g.uGray = glGetUniformLocation(g.program, "uGray");
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(8));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), reinterpret_cast<void*>(16));
+        glBindVertexArray(0);
+        g.ok = true;
+    }
+    if (!g.ok) return;
+
+    const UiDrawData& d = drawData_;
+    g.staging.resize(d.vertices.size());
+    for (size_t i = 0; i < d.vertices.size(); ++i) {
+        const UiVertex& v = d.vertices[i];
+        g.staging[i] = {v.position.x, v.position.y, v.uv.x, v.uv.y, Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)};
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.staging.size() * sizeof(GpuVertex)), g.staging.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)), d.indices.data(),
+                 GL_STREAM_DRAW);
+
+    glUseProgram(g.program);
+    // The layout is in screen pixels; the target may be larger (a screenshot).
+    float sw = static_cast<float>(Screen::Width()), sh = static_cast<float>(Screen::Height());
+    glUniform2f(g.uScreen, sw, sh);
+    glUniform1i(g.uTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    float kx = static_cast<float>(screen.viewport[2]) / sw, ky = static_cast<float>(screen.viewport[3]) / sh;
+
+    int calls = 0;
+    int gray = -1;
+    bool scissor = false;
+    for (const UiBatch& b : d.batches) {
+        if (b.clipped) {
+            if (!scissor) {
+                glEnable(GL_SCISSOR_TEST);
+                scissor = true;
+            }
+            auto x0 = static_cast<GLint>(std::floor(b.clip.x * kx)) + screen.viewport[0];
+            auto y0 = static_cast<GLint>(std::floor(b.clip.y * ky)) + screen.viewport[1];
+            auto x1 = static_cast<GLint>(std::ceil(b.clip.z * kx)) + screen.viewport[0];
+            auto y1 = static_cast<GLint>(std::ceil(b.clip.w * ky)) + screen.viewport[1];
+            glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+        } else if (scissor) {
+            glDisable(GL_SCISSOR_TEST);
+            scissor = false;
+        }
+        int wantGray = b.gray ? 1 : 0;
+        if (wantGray != gray) {
+            glUniform1i(g.uGray, wantGray);
+            gray = wantGray;
+        }
+        Texture* tex = b.texture ? b.texture : Texture::White();
+        GLuint id = tex->GlTexture();
+        if (!id) id = Texture::White()->GlTexture();
+        glBindTexture(GL_TEXTURE_2D, id);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
+        ++calls;
+        if (World* w = World::Current()) {
+            if (auto* rs = w->GetSystem<RenderSystem>()) rs->CountDraw(static_cast<int>(b.indexCount / 3));
+        }
+    }
+    if (scissor) glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    lastDrawCalls_ = calls;
+    gl::CheckErrors("ui");
+}
+
+}  // namespace eng

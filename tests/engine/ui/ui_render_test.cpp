@@ -1,0 +1,101 @@
+// UI drawn over the 3D frame, read back from the offscreen target: placement,
+// masks, the grey material, raw images and text.
+
+#include "engine/platform/offscreen.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/text.h"
+#include "ui_test_support.h"
+
+namespace uitest {
+namespace {
+
+bool Near(const Color& got, const Color& want, float tolerance = 0.04f) {
+    return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+           std::abs(got.b - want.b) <= tolerance;
+}
+
+class UiRender : public UiFixture {
+protected:
+    static constexpr int kW = 270, kH = 480;  // half the 540x960 window: 0.25 px per canvas unit
+
+    void SetUp() override {
+        UiFixture::SetUp();
+        std::string error;
+        if (!EnsureOffscreenContext(&error)) GTEST_SKIP() << "no offscreen GL on this machine: " << error;
+    }
+    Bitmap Render() {
+        std::string error;
+        Bitmap img = RenderWorldOffscreen(world, kW, kH, &error, 0);
+        if (img.Empty()) ADD_FAILURE() << "offscreen rendering failed: " << error;
+        return img;
+    }
+};
+
+TEST_F(UiRender, ImagesShowWhereTheirRectsAreOverTheCameraPicture) {
+    SceneObject* cam = SceneObject::Create("Camera");
+    auto* camera = cam->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color(0, 0, 1, 1);
+    SceneObject* canvas = MakeCanvas();
+    // Red, 400x200 units, its bottom-left corner 100 units from the screen's.
+    SceneObject* red = MakeImage("Red", canvas, Vec2(0, 0), Vec2(0), Vec2(400, 200), Color(1, 0, 0, 1));
+    Rect(red)->SetPivot(Vec2(0, 0));
+    Rect(red)->SetAnchoredPosition(Vec2(100, 100));
+    // A grey-material image and a half-transparent one.
+    SceneObject* gray = MakeImage("Gray", canvas, Vec2(1, 1), Vec2(-200, -200), Vec2(200, 200), Color(1, 0, 0, 1));
+    auto grayMat = Material::Create(ShaderKind::Gray);
+    gray->GetComponent<Image>()->material = grayMat;
+    SceneObject* glass = MakeImage("Glass", canvas, Vec2(0, 1), Vec2(200, -200), Vec2(200, 200), Color(1, 1, 1, 0.5f));
+    (void)glass;
+    // A mask 200 units wide; its green child is three times as wide.
+    SceneObject* mask = MakeImage("Mask", canvas, Vec2(0.5f), Vec2(0), Vec2(200, 200));
+    mask->AddComponent<Mask>()->showMaskGraphic = false;
+    MakeImage("Wide", mask, Vec2(0.5f), Vec2(0), Vec2(600, 100), Color(0, 1, 0, 1));
+
+    Bitmap img = Render();
+    ASSERT_FALSE(img.Empty());
+    // 0.25 px per unit: the red rect spans x 25..125, y 25..75.
+    EXPECT_TRUE(Near(img.GetPixel(30, 30), Color(1, 0, 0)));
+    EXPECT_TRUE(Near(img.GetPixel(120, 70), Color(1, 0, 0)));
+    EXPECT_TRUE(Near(img.GetPixel(20, 30), Color(0, 0, 1))) << "left of the rect: the camera's picture";
+    EXPECT_TRUE(Near(img.GetPixel(30, 80), Color(0, 0, 1)));
+    // Grey: red's luminance.
+    EXPECT_TRUE(Near(img.GetPixel(kW - 50, kH - 50), Color(0.299f, 0.299f, 0.299f), 0.05f));
+    // Half white over blue.
+    EXPECT_TRUE(Near(img.GetPixel(50, kH - 50), Color(0.5f, 0.5f, 1), 0.05f));
+    // The masked child shows inside the mask (x 110..160) and nowhere beside it.
+    EXPECT_TRUE(Near(img.GetPixel(135, 240), Color(0, 1, 0)));
+    EXPECT_TRUE(Near(img.GetPixel(100, 240), Color(0, 0, 1)));
+    EXPECT_TRUE(Near(img.GetPixel(170, 240), Color(0, 0, 1)));
+}
+
+TEST_F(UiRender, RawImagesAndTextDraw) {
+    SceneObject* canvas = MakeCanvas();
+    auto* raw = MakeRect("Raw", canvas, Vec2(0.5f), Vec2(0, 400), Vec2(200, 200))->AddComponent<RawImage>();
+    raw->SetTexture(Texture::Solid(Color(1, 1, 0, 1), 2, 2));
+    SceneObject* label = MakeRect("Label", canvas, Vec2(0.5f), Vec2(0, -400), Vec2(800, 300));
+    auto* text = label->AddComponent<Text>();
+    text->text = "MMMM";
+    text->fontSize = 200;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->color = Color(1, 1, 1, 1);
+    Bitmap img = Render();
+    ASSERT_FALSE(img.Empty());
+    EXPECT_TRUE(Near(img.GetPixel(kW / 2, kH / 2 + 100), Color(1, 1, 0)));
+    if (FontSettings::Resolve("").empty()) GTEST_SKIP() << "no font package: text is not drawn";
+    // Some pixels of the label's area are white (the glyphs), the rest black.
+    int white = 0, total = 0;
+    for (int y = kH / 2 - 130; y < kH / 2 - 70; ++y) {
+        for (int x = kW / 2 - 90; x < kW / 2 + 90; ++x) {
+            ++total;
+            if (Near(img.GetPixel(x, y), Color(1, 1, 1), 0.1f)) ++white;
+        }
+    }
+    EXPECT_GT(white, total / 8);
+    EXPECT_LT(white, total * 9 / 10);
+}
+
+}  // namespace
+}  // namespace uitest

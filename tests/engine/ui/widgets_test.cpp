@@ -1,0 +1,229 @@
+// Text fields (content types, code points, focus and end of edit), image fill
+// geometry, raw images and the draw batches with their mask scissors.
+
+#include <cmath>
+
+#include "engine/render/render_texture.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/text.h"
+#include "ui_test_support.h"
+
+namespace uitest {
+namespace {
+
+class Widgets : public UiFixture {
+protected:
+    InputField* MakeField(SceneObject* canvas, Vec2 position = Vec2(0)) {
+        SceneObject* o = MakeImage("InputField", canvas, Vec2(0.5f), position, Vec2(400, 80));
+        SceneObject* label = MakeStretched("Text", o);
+        auto* text = label->AddComponent<Text>();
+        auto* field = o->AddComponent<InputField>();
+        field->textComponent.Reset(text);
+        return field;
+    }
+    void Type(const std::string& utf8) {
+        Input::InjectText(utf8);
+        Frame();
+    }
+};
+
+TEST_F(Widgets, DecimalFieldTakesDigitsOneLeadingMinusAndOnePoint) {
+    SceneObject* canvas = MakeCanvas();
+    InputField* field = MakeField(canvas);
+    field->SetContentType(ContentType::DecimalNumber);
+    std::vector<std::string> changes;
+    std::vector<std::string> ended;
+    field->onValueChanged.AddListener([&](const std::string& v) { changes.push_back(v); });
+    field->onEndEdit.AddListener([&](const std::string& v) { ended.push_back(v); });
+
+    Type("12");
+    EXPECT_EQ(field->GetText(), "") << "not focused yet";
+    Tap(ScreenCenter(field->GetSceneObject()));
+    EXPECT_TRUE(field->IsFocused());
+    EXPECT_TRUE(Input::IsTextInputActive());
+    Type("-1a2.3.4-");
+    EXPECT_EQ(field->GetText(), "-12.34");
+    EXPECT_EQ(changes, (std::vector<std::string>{"-", "-1", "-12", "-12.", "-12.3", "-12.34"}));
+    EXPECT_EQ(field->textComponent->text, "-12.34");
+    Input::InjectTextEdit(TextEdit::Kind::Home);
+    Type("5");
+    EXPECT_EQ(field->GetText(), "-12.34") << "nothing goes in front of the minus";
+    Input::InjectTextEdit(TextEdit::Kind::End);
+    Input::InjectTextEdit(TextEdit::Kind::Backspace);
+    Input::InjectTextEdit(TextEdit::Kind::Backspace);
+    Frame();
+    EXPECT_EQ(field->GetText(), "-12.");
+    Type("5");
+    EXPECT_EQ(field->GetText(), "-12.5");
+
+    // Pressing elsewhere ends the edit.
+    Tap(Vec2(10, 10));
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_FALSE(Input::IsTextInputActive());
+    EXPECT_EQ(ended, (std::vector<std::string>{"-12.5"}));
+    // Text set from code passes the same check and notifies.
+    changes.clear();
+    field->SetText("3.1.4x1");
+    EXPECT_EQ(field->GetText(), "3.141");
+    EXPECT_EQ(changes, (std::vector<std::string>{"3.141"}));
+    field->SetTextWithoutNotify("7");
+    EXPECT_EQ(changes.size(), 1u);
+    EXPECT_EQ(field->textComponent->text, "7");
+}
+
+TEST_F(Widgets, ContentTypesAndLimits) {
+    SceneObject* canvas = MakeCanvas();
+    InputField* field = MakeField(canvas);
+    struct Case {
+        ContentType type;
+        const char* typed;
+        const char* result;
+    };
+    const Case cases[] = {
+        {ContentType::Standard, "a b.1-", "a b.1-"},
+        {ContentType::IntegerNumber, "-1.5-2", "-152"},
+        {ContentType::Alphanumeric, "a-b_1 2", "ab12"},
+        {ContentType::Pin, "-12a3", "123"},
+        {ContentType::EmailAddress, "a@b@c..d", "a@bc.d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        field->SetContentType(c.type);
+        field->SetText("");
+        field->SetText(c.typed);
+        EXPECT_EQ(field->GetText(), c.result);
+    }
+    field->SetContentType(ContentType::Pin);
+    field->SetText("1234");
+    EXPECT_EQ(field->textComponent->text, "****") << "pins are masked";
+    field->SetContentType(ContentType::Standard);
+    field->characterLimit = 3;
+    field->SetText("héllo");
+    EXPECT_EQ(field->GetText(), "hél") << "the limit counts code points";
+}
+
+TEST_F(Widgets, BackspaceRemovesAWholeCodePoint) {
+    SceneObject* canvas = MakeCanvas();
+    InputField* field = MakeField(canvas);
+    Tap(ScreenCenter(field->GetSceneObject()));
+    Type("añ中😀");
+    EXPECT_EQ(field->GetText(), "añ中😀");
+    const char* expected[] = {"añ中", "añ", "a", ""};
+    for (const char* want : expected) {
+        Input::InjectTextEdit(TextEdit::Kind::Backspace);
+        Frame();
+        EXPECT_EQ(field->GetText(), want);
+    }
+    // Return ends a one-line field's edit and submits.
+    std::string submitted = "-";
+    field->onSubmit.AddListener([&](const std::string& v) { submitted = v; });
+    Type("ok");
+    Input::InjectTextEdit(TextEdit::Kind::Submit);
+    Frame();
+    EXPECT_EQ(submitted, "ok");
+    EXPECT_FALSE(field->IsFocused());
+}
+
+// Area of the triangles of a mesh (screen pixels).
+float Area(const UiDrawData& d) {
+    float area = 0;
+    for (size_t i = 0; i + 2 < d.indices.size(); i += 3) {
+        Vec2 a = d.vertices[d.indices[i]].position, b = d.vertices[d.indices[i + 1]].position,
+             c = d.vertices[d.indices[i + 2]].position;
+        area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    return area;
+}
+
+TEST_F(Widgets, FillAmountsCoverTheirShareOfTheRect) {
+    SceneObject* canvas = MakeCanvas();
+    SceneObject* o = MakeImage("Bar", canvas, Vec2(0.5f), Vec2(0), Vec2(400, 200));
+    auto* image = o->GetComponent<Image>();
+    image->type = ImageType::Filled;
+    const float full = 200.0f * 100.0f;  // pixels at scale 0.5
+    struct Case {
+        FillMethod method;
+        int origin;
+        float amount;
+    };
+    const Case cases[] = {
+        {FillMethod::Horizontal, 0, 0.25f}, {FillMethod::Horizontal, 1, 0.6f}, {FillMethod::Vertical, 0, 0.5f},
+        // Radial sweeps from an edge's middle cover 1/8 of the rect per 45 degrees.
+        {FillMethod::Radial360, 2, 0.125f}, {FillMethod::Radial360, 0, 0.375f}, {FillMethod::Radial360, 3, 0.75f},
+        {FillMethod::Radial360, 1, 1.0f},   {FillMethod::Horizontal, 0, 0.0f},
+    };
+    UiDrawData data;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.method) << " origin " << c.origin << " amount " << c.amount);
+        image->fillMethod = c.method;
+        image->fillOrigin = c.origin;
+        image->SetFillAmount(c.amount);
+        UiSystem::Current().BuildDrawData(data);
+        EXPECT_NEAR(Area(data), full * c.amount, full * 0.002f);
+    }
+    // Horizontal from the left: the filled part starts at the left edge.
+    image->fillMethod = FillMethod::Horizontal;
+    image->fillOrigin = 0;
+    image->SetFillAmount(0.5f);
+    UiSystem::Current().BuildDrawData(data);
+    float minX = 1e9f, maxX = -1e9f;
+    for (const UiVertex& v : data.vertices) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+    }
+    EXPECT_NEAR(minX, 170, 0.01f);
+    EXPECT_NEAR(maxX, 270, 0.01f);
+    // Radial from the top, clockwise, 1/8: the sweep ends in the top-right corner.
+    image->fillMethod = FillMethod::Radial360;
+    image->fillOrigin = 2;
+    image->SetFillAmount(0.125f);
+    UiSystem::Current().BuildDrawData(data);
+    bool corner = false;
+    for (const UiVertex& v : data.vertices) corner = corner || (std::abs(v.position.x - 370) < 0.01f && std::abs(v.position.y - 530) < 0.01f);
+    EXPECT_TRUE(corner);
+}
+
+TEST_F(Widgets, BatchesShareTexturesAndMasksBecomeScissorBoxes) {
+    SceneObject* canvas = MakeCanvas();
+    AssetPtr<Texture> tex = Texture::Solid(Color(1, 0, 0, 1), 4, 4);
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* o = MakeImage("Icon" + std::to_string(i), canvas, Vec2(0.5f), Vec2(i * 100.0f, 0), Vec2(50, 50));
+        o->GetComponent<Image>()->SetSprite(tex);
+    }
+    SceneObject* masked = MakeImage("Masked", canvas, Vec2(0.5f), Vec2(0, 400), Vec2(200, 200));
+    masked->AddComponent<Mask>()->showMaskGraphic = false;
+    MakeImage("Inside", masked, Vec2(0.5f), Vec2(0), Vec2(600, 100), Color(0, 1, 0, 1));
+    SceneObject* faded = MakeImage("Faded", canvas, Vec2(0.5f), Vec2(0, -400), Vec2(100, 100));
+    faded->AddComponent<CanvasGroup>()->alpha = 0.25f;
+    auto* raw = MakeRect("Preview", canvas, Vec2(0.5f), Vec2(0, -600), Vec2(100, 100))->AddComponent<RawImage>();
+    RenderTexture* rt = RenderTexture::GetTemporary(64, 64, 16);
+    raw->SetTexture(rt);
+
+    UiDrawData data;
+    UiSystem::Current().BuildDrawData(data);
+    ASSERT_EQ(data.batches.size(), 4u);
+    EXPECT_EQ(data.batches[0].texture, tex.Get());
+    EXPECT_EQ(data.batches[0].indexCount, 18u) << "three icons of one texture in one call";
+    // The mask's own graphic is hidden; its child is clipped to the mask's box.
+    const UiBatch& clipped = data.batches[1];
+    EXPECT_TRUE(clipped.clipped);
+    EXPECT_NEAR(clipped.clip.x, 220, 0.01f);
+    EXPECT_NEAR(clipped.clip.z, 320, 0.01f);
+    EXPECT_NEAR(clipped.clip.y, 630, 0.01f);
+    EXPECT_NEAR(clipped.clip.w, 730, 0.01f);
+    EXPECT_FALSE(data.batches[2].clipped);
+    EXPECT_NEAR(data.vertices[data.indices[data.batches[2].firstIndex]].color.a, 0.25f, 1e-5f);
+    EXPECT_EQ(data.batches[3].texture, rt);
+    RenderTexture::ReleaseTemporary(rt);
+    // A borrowed texture that dies leaves a plain rectangle, not a dangling pointer.
+    {
+        AssetPtr<Texture> temp = Texture::Solid(Color(0, 0, 1, 1));
+        raw->SetTexture(temp.Get());
+        EXPECT_EQ(raw->GetTexture(), temp.Get());
+    }
+    EXPECT_EQ(raw->GetTexture(), nullptr);
+}
+
+}  // namespace
+}  // namespace uitest
