@@ -8,6 +8,9 @@
 
 #include "engine/physics/physics_world.h"
 
+#include "engine/json/number_text.h"
+#include "engine/core/log.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -866,7 +869,11 @@ PhysicsWorld::~PhysicsWorld() = default;
 PhysicsWorld* PhysicsWorld::Of(World* world) {
     if (!world) return nullptr;
     PhysicsWorld* p = world->GetOrCreateSystem<PhysicsWorld>();
-    if (!p->sim_) p->sim_ = std::make_unique<physics_detail::Simulation>(world);
+    if (!p->sim_) {
+        p->sim_ = std::make_unique<physics_detail::Simulation>(world);
+        // Physics made after the scene loaded still takes the scene's settings.
+        if (world == World::Current()) p->OnSceneLoaded();
+    }
     return p;
 }
 
@@ -874,6 +881,29 @@ PhysicsWorld* PhysicsWorld::Current() { return Of(World::Current()); }
 
 void PhysicsWorld::PreFrame() {
     if (sim_) sim_->PreFrame();
+}
+
+void PhysicsWorld::OnSceneLoaded() {
+    const Json& settings = World::Current()->SceneSettings();
+    if (!settings.is_object() || !settings.contains("physics")) return;
+    const Json& p = settings["physics"];
+    if (p.contains("layers") && p["layers"].is_object()) {
+        for (const auto& [index, name] : p["layers"].items()) {
+            auto layer = ParseInt(index);
+            if (layer && name.is_string()) Physics::SetLayerName(static_cast<int>(*layer), name.get<std::string>());
+            else Log::Warning("scene physics settings: bad layer entry " + index);
+        }
+    }
+    if (p.contains("ignore") && p["ignore"].is_array()) {
+        for (const Json& pair : p["ignore"]) {
+            if (pair.is_array() && pair.size() == 2 && pair[0].is_number_integer() && pair[1].is_number_integer()) {
+                Physics::IgnoreLayerCollision(pair[0].get<int>(), pair[1].get<int>());
+            } else {
+                Log::Warning("scene physics settings: an ignore entry must be [layerA, layerB]");
+            }
+        }
+    }
+    if (p.contains("gravity")) Physics::SetGravity(p["gravity"].get<Vec3>());
 }
 
 void PhysicsWorld::FixedStep(float dt) {

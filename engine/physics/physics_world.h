@@ -34,6 +34,9 @@ public:
     int Order() const override { return 0; }
     void PreFrame() override;
     void FixedStep(float dt) override;
+    /// Applies the scene's "physics" settings: {"layers": {"9": "Debris"},
+    /// "ignore": [[9, 9], [9, 0]], "gravity": [0, -9.81, 0]} (all optional).
+    void OnSceneLoaded() override;
 
     /// Counts for tests and the debug overlay.
     int BodyCount() const;          // Bullet bodies in the world (followers included)
