@@ -1,7 +1,8 @@
 // One offscreen frame of a portrait scene of 150 objects (the size of a level:
 // blocks, rings, pickups, decorations, a few transparent ones), fogged and lit,
-// at the window's 540x960 with the default quality's multisampling. Counters:
-// draw calls and triangles per frame. The frame is finished (glFinish) inside
+// under a full-screen HUD (a translucent cover, buttons and labels), at the
+// window's 540x960 with the default quality's multisampling. Counters: 3D draw
+// calls, UI batches (one draw call each) and triangles per frame. The frame is finished (glFinish) inside
 // the timing so the rasteriser's work counts, not only the submission.
 
 #include <benchmark/benchmark.h>
@@ -18,6 +19,11 @@
 #include "engine/render/mesh.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 
 namespace {
 
@@ -58,6 +64,39 @@ void BuildScene150(World& world) {
     }
 }
 
+SceneObject* UiNode(const char* name, Transform* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size) {
+    SceneObject* o = SceneObject::Create(name, parent, std::make_unique<RectTransform>());
+    auto* rt = static_cast<RectTransform*>(o->GetTransform());
+    rt->SetAnchors(anchorMin, anchorMax);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
+    return o;
+}
+
+/// The in-game HUD's size: a full-screen cover, a top bar with labels, a row of buttons.
+void BuildHud() {
+    SceneObject* root = SceneObject::Create("Canvas", nullptr, std::make_unique<RectTransform>());
+    root->AddComponent<CanvasScaler>();
+    root->AddComponent<Canvas>();
+    UiNode("Cover", root->GetTransform(), Vec2(0), Vec2(1), Vec2(0), Vec2(0))
+        ->AddComponent<Image>()->color = Color(0, 0, 0, 0.15f);
+    SceneObject* bar = UiNode("TopBar", root->GetTransform(), Vec2(0, 1), Vec2(1, 1), Vec2(0, -90), Vec2(0, 180));
+    bar->AddComponent<Image>()->color = Color(1, 1, 1, 0.5f);
+    const char* labels[] = {"LEVEL 12", "1250", "BEST 9800", "x 340"};
+    for (int i = 0; i < 4; ++i) {
+        SceneObject* l = UiNode("Label", bar->GetTransform(), Vec2(0.5f), Vec2(0.5f), Vec2(-390 + 260.0f * i, 0), Vec2(250, 120));
+        auto* t = l->AddComponent<Text>();
+        t->text = labels[i];
+        t->fontSize = 54;
+        t->alignment = TextAnchor::MiddleCenter;
+    }
+    for (int i = 0; i < 5; ++i) {
+        SceneObject* b = UiNode("Button", root->GetTransform(), Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(-400 + 200.0f * i, 160), Vec2(160, 160));
+        b->AddComponent<Image>()->color = Color(0.2f, 0.6f, 1, 1);
+        b->AddComponent<Button>();
+    }
+}
+
 void RenderScene150(benchmark::State& state) {
     std::string error;
     if (!EnsureOffscreenContext(&error)) {
@@ -66,6 +105,7 @@ void RenderScene150(benchmark::State& state) {
     }
     World world;
     BuildScene150(world);
+    BuildHud();
     world.Frame(1.0f / 60);
     OffscreenTarget target;
     if (!target.Create(540, 960, QualitySamples(), &error)) {
@@ -82,6 +122,9 @@ void RenderScene150(benchmark::State& state) {
     }
     const RenderStats& stats = rs.LastFrameStats();
     state.counters["draw_calls"] = stats.drawCalls;
+    UiDrawData ui;
+    UiSystem::Current().BuildDrawData(ui);
+    state.counters["ui_batches"] = static_cast<double>(ui.batches.size());
     state.counters["triangles"] = stats.triangles;
     state.counters["objects"] = stats.objects;
     rs.ClearScreenTarget();
