@@ -11,7 +11,9 @@ void BallTouchFeed::PreFrame() {
     if (events.empty()) return;
     PlayerBall* ball = PlayerBall::inst.Get();
     Stage* stage = Stage::CurWorldInst.Get();
-    const bool live = enabled && ball && ball->IsActiveAndEnabled() && stage && stage->gameState() == GameState::Starting;
+    // A ball that hears the window manager's relay gets its touches there.
+    const bool live = enabled && ball && ball->IsActiveAndEnabled() && !ball->IsOnTouchRelay() && stage &&
+                      stage->gameState() == GameState::Starting;
     for (const eng::PointerEvent& e : events) {
         switch (e.action) {
             case eng::PointerAction::Down:

@@ -40,6 +40,7 @@ namespace game {
 
 class Nail;
 class SkinsConfig;
+class UiPointerEvent;
 
 class PlayerBall : public eng::Behaviour {
     ENG_TYPE(PlayerBall)
@@ -145,9 +146,16 @@ public:
     /// BallShot). The window installs it when it opens; empty until then.
     static inline std::function<void()> ballShotHandler;
 
+    /// Hears the window manager's screen-wide touch relay (UIManager::TouchEvent):
+    /// the ball subscribes on its first frame when a UI root exists. Without one
+    /// (headless test-play) BallTouchFeed hands it the input instead.
+    bool IsOnTouchRelay() const;
+
     void Reflect(eng::Reflector& r) override;
     void Awake() override;
+    void Start() override;
     void Update() override;
+    void OnDestroy() override;
     void OnCollisionEnter(const eng::Collision& collision) override;
     void OnTriggerEnter(eng::Collider* other) override;
 
@@ -159,6 +167,9 @@ private:
     /// A displacement in world directions expressed in the ball's local axes.
     eng::Vec3 ToBallLocal(const eng::Vec3& v) const;
     float returnPull_ = 0;  // the pull handed to the pin while the model returns
+    void SubscribeTouch();
+    eng::Ref<UiPointerEvent> touchRelay_;
+    uint64_t touchListeners_[3] = {};  // down, up, drag on touchRelay_
 };
 
 }  // namespace game

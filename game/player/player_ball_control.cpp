@@ -15,6 +15,8 @@
 #include "game/player/player_ball.h"
 #include "game/player/player_base_setting.h"
 #include "game/player/player_feedback.h"
+#include "game/ui/ui_manager.h"
+#include "game/ui/ui_pointer_event.h"
 #include "game/world/stage.h"
 
 namespace game {
@@ -35,6 +37,39 @@ void RequestFieldView(float value) {
 }  // namespace
 
 float PlayerBall::GetInterpolation(float x, float y) { return std::exp(-x) * std::sin(16 * x) * y; }
+
+void PlayerBall::Start() { SubscribeTouch(); }
+
+bool PlayerBall::IsOnTouchRelay() const { return static_cast<bool>(touchRelay_); }
+
+void PlayerBall::SubscribeTouch() {
+    // Inst, not GetInst: a run without a UI root (headless test-play) must not
+    // get one just for the ball; BallTouchFeed serves it there.
+    UIManager* ui = UIManager::Inst.Get();
+    UiPointerEvent* relay = ui ? ui->TouchEvent.Get() : nullptr;
+    if (!relay || touchRelay_) return;
+    // The relay outlives scene loads; the handlers check that the ball still exists.
+    eng::Ref<PlayerBall> self(this);
+    touchListeners_[0] = relay->onPointerDown.AddListener([self](eng::PointerEventData& e, UiPointerEvent*) {
+        if (self) self->OnPointerDown(e.position);
+    });
+    touchListeners_[1] = relay->onPointerUp.AddListener([self](eng::PointerEventData& e, UiPointerEvent*) {
+        if (self) self->OnPointerUp(e.position);
+    });
+    touchListeners_[2] = relay->onDrag.AddListener([self](eng::PointerEventData& e, UiPointerEvent*) {
+        if (self) self->OnDrag(e.position);
+    });
+    touchRelay_ = relay;
+}
+
+void PlayerBall::OnDestroy() {
+    if (UiPointerEvent* relay = touchRelay_.Get()) {
+        relay->onPointerDown.RemoveListener(touchListeners_[0]);
+        relay->onPointerUp.RemoveListener(touchListeners_[1]);
+        relay->onDrag.RemoveListener(touchListeners_[2]);
+    }
+    touchRelay_.Reset();
+}
 
 void PlayerBall::OnPointerDown(const eng::Vec2& screenPosition) {
     startY = screenPosition.y;

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/ui/text.h"
 #include "game/ui/strings_config.h"
 
 namespace game {
@@ -111,6 +112,12 @@ std::string StaticUtils::LocalisedOr(std::string_view key, std::string fallbackF
         return FormatIfArgs(std::move(fallbackFormat), args);
     }
     return FormatIfArgs(row->text, args);
+}
+
+std::string StaticUtils::SetStringArgs(eng::Text& text, std::string_view key, const std::vector<std::string>& args) {
+    std::string result = LocalisedOr(key, text.GetText(), args);
+    text.SetText(result);
+    return result;
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@
 namespace eng {
 class Component;
 class SceneObject;
+class Text;
 class Transform;
 }  // namespace eng
 
@@ -78,6 +79,12 @@ struct StaticUtils {
         text.SetText(result);
         return result;
     }
+    /// The same for the engine's UI text label.
+    template <class... Args>
+    static std::string SetString(eng::Text& text, std::string_view key, const Args&... args) {
+        return SetStringArgs(text, key, std::vector<std::string>{eng::ToText(args)...});
+    }
+    static std::string SetStringArgs(eng::Text& text, std::string_view key, const std::vector<std::string>& args);
     /// The row's text of `key` (or `fallbackFormat` when there is no row, logged),
     /// formatted with `args` when there are any.
     static std::string LocalisedOr(std::string_view key, std::string fallbackFormat, const std::vector<std::string>& args);

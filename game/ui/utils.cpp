@@ -1,6 +1,9 @@
 #include "game/ui/utils.h"
 
+#include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/render/camera.h"
+#include "engine/render/snapshot.h"
 
 namespace game {
 
@@ -28,6 +31,25 @@ int Utils::PickIndex(std::span<const int> prob, int64_t r) {
         if (r >= lo && r < hi) return static_cast<int>(i);
     }
     return 0;
+}
+
+eng::Vec3 Utils::ScreenToLocalPos(const eng::Vec3& screenPos, const eng::Transform* parent) {
+    eng::Camera* camera = eng::Camera::Main();
+    if (!camera) {
+        eng::Log::Error("ScreenToLocalPos: there is no main camera");
+        return eng::Vec3(0);
+    }
+    const eng::Vec3 c = camera->GetTransform()->Position();
+    const eng::Vec3 world = camera->ScreenToWorldPoint(eng::Vec3(screenPos.x, screenPos.y, -c.z));
+    return parent ? parent->InverseTransformPoint(world) : world;
+}
+
+eng::AssetPtr<eng::Texture> Utils::Snapshoot(eng::Camera* camera, int w, int h) {
+    if (!camera) {
+        eng::Log::Error("Snapshoot: no camera");
+        return nullptr;
+    }
+    return eng::SnapshotCamera(*camera, w, h);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
-// Utils: typed lookup by path and the weighted random pick. Main thread only.
+// Utils: typed lookup by path, the weighted random pick, the screen-to-UI point
+// conversion and camera snapshots. Main thread only.
 
 #include <cstdint>
 #include <span>
@@ -7,6 +8,12 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/math/math.h"
+#include "engine/render/texture.h"
+
+namespace eng {
+class Camera;
+}  // namespace eng
 
 namespace game {
 
@@ -19,6 +26,19 @@ struct Utils {
         eng::Transform* node = parent->Find(namePath);
         return node ? node->GetSceneObject()->GetComponent<T>() : nullptr;
     }
+
+    /// A screen point (pixels from the bottom-left; its z is ignored) in `parent`'s
+    /// local space: the point where the main camera's ray through it meets the
+    /// plane at the camera's distance from world z = 0 (z = 0 itself for a camera
+    /// looking along +z). The world point when `parent` is null; (0, 0, 0), logged,
+    /// without a main camera.
+    static eng::Vec3 ScreenToLocalPos(const eng::Vec3& screenPos, const eng::Transform* parent);
+
+    /// Renders `camera` once off-screen at w x h pixels and returns the picture as a
+    /// new texture the caller owns; the camera's own target is left as it was.
+    /// Without graphics the texture holds the camera's background colour. Null
+    /// (logged) for a null camera.
+    static eng::AssetPtr<eng::Texture> Snapshoot(eng::Camera* camera, int w, int h);
 
     /// An index picked with probability proportional to its whole-number weight,
     /// drawn from eng::Random. Zero weights are never picked; an empty list or one of

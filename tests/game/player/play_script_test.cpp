@@ -3,6 +3,7 @@
 // shipped tuning, pinning again in flight, reaching the finish, dying on a spike.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -33,8 +34,11 @@ struct PlayRun {
 
 PlayRun Play(const std::string& level, const std::string& script, int frames = 240) {
     const std::string fixtures = std::string(CORVELLE_FIXTURES_DIR) + "/player/";
-    const auto dataDir = std::filesystem::temp_directory_path() / "corvelle-play-script-test";
-    std::filesystem::remove_all(dataDir);
+    // One folder per process: CTest runs the cases of this suite in parallel.
+    const auto dataDir =
+        std::filesystem::temp_directory_path() / ("corvelle-play-script-test-" + std::to_string(::getpid()));
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
     eng::AppOptions options;
     options.headless = true;
     options.frames = frames;
@@ -46,6 +50,7 @@ PlayRun Play(const std::string& level, const std::string& script, int frames = 2
     ::testing::internal::CaptureStdout();
     PlayRun run;
     run.exitCode = eng::RunApp(options, MakeAppHooks());
+    std::filesystem::remove_all(dataDir, ignored);
     std::istringstream out(::testing::internal::GetCapturedStdout());
     for (std::string line; std::getline(out, line);) {
         std::istringstream words(line);
