@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/platform/window.h"
 #include "engine/platform/offscreen.h"
 #include "engine/store/settings_store.h"
 
@@ -46,6 +47,13 @@ int RunHeadless(World& world, const AppOptions& options, const AppHooks& hooks) 
 
 int RunApp(const AppOptions& options, const AppHooks& hooks) {
     InstallOffscreenRendering(options);
+    if (!options.headless) {
+        std::string why;
+        if (!Window::DisplayReachable(why)) {
+            std::fprintf(stderr, "corvelle: cannot open a window (%s); use --headless to run without one\n", why.c_str());
+            return 1;
+        }
+    }
     if (options.seed) Random::Seed(*options.seed);
     // Windowed runs play through the sound device; headless ones simulate playback.
     AudioSystem::SetPreferredOutput(options.headless ? AudioOutput::Silent : AudioOutput::Device);

@@ -8,16 +8,21 @@
 
 namespace eng {
 
-bool Window::Open(const WindowOptions& options, std::string& error) {
-    Close();
+bool Window::DisplayReachable(std::string& why) {
 #if defined(__linux__) && !defined(__ANDROID__)
     // Without a display server to talk to, say so plainly rather than let
     // SDL's probing of each driver print its own complaints.
     if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        error = "no display found: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        why = "no display found: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }
 #endif
+    return true;
+}
+
+bool Window::Open(const WindowOptions& options, std::string& error) {
+    Close();
+    if (!DisplayReachable(error)) return false;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
             error = SDL_GetError();

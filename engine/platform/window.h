@@ -23,6 +23,10 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    /// A cheap check before anything starts (audio, the first scene): false with
+    /// the reason when there is plainly no display server to open a window on.
+    static bool DisplayReachable(std::string& why);
+
     /// Starts SDL video, opens the window and makes its context current. False
     /// with a one-line reason when there is no display (or no GL ES 3).
     bool Open(const WindowOptions& options, std::string& error);
