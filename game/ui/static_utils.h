@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/format.h"
@@ -66,7 +67,7 @@ struct StaticUtils {
     /// without a row logs "语言配置表不包含key:" + key and gives "".
     template <class... Args>
     static std::string Language(std::string_view key, const Args&... args) {
-        return LanguageArgs(key, std::vector<std::string>{eng::ToText(args)...});
+        return LanguageArgs(key, std::vector<std::string>{ArgText(args)...});
     }
     static std::string LanguageArgs(std::string_view key, const std::vector<std::string>& args);
 
@@ -75,19 +76,26 @@ struct StaticUtils {
     /// text instead.
     template <TextLabel L, class... Args>
     static std::string SetString(L& text, std::string_view key, const Args&... args) {
-        std::string result = LocalisedOr(key, std::string(text.Text()), std::vector<std::string>{eng::ToText(args)...});
+        std::string result = LocalisedOr(key, std::string(text.Text()), std::vector<std::string>{ArgText(args)...});
         text.SetText(result);
         return result;
     }
     /// The same for the engine's UI text label.
     template <class... Args>
     static std::string SetString(eng::Text& text, std::string_view key, const Args&... args) {
-        return SetStringArgs(text, key, std::vector<std::string>{eng::ToText(args)...});
+        return SetStringArgs(text, key, std::vector<std::string>{ArgText(args)...});
     }
     static std::string SetStringArgs(eng::Text& text, std::string_view key, const std::vector<std::string>& args);
     /// The row's text of `key` (or `fallbackFormat` when there is no row, logged),
     /// formatted with `args` when there are any.
     static std::string LocalisedOr(std::string_view key, std::string fallbackFormat, const std::vector<std::string>& args);
+
+    /// The text form a format argument takes: a character is itself, not its code.
+    template <class T>
+    static std::string ArgText(const T& arg) {
+        if constexpr (std::is_same_v<T, char>) return std::string(1, arg);
+        else return eng::ToText(arg);
+    }
 
     /// The text logged for a missing localisation key.
     static constexpr const char* kMissingKeyMessage = "语言配置表不包含key:";

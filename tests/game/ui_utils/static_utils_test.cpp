@@ -128,6 +128,10 @@ TEST_F(LanguageTest, FormatsTheRowsTextWithTheArguments) {
     EXPECT_EQ(StaticUtils::Language("@level", 7), "LEVEL 7");
     EXPECT_EQ(StaticUtils::Language("@level"), "LEVEL {0}");
     EXPECT_EQ(StaticUtils::Language("Lv", 3), "3级");
+    // Arguments take their text form: a character is itself, not its code.
+    EXPECT_EQ(StaticUtils::Language("@level", 'A'), "LEVEL A");
+    EXPECT_EQ(StaticUtils::Language("@level", 1.5f), "LEVEL 1.5");
+    EXPECT_EQ(StaticUtils::Language("@level", true), "LEVEL True");
     EXPECT_EQ(StaticUtils::Language("@NotReady"), "Ads are not ready yet. Please try again in a few seconds.");
     EXPECT_TRUE(logs.empty());
 }
