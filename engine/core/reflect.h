@@ -13,10 +13,13 @@
 // Vec2/3/4, Quat, Color, Json, Ref<T>, std::vector of any of these, and structs
 // that have a `void Reflect(Reflector&)` member.
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -131,6 +134,29 @@ Json WriteReflected(T& source, const RefWriter* refs) {
 
 namespace detail {
 
+// Numbers from files are clamped to the field's range: a damaged asset must not
+// turn 1e30 into a negative price (an out-of-range conversion is undefined).
+template <class T>
+T NumberForField(double d) {
+    if (std::isnan(d)) return T{};
+    constexpr double lo = static_cast<double>(std::numeric_limits<T>::lowest());
+    constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
+    if (d <= lo) return std::numeric_limits<T>::lowest();
+    if (d >= hi) return std::numeric_limits<T>::max();
+    return static_cast<T>(d);
+}
+
+template <class T, class I>
+T IntegerForField(I n) {
+    if constexpr (std::is_floating_point_v<T>) {
+        return static_cast<T>(n);
+    } else if (std::in_range<T>(n)) {
+        return static_cast<T>(n);
+    } else {
+        return std::cmp_less(n, 0) ? std::numeric_limits<T>::lowest() : std::numeric_limits<T>::max();
+    }
+}
+
 template <class T> struct IsRef : std::false_type {};
 template <class U> struct IsRef<Ref<U>> : std::true_type { using Target = U; };
 template <class T> struct IsVector : std::false_type {};
@@ -202,9 +228,12 @@ void FromJson(T& v, const Json& in, RefResolver* refs) {
         else if (in.is_number()) v = in.get<double>() != 0;
         else if (in.is_string()) v = (in.get<std::string>() == "True" || in.get<std::string>() == "true" || in.get<std::string>() == "1");
     } else if constexpr (std::is_arithmetic_v<T>) {
-        if (in.is_number() || in.is_boolean()) v = in.get<T>();
+        if (in.is_boolean()) v = static_cast<T>(in.get<bool>());
+        else if (in.is_number_unsigned()) v = IntegerForField<T>(in.get<unsigned long long>());
+        else if (in.is_number_integer()) v = IntegerForField<T>(in.get<long long>());
+        else if (in.is_number()) v = NumberForField<T>(in.get<double>());
         else if (in.is_string()) {
-            try { v = static_cast<T>(std::stod(in.get<std::string>())); } catch (...) {}
+            try { v = NumberForField<T>(std::stod(in.get<std::string>())); } catch (...) {}
         }
     } else if constexpr (std::is_same_v<T, std::string>) {
         v = in.is_string() ? in.get<std::string>() : JsonText(in);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core_test_types.h"
 #include "engine/assets/prefab.h"
 #include "engine/assets/resources.h"
@@ -196,4 +198,33 @@ TEST_F(ObjectModel, DumpListsComponentsAndFields) {
     const Json& comp = dump["objects"][0]["components"][0];
     EXPECT_EQ(comp["type"], "Recorder");
     EXPECT_EQ(comp["speed"], 4);
+}
+
+// A damaged asset must not wrap a huge number into a negative price.
+TEST(ReflectedNumbers, OutOfRangeValuesAreClampedToTheField) {
+    struct Case { const char* json; int asInt; float asFloat; };
+    const Case cases[] = {
+        {"12", 12, 12.0f},
+        {"3.7", 3, 3.7f},
+        {"-3.7", -3, -3.7f},
+        {"1e30", std::numeric_limits<int>::max(), 1e30f},
+        {"-1e30", std::numeric_limits<int>::lowest(), -1e30f},
+        {"1e300", std::numeric_limits<int>::max(), std::numeric_limits<float>::max()},
+        {"4294967296", std::numeric_limits<int>::max(), 4294967296.0f},
+        {"18446744073709551615", std::numeric_limits<int>::max(), 18446744073709551615.0f},
+        {"-9223372036854775808", std::numeric_limits<int>::lowest(), -9223372036854775808.0f},
+        {"\"1e30\"", std::numeric_limits<int>::max(), 1e30f},
+        {"true", 1, 1.0f},
+    };
+    for (const Case& c : cases) {
+        int i = -7;
+        float f = -7;
+        detail::FromJson(i, Json::parse(c.json), nullptr);
+        detail::FromJson(f, Json::parse(c.json), nullptr);
+        EXPECT_EQ(i, c.asInt) << c.json;
+        EXPECT_FLOAT_EQ(f, c.asFloat) << c.json;
+    }
+    int untouched = 5;
+    detail::FromJson(untouched, Json::parse("\"five\""), nullptr);
+    EXPECT_EQ(untouched, 5) << "text that is no number keeps the value";
 }
