@@ -161,6 +161,9 @@ public:
 
 private:
     void Launch();
+    /// Forgets a pull still held when the attempt ended: the touch relay goes off at
+    /// the end of a game, so that release never arrives.
+    void DropPull();
     void ClearTrails();
     void SetTrailEnabled(bool on);
     void SubscribeSuccess();
