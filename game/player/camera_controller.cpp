@@ -72,6 +72,15 @@ void CameraController::SetPlayer(PlayerBall* ball) {
     if (!ball) return;
     const PlayerBaseSetting& s = *PlayerBaseSetting::inst();
     Follow(ball);
+    // The rig goes back first: after a fly-away it is far off, and the camera's
+    // world placement below must not move with it when it returns.
+    if (eng::Transform* rig = mTrans->Parent()) {
+        if (flyAway_) StaticUtils::StopDelay(flyAway_);
+        flyAway_ = {};
+        if (auto* animation = rig->GetSceneObject()->GetComponent<eng::Animation>()) animation->SetEnabled(false);
+        rig->SetPosition(eng::Vec3(0));
+        rig->SetRotation(eng::QuatIdentity());
+    }
     pos = ball->GetTransform()->Position() + s.OffsetToPlayer;
     mTrans->SetPosition(pos);
     if (camera) camera->fieldOfView = startFieldView;
@@ -86,14 +95,6 @@ void CameraController::SetPlayer(PlayerBall* ball) {
     eng::RenderSettings& fog = eng::RenderSettings::Current();
     fog.fogStartDistance = fogStart;
     fog.fogEndDistance = fogend;
-
-    if (eng::Transform* rig = mTrans->Parent()) {
-        if (flyAway_) StaticUtils::StopDelay(flyAway_);
-        flyAway_ = {};
-        if (auto* animation = rig->GetSceneObject()->GetComponent<eng::Animation>()) animation->SetEnabled(false);
-        rig->SetPosition(eng::Vec3(0));
-        rig->SetRotation(eng::QuatIdentity());
-    }
     mTrans->SetLocalEulerAngles(s.CameraRotate);
 }
 
@@ -132,7 +133,7 @@ void CameraController::Success() {
         eng::Vec3 now = self->Position();
         self->SetPosition(eng::Vec3(at.x, now.y, now.z));
         eng::Tween::MoveY(self, at.y, kFinishDropTime);
-        eng::Tween::LocalRotate(self, self->LocalEulerAngles() + kSwingTurn, kSwingTime).SetDelay(kSwingDelay);
+        eng::Tween::Rotate(self, self->LocalEulerAngles() + kSwingTurn, kSwingTime).SetDelay(kSwingDelay);
         eng::Tween::Move(self, eng::Vec3(at.x, at.y, now.z) + kSwingMove, kSwingTime).SetDelay(kSwingDelay);
     }
 

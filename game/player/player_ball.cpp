@@ -151,6 +151,7 @@ void PlayerBall::Reset(bool isContinue) {
 
     isFixed = false;
     rig->SetKinematic(true);
+    DropPull();
 
     const eng::Vec3 first = setting.BallFirstPos;
     eng::Vec3 p = first;

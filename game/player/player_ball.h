@@ -112,7 +112,7 @@ public:
     void Reskin();
     /// Puts the ball at its start (or, with `isContinue`, its relive) position and
     /// fixes it; subscribes Success to the live stage's success event (again on
-    /// every call).
+    /// every call). A pull still held from the last attempt is dropped first.
     void Reset(bool isContinue = false);
     /// The fixing step: shows the pin and pins the ball to the object behind it
     /// when that object accepts pins. Nothing while already fixed.
@@ -161,6 +161,9 @@ public:
 
 private:
     void Launch();
+    /// Forgets a pull still held when the attempt ended: the touch relay goes off at
+    /// the end of a game, so that release never arrives.
+    void DropPull();
     void ClearTrails();
     void SetTrailEnabled(bool on);
     void SubscribeSuccess();

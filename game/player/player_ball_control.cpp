@@ -140,6 +140,17 @@ void PlayerBall::OnPointerUp(const eng::Vec2& screenPosition) {
         });
 }
 
+void PlayerBall::DropPull() {
+    isDrag = false;
+    shouldMove = 0;
+    actualMove = eng::Vec3(0);
+    if (mode) {
+        eng::Tween::KillAll(mode.Get());
+        mode->SetLocalPosition(eng::Vec3(0));
+    }
+    RequestFieldView(0);
+}
+
 void PlayerBall::Launch() {
     if (!canLaunch) return;
     const PlayerBaseSetting& s = *PlayerBaseSetting::inst();

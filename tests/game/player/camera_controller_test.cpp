@@ -1,8 +1,11 @@
-// The follow camera: its settling point, the death-line clamp, the field of view
-// and the finish.
+// The follow camera: its settling point, the death-line clamp, the field of view,
+// the finish, and the rig's fly-away on levels with an end floor.
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/animation.h"
+#include "engine/assets/prefab.h"
+#include "engine/assets/resources.h"
 #include "engine/core/world.h"
 #include "engine/physics/fixed_joint.h"
 #include "engine/render/render_system.h"
@@ -104,6 +107,91 @@ TEST_F(CameraControllerTest, SetPlayerPutsTheCameraBack) {
     EXPECT_EQ(camera->GetTransform()->Position(), eng::Vec3(1, 7, -16));
     const eng::Quat expected = eng::QuatFromEuler(setting->CameraRotate);
     EXPECT_NEAR(std::abs(glm::dot(camera->GetTransform()->LocalRotation(), expected)), 1, 1e-5f);
+}
+
+
+/// The shipped camera rig (its fly-away animation on the parent) on a level with
+/// a finish and an end floor.
+class CameraFlyAwayTest : public testing::PlayerFixture {
+protected:
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        eng::SceneObject* tpl = eng::Resources::Get().LoadPrefab("Prefabs/MainCameraRig");
+        ASSERT_NE(tpl, nullptr);
+        rig = eng::Instantiate(tpl)->GetTransform();
+        camera = CameraController::inst.Get();
+        ASSERT_NE(camera, nullptr);
+        ASSERT_EQ(camera->GetTransform()->Parent(), rig);
+        animation = rig->GetSceneObject()->GetComponent<eng::Animation>();
+        ASSERT_NE(animation, nullptr);
+
+        MakeObject(eng::Vec3(0, 10, 0), eng::Vec3(3, 30, 1), PrickType::CanPrick, "Pillar");
+        auto* finish = eng::SceneObject::Create("Terminus", stage->GameObjParent.Get());
+        finish->GetTransform()->SetPosition(eng::Vec3(0, 40, 0));
+        stage->terminusTrans = finish->GetTransform();
+        auto* endFloor = eng::SceneObject::Create("EndFloor", stage->GetTransform());
+        SetEndFloor(endFloor->GetTransform());
+        ASSERT_TRUE(MakeBall());
+    }
+    /// A level row with an end object gives the stage its end floor; none of the
+    /// shipped rows has one, so it is set here as the stage's build would.
+    void SetEndFloor(eng::Transform* node) {
+        eng::Reflector r;
+        stage->Reflect(r);
+        for (const auto& f : r.fields) {
+            if (std::string_view(f.name) == "endFloor") *static_cast<eng::Ref<eng::Transform>*>(f.ptr) = node;
+        }
+        ASSERT_EQ(stage->EndFloor(), node);
+    }
+    float FogStart() const { return eng::RenderSettings::Current().fogStartDistance; }
+    float FogEnd() const { return eng::RenderSettings::Current().fogEndDistance; }
+
+    eng::Transform* rig = nullptr;
+    CameraController* camera = nullptr;
+    eng::Animation* animation = nullptr;
+};
+
+TEST_F(CameraFlyAwayTest, RigFliesAwayTwoSecondsAfterTheFinishAndTheNextGamePutsItBack) {
+    Frames(30);
+    stage->SetGameState(GameState::Success);
+    EXPECT_TRUE(camera->FlyAwayHandle());
+    Frames(110);  // 1.83 s: not yet
+    EXPECT_FALSE(animation->IsEnabled());
+    EXPECT_EQ(FogStart(), camera->fogStart);
+    EXPECT_EQ(FogEnd(), camera->fogend);
+
+    Frames(15);  // past 2 s
+    EXPECT_TRUE(animation->IsEnabled());
+    EXPECT_TRUE(animation->IsPlaying());
+    EXPECT_EQ(FogStart(), camera->fogStart + 2500);
+    EXPECT_EQ(FogEnd(), camera->fogend + 2500);
+    Frames(60);
+    EXPECT_GT(glm::length(rig->Position()), 10);  // the rig is on its way
+
+    // The next game: the rig comes home and the camera sits at the ball plus the offset.
+    ball->Reset(false);
+    camera->SetPlayer(ball);
+    EXPECT_FALSE(animation->IsEnabled());
+    EXPECT_EQ(rig->Position(), eng::Vec3(0));
+    EXPECT_NEAR(std::abs(glm::dot(rig->Rotation(), eng::QuatIdentity())), 1, 1e-6f);
+    EXPECT_EQ(FogStart(), camera->fogStart);
+    EXPECT_EQ(FogEnd(), camera->fogend);
+    const eng::Vec3 expected = ball->GetTransform()->Position() + setting->OffsetToPlayer;
+    const eng::Vec3 placed = camera->GetTransform()->Position();
+    EXPECT_NEAR(glm::length(placed - expected), 0, 1e-3f);
+    EXPECT_EQ(camera->pos, placed);
+}
+
+TEST_F(CameraFlyAwayTest, NewGameWithinTwoSecondsOfTheFinishCancelsTheFlyAway) {
+    stage->SetGameState(GameState::Success);
+    Frames(60);
+    camera->SetPlayer(ball);
+    EXPECT_FALSE(camera->FlyAwayHandle());
+    Frames(120);
+    EXPECT_FALSE(animation->IsEnabled());
+    EXPECT_EQ(rig->Position(), eng::Vec3(0));
+    EXPECT_EQ(FogStart(), camera->fogStart);
+    EXPECT_EQ(FogEnd(), camera->fogend);
 }
 
 }  // namespace

@@ -147,6 +147,32 @@ TEST_F(PlayerBallTest, RefusingObjectStopsTheBallAndHidesThePin) {
     EXPECT_FALSE(ball->nail->go->ActiveSelf());
 }
 
+TEST_F(PlayerBallTest, FixingRayOnSomethingThatIsNoLevelObjectLeavesTheBallAlone) {
+    ASSERT_TRUE(MakeBall());  // nothing behind the start: the ball is free
+    ball->Rig()->SetUseGravity(false);
+    struct Case {
+        const char* name;
+        bool body;
+        int errors;  // only a collider without a body is worth a log line
+    };
+    for (const Case c : {Case{"Backdrop", false, 1}, Case{"Crate", true, 0}}) {
+        auto* o = eng::SceneObject::Create(c.name, stage->GameObjParent.Get());
+        o->GetTransform()->SetPosition(eng::Vec3(0, 2, 0));
+        o->GetTransform()->SetLocalScale(eng::Vec3(6, 6, 1));
+        o->AddComponent<eng::BoxCollider>();
+        if (c.body) o->AddComponent<eng::Rigidbody>()->SetKinematic(true);
+        ball->Rig()->SetVelocity(eng::Vec3(1, 4, 0));
+        const int before = CountLogs(eng::LogLevel::Error, "");
+        ball->Insertion();
+        EXPECT_FALSE(ball->isFixed) << c.name;
+        EXPECT_FALSE(ball->joint) << c.name;
+        EXPECT_EQ(ball->Rig()->Velocity(), eng::Vec3(1, 4, 0)) << c.name;
+        EXPECT_EQ(CountLogs(eng::LogLevel::Error, "") - before, c.errors) << c.name;
+        EXPECT_EQ(CountLogs(eng::LogLevel::Error, c.name), c.errors) << c.name;
+        eng::DestroyImmediate(o);
+    }
+}
+
 TEST_F(PlayerBallTest, FixingLeavesAHoleOfFixedWorldSizeOnTheHitObject) {
     auto* hole = eng::SceneObject::Create("Hole");
     hole->GetTransform()->SetPosition(eng::Vec3(100, 100, 100));

@@ -185,5 +185,23 @@ TEST_F(PlayerControlTest, InterpolationIsADecayingOscillation) {
     EXPECT_NEAR(PlayerBall::GetInterpolation(2, 0.6f), std::exp(-2.0f) * std::sin(32.0f) * 0.6f, 1e-6f);
 }
 
+
+TEST_F(PlayerControlTest, PullHeldWhenTheGameEndsDoesNotCarryIntoTheNextAttempt) {
+    // The touch relay goes off at the end of a game: this release never arrives.
+    Pull(3.2f, false);
+    Frames(2);
+    ASSERT_LT(ball->mode->LocalPosition().y, -2);
+    ASSERT_GT(CameraController::inst->addFieldView, 0);
+    stage->SetGameState(GameState::Fail);
+
+    ball->Reset(true);
+    ASSERT_TRUE(ball->isFixed);
+    EXPECT_FALSE(ball->isDrag);
+    EXPECT_EQ(ball->shouldMove, 0);
+    EXPECT_EQ(CameraController::inst->addFieldView, 0);
+    Frames(2);
+    EXPECT_NEAR(glm::length(ball->mode->LocalPosition()), 0, 0.05f);
+}
+
 }  // namespace
 }  // namespace game
