@@ -34,14 +34,15 @@ void BaseStage::LoadJson(std::string_view json) {
 }
 
 std::string BaseStage::WriteJson() const {
-    std::vector<std::string> bodies;
+    std::vector<std::string> records;
     if (eng::Transform* parent = GameObjParent.Get()) {
-        bodies.reserve(parent->ChildCount());
+        records.reserve(parent->ChildCount());
+        // Children that are not level objects (effects, hole marks) are not part of the level.
         for (eng::Transform* child : parent->Children()) {
-            if (BaseObj* obj = child->GetSceneObject()->GetComponent<BaseObj>()) bodies.push_back(obj->Serialize());
+            if (BaseObj* obj = child->GetSceneObject()->GetComponent<BaseObj>()) records.push_back(obj->GetJson());
         }
     }
-    return level_doc::WriteDocument(objWidth, refreshDeathLine, bodies);
+    return level_doc::WriteDocument(objWidth, refreshDeathLine, records);
 }
 
 }  // namespace game

@@ -36,17 +36,15 @@ void AppendString(std::string& out, std::string_view key, std::string_view text,
     out += eng::Json(std::string(text)).dump();
 }
 
-std::string WriteDocument(float objWidth, bool refreshDeathLine, const std::vector<std::string>& recordBodies) {
+std::string WriteDocument(float objWidth, bool refreshDeathLine, const std::vector<std::string>& records) {
     std::string out = "{\"ObjWidth\":\"";
     out += eng::FormatGeneral(objWidth);
     out += "\",\"RefreshDeathLine\":\"";
     out += refreshDeathLine ? "True" : "False";
     out += "\",\"root\":[";
-    for (size_t i = 0; i < recordBodies.size(); ++i) {
+    for (size_t i = 0; i < records.size(); ++i) {
         if (i) out += ',';
-        out += '{';
-        out += recordBodies[i];
-        out += '}';
+        out += records[i];
     }
     out += "]}";
     return out;

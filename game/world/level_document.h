@@ -37,9 +37,9 @@ void AppendNumber(std::string& out, std::string_view key, float value, bool firs
 /// Appends `,"key":"text"` with the text escaped as a JSON string.
 void AppendString(std::string& out, std::string_view key, std::string_view text, bool first = false);
 
-/// The whole document from its two settings and the record bodies (each the text
-/// between a record's braces, as BaseObj::Serialize writes it).
-std::string WriteDocument(float objWidth, bool refreshDeathLine, const std::vector<std::string>& recordBodies);
+/// The whole document from its two settings and the records (each a whole record
+/// with its braces, as BaseObj::GetJson writes it).
+std::string WriteDocument(float objWidth, bool refreshDeathLine, const std::vector<std::string>& records);
 
 /// The template name written for a scene name: cut before the first "(" and
 /// trimmed of white space ("Coin (3)" and "Coin(Clone)" give "Coin").

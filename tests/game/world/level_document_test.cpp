@@ -56,7 +56,7 @@ TEST_F(LevelDocumentTest, WritingAFreshCoinGivesTheExampleRecord) {
     auto* coin = dynamic_cast<MoveObj*>(EntitiesFactory::Create("Coin", parent));
     ASSERT_NE(coin, nullptr);
     coin->GetTransform()->SetLocalPosition(eng::Vec3(0, 12.5f, 0));
-    EXPECT_EQ(level_doc::WriteDocument(1, false, {coin->Serialize()}), kExample);
+    EXPECT_EQ(level_doc::WriteDocument(1, false, {coin->GetJson()}), kExample);
 }
 
 TEST_F(LevelDocumentTest, EmptyRootLoadsNothingAndWritesAnEmptyArray) {
