@@ -33,7 +33,9 @@ void AppendString(std::string& out, std::string_view key, std::string_view text,
     out += '"';
     out += key;
     out += "\":";
-    out += eng::Json(std::string(text)).dump();
+    // A name that is not valid UTF-8 is written with replacement characters rather
+    // than failing the whole document.
+    out += eng::Json(std::string(text)).dump(-1, ' ', false, eng::Json::error_handler_t::replace);
 }
 
 std::string WriteDocument(float objWidth, bool refreshDeathLine, const std::vector<std::string>& records) {

@@ -148,6 +148,9 @@ TEST_F(LevelDocumentTest, TypeIsTheSceneNameWithoutItsSuffix) {
     BaseObj* obj = EntitiesFactory::Create("Block", parent);
     obj->GetSceneObject()->SetName("Block (2)");
     EXPECT_NE(obj->GetJson().find(R"("type":"Block")"), std::string::npos);
+    // A name that is not UTF-8 still gives a document that reads back.
+    obj->GetSceneObject()->SetName(std::string("Blo") + "\xff" + "ck");
+    EXPECT_TRUE(eng::ParseJson(obj->GetJson()).has_value());
 }
 
 TEST_F(LevelDocumentTest, MalformedDocumentsAbortWithTheirError) {
