@@ -1,13 +1,25 @@
 #include "game/world/level_document.h"
 
+#include <cmath>
+
 #include "engine/json/number_text.h"
 
 namespace game::level_doc {
 
+namespace {
+// A number beyond the float range reads as infinity, which would leave the object
+// (and everything touching it) at no position at all: it counts as unparsable.
+std::optional<float> ParseFiniteFloat(std::string_view text) {
+    std::optional<float> value = eng::ParseFloat(text);
+    if (value && !std::isfinite(*value)) return std::nullopt;
+    return value;
+}
+}  // namespace
+
 float ReadFloat(const eng::Json& record, std::string_view key) {
     std::optional<std::string> text = eng::JsonTextAt(record, key);
     if (!text) throw LevelDocumentError("level object record lacks \"" + std::string(key) + "\"");
-    std::optional<float> value = eng::ParseFloat(*text);
+    std::optional<float> value = ParseFiniteFloat(*text);
     if (!value) {
         throw LevelDocumentError("level object record: \"" + std::string(key) + "\" is not a number: " + *text);
     }
@@ -17,7 +29,7 @@ float ReadFloat(const eng::Json& record, std::string_view key) {
 std::optional<float> ReadFloatLenient(const eng::Json& record, std::string_view key) {
     std::optional<std::string> text = eng::JsonTextAt(record, key);
     if (!text) return std::nullopt;
-    return eng::ParseFloatOr0(*text);
+    return ParseFiniteFloat(*text).value_or(0.0f);
 }
 
 void AppendNumber(std::string& out, std::string_view key, float value, bool first) {

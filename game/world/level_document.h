@@ -27,9 +27,11 @@ public:
 namespace level_doc {
 
 /// Float of key `key` of `record`, read strictly from the value's text form.
-/// Throws LevelDocumentError when the key is missing or its text is not a number.
+/// Throws LevelDocumentError when the key is missing or its text is not a number
+/// (a number beyond the float range counts as none).
 float ReadFloat(const eng::Json& record, std::string_view key);
-/// Float of the key's text form; 0 when unparsable; nothing when the key is absent.
+/// Float of the key's text form; 0 when unparsable or beyond the float range;
+/// nothing when the key is absent.
 std::optional<float> ReadFloatLenient(const eng::Json& record, std::string_view key);
 
 /// Appends `,"key":<number>` (without the comma when `first`).

@@ -93,7 +93,7 @@ TEST_F(LevelDocumentTest, MoverKeysFollowTheirOwnRules) {
     // Strings holding numbers are numbers; a JSON true reads as the text "True", not "1".
     Build(R"({"root":[
         {"sx":"1","sy":1,"sz":1,"rx":0,"ry":"90","rz":0,"px":"-3.5","py":1,"pz":0,"type":"Coin","isMove":"1","delay":"0.5","moveSpeed":"x","start":-4,"end":"4"},
-        {"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":2,"pz":0,"type":"Coin","isMove":true,"delay":3,"moveSpeed":1,"start":0,"end":1},
+        {"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":2,"pz":0,"type":"Coin","isMove":true,"delay":3,"moveSpeed":1e40,"start":0,"end":1},
         {"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":3,"pz":0,"type":"Coin","delay":7},
         {"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":4,"pz":0,"type":"Fan","speed":"fast"}]})");
     ASSERT_EQ(parent->ChildCount(), 4u);
@@ -106,6 +106,7 @@ TEST_F(LevelDocumentTest, MoverKeysFollowTheirOwnRules) {
     EXPECT_FLOAT_EQ(mover(0)->GetTransform()->LocalPosition().x, -3.5f);
     EXPECT_FALSE(mover(1)->isMove);
     EXPECT_FLOAT_EQ(mover(1)->delay, 3);
+    EXPECT_FLOAT_EQ(mover(1)->moveSpeed, 0);  // beyond the float range: 0
     EXPECT_FLOAT_EQ(mover(2)->delay, 0);  // no "isMove": the template's delay stays
     EXPECT_FLOAT_EQ(parent->GetChild(3)->GetSceneObject()->GetComponent<Winnower>()->speed, 0);
 }
@@ -166,6 +167,7 @@ TEST_F(LevelDocumentTest, MalformedDocumentsAbortWithTheirError) {
         {R"({"ObjWidth":"wide","root":[]})", "ObjWidth"},
         {R"({"root":[{"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":1,"type":"Block"}]})", "\"pz\""},
         {R"({"root":[{"sx":1,"sy":1,"sz":"big","rx":0,"ry":0,"rz":0,"px":0,"py":1,"pz":0,"type":"Block"}]})", "\"sz\""},
+        {R"({"root":[{"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":1e39,"py":1,"pz":0,"type":"Block"}]})", "\"px\""},
         {R"({"root":[{"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":1,"pz":0,"isGravity":1,"type":"Loose"}]})", "rigid body"},
     };
     for (const Case& c : cases) {
