@@ -6,7 +6,6 @@
 
 namespace game::level_doc {
 
-namespace {
 // A number beyond the float range reads as infinity, which would leave the object
 // (and everything touching it) at no position at all: it counts as unparsable.
 std::optional<float> ParseFiniteFloat(std::string_view text) {
@@ -14,7 +13,6 @@ std::optional<float> ParseFiniteFloat(std::string_view text) {
     if (value && !std::isfinite(*value)) return std::nullopt;
     return value;
 }
-}  // namespace
 
 float ReadFloat(const eng::Json& record, std::string_view key) {
     std::optional<std::string> text = eng::JsonTextAt(record, key);

@@ -26,6 +26,8 @@ public:
 
 namespace level_doc {
 
+/// A whole text as a float; nothing when it is not a number or beyond the float range.
+std::optional<float> ParseFiniteFloat(std::string_view text);
 /// Float of key `key` of `record`, read strictly from the value's text form.
 /// Throws LevelDocumentError when the key is missing or its text is not a number
 /// (a number beyond the float range counts as none).

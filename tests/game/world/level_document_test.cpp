@@ -165,6 +165,7 @@ TEST_F(LevelDocumentTest, MalformedDocumentsAbortWithTheirError) {
         {R"({"ObjWidth":"1"})", "no \"root\""},
         {R"({"root":{}})", "no \"root\""},
         {R"({"ObjWidth":"wide","root":[]})", "ObjWidth"},
+        {R"({"ObjWidth":"1e39","root":[]})", "ObjWidth"},
         {R"({"root":[{"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":1,"type":"Block"}]})", "\"pz\""},
         {R"({"root":[{"sx":1,"sy":1,"sz":"big","rx":0,"ry":0,"rz":0,"px":0,"py":1,"pz":0,"type":"Block"}]})", "\"sz\""},
         {R"({"root":[{"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":1e39,"py":1,"pz":0,"type":"Block"}]})", "\"px\""},
