@@ -56,11 +56,11 @@ public:
     /// also stored back into originalPos/Rotation/Scale).
     virtual std::string Serialize();
     /// Applies the stored transform values to the node.
-    void SetTransform();
+    virtual void SetTransform();
     /// "{" + Serialize() + "}".
-    std::string GetJson();
+    virtual std::string GetJson();
     /// Makes the rigid body kinematic, if there is one (a freshly placed editor object).
-    void IsSleep();
+    virtual void IsSleep();
     /// The ball's tip hit this object at world point `fixedPos`; true when the ball
     /// sticks. The base rule acts by canPrick (spark, death).
     virtual bool OnFixed(const eng::Vec3& fixedPos);

@@ -2,7 +2,6 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
-#include "engine/json/number_text.h"
 #include "game/world/level_document.h"
 
 namespace game {
@@ -24,7 +23,7 @@ void BaseStage::LoadJson(std::string_view json) {
     if (root == doc->end() || !root->is_array()) throw LevelDocumentError("level document has no \"root\" array");
     float width = objWidth;
     if (std::optional<std::string> text = eng::JsonTextAt(*doc, "ObjWidth")) {
-        std::optional<float> value = eng::ParseFloat(*text);
+        std::optional<float> value = level_doc::ParseFiniteFloat(*text);
         if (!value) throw LevelDocumentError("level document: \"ObjWidth\" is not a number: " + *text);
         width = *value;
     }
@@ -34,14 +33,15 @@ void BaseStage::LoadJson(std::string_view json) {
 }
 
 std::string BaseStage::WriteJson() const {
-    std::vector<std::string> bodies;
+    std::vector<std::string> records;
     if (eng::Transform* parent = GameObjParent.Get()) {
-        bodies.reserve(parent->ChildCount());
+        records.reserve(parent->ChildCount());
+        // Children that are not level objects (effects, hole marks) are not part of the level.
         for (eng::Transform* child : parent->Children()) {
-            if (BaseObj* obj = child->GetSceneObject()->GetComponent<BaseObj>()) bodies.push_back(obj->Serialize());
+            if (BaseObj* obj = child->GetSceneObject()->GetComponent<BaseObj>()) records.push_back(obj->GetJson());
         }
     }
-    return level_doc::WriteDocument(objWidth, refreshDeathLine, bodies);
+    return level_doc::WriteDocument(objWidth, refreshDeathLine, records);
 }
 
 }  // namespace game

@@ -26,10 +26,14 @@ public:
 
 namespace level_doc {
 
+/// A whole text as a float; nothing when it is not a number or beyond the float range.
+std::optional<float> ParseFiniteFloat(std::string_view text);
 /// Float of key `key` of `record`, read strictly from the value's text form.
-/// Throws LevelDocumentError when the key is missing or its text is not a number.
+/// Throws LevelDocumentError when the key is missing or its text is not a number
+/// (a number beyond the float range counts as none).
 float ReadFloat(const eng::Json& record, std::string_view key);
-/// Float of the key's text form; 0 when unparsable; nothing when the key is absent.
+/// Float of the key's text form; 0 when unparsable or beyond the float range;
+/// nothing when the key is absent.
 std::optional<float> ReadFloatLenient(const eng::Json& record, std::string_view key);
 
 /// Appends `,"key":<number>` (without the comma when `first`).
@@ -37,9 +41,9 @@ void AppendNumber(std::string& out, std::string_view key, float value, bool firs
 /// Appends `,"key":"text"` with the text escaped as a JSON string.
 void AppendString(std::string& out, std::string_view key, std::string_view text, bool first = false);
 
-/// The whole document from its two settings and the record bodies (each the text
-/// between a record's braces, as BaseObj::Serialize writes it).
-std::string WriteDocument(float objWidth, bool refreshDeathLine, const std::vector<std::string>& recordBodies);
+/// The whole document from its two settings and the records (each a whole record
+/// with its braces, as BaseObj::GetJson writes it).
+std::string WriteDocument(float objWidth, bool refreshDeathLine, const std::vector<std::string>& records);
 
 /// The template name written for a scene name: cut before the first "(" and
 /// trimmed of white space ("Coin (3)" and "Coin(Clone)" give "Coin").

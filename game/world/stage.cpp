@@ -1,5 +1,6 @@
 #include "game/world/stage.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/assets/prefab.h"
@@ -7,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/json/number_text.h"
 #include "engine/physics/physics.h"
 #include "game/shell/game_setting.h"
 #include "game/world/entities_factory.h"
@@ -24,6 +26,10 @@ constexpr const char* kPrefabFolder = "Prefabs/";
 // Where the end floor stands relative to the finish.
 constexpr float kEndFloorDrop = 487;
 constexpr float kEndFloorDepth = 2000;
+
+// A finish a few hundred units up gives a few dozen rows; a document with its
+// finish absurdly high must not stall the build cloning millions of them.
+constexpr float kMaxDecorationRows = 10000;
 
 eng::SceneObject* LoadOptionalPrefab(const std::string& path) {
     // A missing floor is not an error of the level: no message.
@@ -114,7 +120,13 @@ void Stage::CreateDecorations() {
     const ObjSetting* setting = ObjSetting::inst();
     const float interval = setting->decorationInterval;
     const float finishY = terminusTrans->Position().y;
-    const int n = interval > 0 ? static_cast<int>(finishY / interval) : 0;
+    const float rows = interval > 0 ? std::trunc(finishY / interval) : 0;
+    if (!(rows < kMaxDecorationRows)) {
+        eng::Log::Error("level " + levelKey + ": the finish stands too high for side decorations (y " +
+                        eng::FormatGeneral(finishY) + ")");
+        return;
+    }
+    const int n = rows > 0 ? static_cast<int>(rows) : 0;
     const float x = mainPillar ? mainPillar->LocalPosition().x : 0.0f;
     const float halfSpread = setting->decorationPosX * 0.5f * objWidth;
     const int index = levelConfig->decoration;

@@ -1,6 +1,7 @@
 // The stage's changes during play: the crumbling of scenery below the rising
 // death line and the lowering of the finish.
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -57,9 +58,15 @@ void Stage::MoveTerminus(float y) {
     finish->SetPosition(finish->Position() - eng::Vec3(0, y, 0));
     eng::Transform* list = decorationListTrans.Get();
     if (!list) return;
+    // Children 0 ... 2n stay. Counted in floats so that a finish far off in either
+    // direction (or an interval of 0) clamps instead of overflowing.
     const float interval = ObjSetting::inst()->decorationInterval;
-    const int n = interval > 0 ? static_cast<int>(finish->Position().y / interval) : 0;
-    const size_t keep = n < 0 ? 0 : static_cast<size_t>(2 * n + 1);
+    const float n = interval > 0 ? std::trunc(finish->Position().y / interval) : 0;
+    const float keepCount = 2 * n + 1;
+    const size_t children = list->ChildCount();
+    size_t keep = 0;
+    if (keepCount >= static_cast<float>(children)) keep = children;
+    else if (keepCount > 0) keep = static_cast<size_t>(keepCount);
     // Destroyed children stay in the list until the end of the frame.
     for (size_t i = keep; i < list->ChildCount(); ++i) eng::Destroy(list->GetChild(i)->GetSceneObject());
 }

@@ -56,7 +56,7 @@ TEST_F(LevelDocumentTest, WritingAFreshCoinGivesTheExampleRecord) {
     auto* coin = dynamic_cast<MoveObj*>(EntitiesFactory::Create("Coin", parent));
     ASSERT_NE(coin, nullptr);
     coin->GetTransform()->SetLocalPosition(eng::Vec3(0, 12.5f, 0));
-    EXPECT_EQ(level_doc::WriteDocument(1, false, {coin->Serialize()}), kExample);
+    EXPECT_EQ(level_doc::WriteDocument(1, false, {coin->GetJson()}), kExample);
 }
 
 TEST_F(LevelDocumentTest, EmptyRootLoadsNothingAndWritesAnEmptyArray) {
@@ -93,7 +93,7 @@ TEST_F(LevelDocumentTest, MoverKeysFollowTheirOwnRules) {
     // Strings holding numbers are numbers; a JSON true reads as the text "True", not "1".
     Build(R"({"root":[
         {"sx":"1","sy":1,"sz":1,"rx":0,"ry":"90","rz":0,"px":"-3.5","py":1,"pz":0,"type":"Coin","isMove":"1","delay":"0.5","moveSpeed":"x","start":-4,"end":"4"},
-        {"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":2,"pz":0,"type":"Coin","isMove":true,"delay":3,"moveSpeed":1,"start":0,"end":1},
+        {"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":2,"pz":0,"type":"Coin","isMove":true,"delay":3,"moveSpeed":1e40,"start":0,"end":1},
         {"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":3,"pz":0,"type":"Coin","delay":7},
         {"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":4,"pz":0,"type":"Fan","speed":"fast"}]})");
     ASSERT_EQ(parent->ChildCount(), 4u);
@@ -106,6 +106,7 @@ TEST_F(LevelDocumentTest, MoverKeysFollowTheirOwnRules) {
     EXPECT_FLOAT_EQ(mover(0)->GetTransform()->LocalPosition().x, -3.5f);
     EXPECT_FALSE(mover(1)->isMove);
     EXPECT_FLOAT_EQ(mover(1)->delay, 3);
+    EXPECT_FLOAT_EQ(mover(1)->moveSpeed, 0);  // beyond the float range: 0
     EXPECT_FLOAT_EQ(mover(2)->delay, 0);  // no "isMove": the template's delay stays
     EXPECT_FLOAT_EQ(parent->GetChild(3)->GetSceneObject()->GetComponent<Winnower>()->speed, 0);
 }
@@ -148,6 +149,9 @@ TEST_F(LevelDocumentTest, TypeIsTheSceneNameWithoutItsSuffix) {
     BaseObj* obj = EntitiesFactory::Create("Block", parent);
     obj->GetSceneObject()->SetName("Block (2)");
     EXPECT_NE(obj->GetJson().find(R"("type":"Block")"), std::string::npos);
+    // A name that is not UTF-8 still gives a document that reads back.
+    obj->GetSceneObject()->SetName(std::string("Blo") + "\xff" + "ck");
+    EXPECT_TRUE(eng::ParseJson(obj->GetJson()).has_value());
 }
 
 TEST_F(LevelDocumentTest, MalformedDocumentsAbortWithTheirError) {
@@ -161,8 +165,10 @@ TEST_F(LevelDocumentTest, MalformedDocumentsAbortWithTheirError) {
         {R"({"ObjWidth":"1"})", "no \"root\""},
         {R"({"root":{}})", "no \"root\""},
         {R"({"ObjWidth":"wide","root":[]})", "ObjWidth"},
+        {R"({"ObjWidth":"1e39","root":[]})", "ObjWidth"},
         {R"({"root":[{"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":1,"type":"Block"}]})", "\"pz\""},
         {R"({"root":[{"sx":1,"sy":1,"sz":"big","rx":0,"ry":0,"rz":0,"px":0,"py":1,"pz":0,"type":"Block"}]})", "\"sz\""},
+        {R"({"root":[{"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":1e39,"py":1,"pz":0,"type":"Block"}]})", "\"px\""},
         {R"({"root":[{"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":1,"pz":0,"isGravity":1,"type":"Loose"}]})", "rigid body"},
     };
     for (const Case& c : cases) {

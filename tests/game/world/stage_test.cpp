@@ -39,7 +39,10 @@ protected:
         WorldFixture::SetUp();
         AddEntry("Terminus", Obj("Terminus"));
         AddEntry("Pillar", Obj("BaseObj"));
-        AddEntry("Scenery", Obj("BaseObj", R"(,{"type":"MeshFilter","mesh":"Builtin/Cube"},{"type":"MeshRenderer"})"));
+        AddEntry("Scenery", R"({"name":"T","components":[{"type":"BaseObj"},{"type":"Rigidbody","isKinematic":true,"useGravity":false},
+            {"type":"BoxCollider"},{"type":"MeshFilter","mesh":"Builtin/Cube"},{"type":"MeshRenderer"}],
+            "children":[{"name":"Leaf","transform":{"position":[0,1,0]},"components":[{"type":"MeshFilter","mesh":"Builtin/Cube"},{"type":"MeshRenderer"}]},
+                        {"name":"Hidden","active":false,"components":[{"type":"MeshFilter","mesh":"Builtin/Cube"},{"type":"MeshRenderer"}]}]})");
         catalogue->gameObjData.back().trans->GetComponent<BaseObj>()->isAssorted = true;
         AddEntry("Spike", Obj("BaseObj"));
         catalogue->gameObjData.back().trans->GetComponent<BaseObj>()->canPrick = PrickType::Death;
@@ -201,6 +204,37 @@ TEST_F(StageTest, MoveTerminusLowersTheFinishAndDropsDecorationsAboveIt) {
     EXPECT_EQ(s->decorationListTrans->ChildCount(), 18u);  // removed at the end of the frame
     Frames(1);
     EXPECT_EQ(s->decorationListTrans->ChildCount(), 15u);
+    // Below the floor every decoration goes.
+    s->MoveTerminus(100);
+    Frames(1);
+    EXPECT_EQ(s->decorationListTrans->ChildCount(), 0u);
+}
+
+TEST_F(StageTest, AFinishOutOfReachGetsNoDecorationsButTheLevelStillBuilds) {
+    Stage* s = Build(Doc({Record("Terminus", {0, 1e9f, 0})}));
+    EXPECT_EQ(s->decorationListTrans->ChildCount(), 0u);
+    EXPECT_EQ(CountLogs(eng::LogLevel::Error, "too high for side decorations"), 1);
+    bool floor = false;
+    for (eng::Transform* c : s->GetTransform()->Children()) floor |= c->GetSceneObject()->CompareTag("Plane");
+    EXPECT_TRUE(floor);
+    s->MoveTerminus(1);  // nothing to drop, nothing to overflow
+    Frames(1);
+}
+
+TEST_F(StageTest, TouchIsOnWhileAStageRuns) {
+    eng::SceneObject* relay = eng::SceneObject::Create("TouchEvent");
+    relay->SetActive(false);
+    TouchRelay::Register(relay);
+    Build(Doc({}));
+    EXPECT_TRUE(relay->ActiveSelf());
+    Stage::DestroyWorld();
+    EXPECT_FALSE(relay->ActiveSelf());
+    // A document that cannot be built never gets that far.
+    std::string error;
+    Stage::Create("{\"root\":[{\"type\":\"Pillar\"}]}", "1001", &error);
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(relay->ActiveSelf());
+    TouchRelay::Register(nullptr);
 }
 
 TEST_F(StageTest, SubHightEventCrumblesOnlyWhatIsBelow) {
@@ -214,8 +248,24 @@ TEST_F(StageTest, SubHightEventCrumblesOnlyWhatIsBelow) {
     EXPECT_EQ(s->SubHightObj->size(), 2u);
     EXPECT_EQ(low->Layer(), 9);
     ASSERT_NE(low->GetComponent<eng::Rigidbody>(), nullptr);
+    // Every shown part falls on its own from where it stood, pushed backwards.
+    eng::SceneObject* leaf = world->FindByName("Leaf");
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(leaf->GetTransform()->Parent(), s->GameObjParent.Get());
+    EXPECT_NEAR(leaf->GetTransform()->Position().y, 5, 1e-4);
+    EXPECT_EQ(leaf->Layer(), 9);
+    ASSERT_NE(leaf->GetComponent<eng::Rigidbody>(), nullptr);
+    Frames(1);
+    EXPECT_LT(leaf->GetComponent<eng::Rigidbody>()->Velocity().z, 0);
+    // A hidden part stays with its object and goes with it.
+    eng::Transform* hidden = low->GetTransform()->Find("Hidden");
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(hidden->GetSceneObject()->Layer(), 9);
+    EXPECT_EQ(hidden->GetSceneObject()->GetComponent<eng::Rigidbody>(), nullptr);
+    // The object standing higher is untouched.
+    EXPECT_EQ((*s->SubHightObj)[1]->Layer(), 0);
     RunFor(3.1f);
-    EXPECT_EQ(s->GameObjParent->ChildCount(), 1u);  // the crumbled one is gone
+    EXPECT_EQ(s->GameObjParent->ChildCount(), 1u);  // the crumbled object and its parts are gone
 }
 
 TEST_F(StageTest, DecorationsJoinTheCrumblingSceneryOnDeathLineLevels) {
@@ -273,14 +323,31 @@ TEST_F(StageTest, UnknownTypesAreSkippedWithTheirError) {
     EXPECT_EQ(CountLogs(eng::LogLevel::Error, "Nope not find at ObjSetting"), 1);
 }
 
-TEST_F(StageTest, DumpListsTheStageFields) {
-    Stage* s = Build(Doc({Record("Terminus", {0, 25, 0})}), "1025");
-    eng::Json dump = eng::DumpObject(s->GetSceneObject());
-    const std::string text = dump.dump();
-    for (const char* field : {"DeathHight", "RevievHight", "levelKey", "gameState"}) {
-        EXPECT_NE(text.find(field), std::string::npos) << field;
+TEST_F(StageTest, DumpListsTheStageFieldsAndEveryObjectWhereItStands) {
+    Stage* s = Build(Doc({Record("Pillar", {2, 30, 0}, {2, 60, 1}), Record("Terminus", {2, 25, -1.5f})}), "1025");
+    s->SetGameState(GameState::Fail);
+    const eng::Json dump = eng::DumpObject(s->GetSceneObject());
+    const eng::Json* fields = nullptr;
+    for (const eng::Json& c : dump["components"]) {
+        if (c.value("type", "") == "Stage") fields = &c;
     }
-    EXPECT_NE(text.find("1025"), std::string::npos);
+    ASSERT_NE(fields, nullptr);
+    EXPECT_FLOAT_EQ((*fields)["DeathHight"].get<float>(), -70);
+    EXPECT_FLOAT_EQ((*fields)["RevievHight"].get<float>(), 0);
+    EXPECT_EQ((*fields)["levelKey"], "1025");
+    EXPECT_EQ((*fields)["gameState"], 2);
+
+    const eng::Json* objects = nullptr;
+    for (const eng::Json& c : dump["children"]) {
+        if (c["name"] == "GameObjParent") objects = &c["children"];
+    }
+    ASSERT_NE(objects, nullptr);
+    ASSERT_EQ(objects->size(), 2u);
+    EXPECT_EQ((*objects)[0]["name"], "Pillar");
+    EXPECT_EQ((*objects)[0]["position"], eng::Json::parse("[2.0,30.0,0.0]"));
+    EXPECT_EQ((*objects)[0]["scale"], eng::Json::parse("[2.0,60.0,1.0]"));
+    EXPECT_EQ((*objects)[1]["name"], "Terminus");
+    EXPECT_NEAR((*objects)[1]["position"][2].get<float>(), -1.5f, 1e-6);
 }
 
 }  // namespace
