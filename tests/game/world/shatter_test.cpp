@@ -156,6 +156,9 @@ TEST_F(ShatterTest, NothingHappensWithoutPlanesOrHull) {
 
 TEST_F(ShatterTest, SubsectionKeepsTheLargerPartAndLetsTheRestFall) {
     eng::SceneObject* pillar = Pillar(20);
+    // A second material (say an overlay) stays with the pillar; the piece shows the first.
+    auto& materials = pillar->GetComponent<eng::MeshRenderer>()->materials;
+    materials = {eng::Material::Create(), eng::Material::Create()};
     auto* cut = pillar->AddComponent<Subsection>();
     std::vector<eng::SceneObject*> handed;
     cut->PostSplit = [&](eng::SceneObject* piece) { handed.push_back(piece); };
@@ -165,6 +168,9 @@ TEST_F(ShatterTest, SubsectionKeepsTheLargerPartAndLetsTheRestFall) {
     EXPECT_EQ(handed[0]->Name(), "Pillar");
     EXPECT_EQ(handed[0]->Layer(), 9);
     EXPECT_EQ(handed[0]->GetComponent<eng::Collider>(), nullptr);
+    const auto& pieceMaterials = handed[0]->GetComponent<eng::MeshRenderer>()->materials;
+    ASSERT_EQ(pieceMaterials.size(), 1u);
+    EXPECT_EQ(pieceMaterials[0].Get(), materials[0].Get());
     EXPECT_NEAR(handed[0]->GetComponent<eng::MeshFilter>()->SharedMesh()->GetBounds().Max().y, 5, 1e-3);
     const eng::Bounds kept = pillar->GetComponent<eng::MeshFilter>()->SharedMesh()->GetBounds();
     EXPECT_NEAR(kept.Min().y, 5, 1e-3);
