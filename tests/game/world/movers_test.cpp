@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/assets/resources.h"
 #include "engine/physics/collision.h"
 #include "engine/render/line_renderer.h"
 #include "game/player/player_base_setting.h"
@@ -199,7 +200,7 @@ protected:
             {"type":"PopupObj"},{"type":"Rigidbody","isKinematic":true,"useGravity":false},
             {"type":"BoxCollider","isTrigger":true}],
           "children":[
-            {"name":"Outline","components":[{"type":"LineRenderer","positions":[[0,0,0],[1,0,0]]}]},
+            {"name":"Outline","components":[{"type":"LineRenderer","materials":["Materials/World/Dash"],"positions":[[0,0,0],[1,0,0]]}]},
             {"name":"Cube","active":false,"transform":{"scale":[2,1,4]}},
             {"name":"Collider","active":false,"components":[{"type":"BoxCollider"}]}]})");
         return dynamic_cast<PopupObj*>(EntitiesFactory::Create("Popup", Stage::CurWorldInst->GameObjParent.Get()));
@@ -231,6 +232,21 @@ TEST_F(PopupTest, RisingThroughItMakesTheBlockGrowIntoPlace) {
     EXPECT_FLOAT_EQ(cube->LocalScale().z, 4);
     EXPECT_NEAR(cube->LocalPosition().z, 0, 1e-5);
     EXPECT_EQ(cube->LocalScale().x, 2);
+}
+
+TEST_F(PopupTest, TheDashesScrollOneTextureWidthPerSecondOnTheirOwnMaterial) {
+    PopupObj* popup = Popup();
+    PopupObj* other = Popup();
+    auto* line = popup->GetSceneObject()->GetComponentInChildren<eng::LineRenderer>(true);
+    auto* otherLine = other->GetSceneObject()->GetComponentInChildren<eng::LineRenderer>(true);
+    RunFor(0.5f);
+    EXPECT_NEAR(line->GetMaterial(0)->GetTextureOffset("_MainTex").x, 0.5f, 1e-3);
+    EXPECT_NEAR(line->GetMaterial(0)->GetTextureOffset("_MainTex").y, 0, 1e-6);
+    // Each block scrolls its own copy; the template's material stays put.
+    EXPECT_NE(line->GetMaterial(0), otherLine->GetMaterial(0));
+    const auto* shared = eng::Resources::Get().LoadAsset<eng::Material>("Materials/World/Dash");
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->GetTextureOffset("_MainTex"), eng::Vec2(0));
 }
 
 TEST_F(PopupTest, FallingThroughLeavesTheOutline) {
