@@ -184,6 +184,28 @@ TEST_F(ShatterTest, SubsectionKeepsTheLargerPartAndLetsTheRestFall) {
     EXPECT_NEAR(handed[1]->GetComponent<eng::MeshFilter>()->SharedMesh()->GetBounds().Min().y, 5, 1e-3);
 }
 
+TEST_F(ShatterTest, SubsectionCutsAPlacedAndScaledPillarAtTheWorldHeight) {
+    // As levels place it: a unit cube stretched to 2 x 20 x 1, standing from y = 0 to 20.
+    eng::SceneObject* pillar = Block(eng::Vec3(1, 10, 0), "Pillar");
+    pillar->GetTransform()->SetLocalScale(eng::Vec3(2, 20, 1));
+    auto* cut = pillar->AddComponent<Subsection>();
+    std::vector<eng::SceneObject*> handed;
+    cut->PostSplit = [&](eng::SceneObject* piece) { handed.push_back(piece); };
+    const eng::SplitPlane plane = eng::SplitPlane::FromPointNormal(eng::Vec3(0, 3, 0), eng::Vec3(0, 1, 0));
+    cut->Split(std::span(&plane, 1));
+    ASSERT_EQ(handed.size(), 1u);
+    auto worldY = [](eng::SceneObject* o, bool top) {
+        const eng::Bounds b = o->GetComponent<eng::MeshFilter>()->SharedMesh()->GetBounds();
+        return o->GetTransform()->TransformPoint(top ? b.Max() : b.Min()).y;
+    };
+    EXPECT_NEAR(worldY(handed[0], false), 0, 1e-3);
+    EXPECT_NEAR(worldY(handed[0], true), 3, 1e-3);
+    EXPECT_NEAR(worldY(pillar, false), 3, 1e-3);
+    EXPECT_NEAR(worldY(pillar, true), 20, 1e-3);
+    EXPECT_EQ(handed[0]->GetTransform()->LocalScale(), eng::Vec3(2, 20, 1));
+    EXPECT_EQ(cut->Generation(), 0);  // lowered by every cut, never tested
+}
+
 TEST_F(ShatterTest, SubsectionDropsAShortRemainder) {
     struct Case {
         float cutAt;
