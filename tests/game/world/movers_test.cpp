@@ -182,6 +182,22 @@ TEST_F(RingTest, TheRimThrowsAnUnboostedBallDownAndABoostedOneBreaksIt) {
     EXPECT_EQ(window.scores[0].level, 3);
 }
 
+TEST_F(MoversTest, TheTriggerRelayPassesEntriesToItsCurrentSubscribers) {
+    eng::SceneObject* o = eng::SceneObject::Create("Box");
+    auto* relay = o->AddComponent<ColliderTrigger>();
+    eng::Collider* rock = eng::SceneObject::Create("Rock")->AddComponent<eng::SphereCollider>();
+    relay->OnTriggerEnter(rock);  // nobody listens: nothing
+    std::vector<std::string> seen;
+    const uint64_t a = relay->Subscribe([&](eng::Collider* c) { seen.push_back("a:" + c->GetSceneObject()->Name()); });
+    relay->Subscribe([&](eng::Collider*) { seen.push_back("b"); });
+    relay->OnTriggerEnter(rock);
+    relay->Unsubscribe(a);
+    relay->OnTriggerEnter(rock);
+    relay->Init([&](eng::Collider*) { seen.push_back("only"); });
+    relay->OnTriggerEnter(rock);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a:Rock", "b", "b", "only"}));
+}
+
 TEST_F(MoversTest, FanTurnsAboutWorldZ) {
     eng::SceneObject* o = eng::SceneObject::Create("Fan");
     auto* fan = o->AddComponent<Winnower>();
