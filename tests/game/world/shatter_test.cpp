@@ -269,8 +269,10 @@ TEST_F(ShatterTest, GlassIgnoresOthersAndNeedsAStage) {
     eng::SceneObject* rock = eng::SceneObject::Create("Rock");
     block->OnTriggerEnter(rock->AddComponent<eng::SphereCollider>());
     EXPECT_FALSE(glass->IsDestroying());
+    ball->Rig()->SetVelocity(eng::Vec3(0, 30, 0));  // the boosted ball passes through
     block->OnTriggerEnter(ball->GetSceneObject()->GetComponent<eng::Collider>());
     EXPECT_TRUE(glass->IsDestroying());
+    EXPECT_EQ(ball->Rig()->Velocity(), eng::Vec3(0, 30, 0));
     EXPECT_EQ(block->canPrick, PrickType::CanPrick);
 }
 
