@@ -38,7 +38,7 @@ std::vector<eng::SceneObject*> Subsection::CreateNewSceneObjects(const std::vect
             eng::SceneObject* piece = eng::SceneObject::Create(self->Name());
             piece->AddComponent<eng::MeshFilter>()->SetMesh(meshes[i]);
             auto* renderer = piece->AddComponent<eng::MeshRenderer>();
-            if (ownRenderer) renderer->materials = ownRenderer->materials;
+            if (ownRenderer && ownRenderer->SharedMaterial()) renderer->SetSharedMaterial(ownRenderer->materials[0]);
             StaticUtils::SetLayerIncludeChild(piece, kPieceLayer);
             eng::Transform* pt = piece->GetTransform();
             pt->SetPosition(t->Position());

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/assets/resources.h"
 #include "engine/physics/collision.h"
 #include "engine/render/line_renderer.h"
 #include "game/player/player_base_setting.h"
@@ -181,6 +182,22 @@ TEST_F(RingTest, TheRimThrowsAnUnboostedBallDownAndABoostedOneBreaksIt) {
     EXPECT_EQ(window.scores[0].level, 3);
 }
 
+TEST_F(MoversTest, TheTriggerRelayPassesEntriesToItsCurrentSubscribers) {
+    eng::SceneObject* o = eng::SceneObject::Create("Box");
+    auto* relay = o->AddComponent<ColliderTrigger>();
+    eng::Collider* rock = eng::SceneObject::Create("Rock")->AddComponent<eng::SphereCollider>();
+    relay->OnTriggerEnter(rock);  // nobody listens: nothing
+    std::vector<std::string> seen;
+    const uint64_t a = relay->Subscribe([&](eng::Collider* c) { seen.push_back("a:" + c->GetSceneObject()->Name()); });
+    relay->Subscribe([&](eng::Collider*) { seen.push_back("b"); });
+    relay->OnTriggerEnter(rock);
+    relay->Unsubscribe(a);
+    relay->OnTriggerEnter(rock);
+    relay->Init([&](eng::Collider*) { seen.push_back("only"); });
+    relay->OnTriggerEnter(rock);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a:Rock", "b", "b", "only"}));
+}
+
 TEST_F(MoversTest, FanTurnsAboutWorldZ) {
     eng::SceneObject* o = eng::SceneObject::Create("Fan");
     auto* fan = o->AddComponent<Winnower>();
@@ -199,7 +216,7 @@ protected:
             {"type":"PopupObj"},{"type":"Rigidbody","isKinematic":true,"useGravity":false},
             {"type":"BoxCollider","isTrigger":true}],
           "children":[
-            {"name":"Outline","components":[{"type":"LineRenderer","positions":[[0,0,0],[1,0,0]]}]},
+            {"name":"Outline","components":[{"type":"LineRenderer","materials":["Materials/World/Dash"],"positions":[[0,0,0],[1,0,0]]}]},
             {"name":"Cube","active":false,"transform":{"scale":[2,1,4]}},
             {"name":"Collider","active":false,"components":[{"type":"BoxCollider"}]}]})");
         return dynamic_cast<PopupObj*>(EntitiesFactory::Create("Popup", Stage::CurWorldInst->GameObjParent.Get()));
@@ -231,6 +248,21 @@ TEST_F(PopupTest, RisingThroughItMakesTheBlockGrowIntoPlace) {
     EXPECT_FLOAT_EQ(cube->LocalScale().z, 4);
     EXPECT_NEAR(cube->LocalPosition().z, 0, 1e-5);
     EXPECT_EQ(cube->LocalScale().x, 2);
+}
+
+TEST_F(PopupTest, TheDashesScrollOneTextureWidthPerSecondOnTheirOwnMaterial) {
+    PopupObj* popup = Popup();
+    PopupObj* other = Popup();
+    auto* line = popup->GetSceneObject()->GetComponentInChildren<eng::LineRenderer>(true);
+    auto* otherLine = other->GetSceneObject()->GetComponentInChildren<eng::LineRenderer>(true);
+    RunFor(0.5f);
+    EXPECT_NEAR(line->GetMaterial(0)->GetTextureOffset("_MainTex").x, 0.5f, 1e-3);
+    EXPECT_NEAR(line->GetMaterial(0)->GetTextureOffset("_MainTex").y, 0, 1e-6);
+    // Each block scrolls its own copy; the template's material stays put.
+    EXPECT_NE(line->GetMaterial(0), otherLine->GetMaterial(0));
+    const auto* shared = eng::Resources::Get().LoadAsset<eng::Material>("Materials/World/Dash");
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->GetTextureOffset("_MainTex"), eng::Vec2(0));
 }
 
 TEST_F(PopupTest, FallingThroughLeavesTheOutline) {

@@ -156,6 +156,9 @@ TEST_F(ShatterTest, NothingHappensWithoutPlanesOrHull) {
 
 TEST_F(ShatterTest, SubsectionKeepsTheLargerPartAndLetsTheRestFall) {
     eng::SceneObject* pillar = Pillar(20);
+    // A second material (say an overlay) stays with the pillar; the piece shows the first.
+    auto& materials = pillar->GetComponent<eng::MeshRenderer>()->materials;
+    materials = {eng::Material::Create(), eng::Material::Create()};
     auto* cut = pillar->AddComponent<Subsection>();
     std::vector<eng::SceneObject*> handed;
     cut->PostSplit = [&](eng::SceneObject* piece) { handed.push_back(piece); };
@@ -165,6 +168,9 @@ TEST_F(ShatterTest, SubsectionKeepsTheLargerPartAndLetsTheRestFall) {
     EXPECT_EQ(handed[0]->Name(), "Pillar");
     EXPECT_EQ(handed[0]->Layer(), 9);
     EXPECT_EQ(handed[0]->GetComponent<eng::Collider>(), nullptr);
+    const auto& pieceMaterials = handed[0]->GetComponent<eng::MeshRenderer>()->materials;
+    ASSERT_EQ(pieceMaterials.size(), 1u);
+    EXPECT_EQ(pieceMaterials[0].Get(), materials[0].Get());
     EXPECT_NEAR(handed[0]->GetComponent<eng::MeshFilter>()->SharedMesh()->GetBounds().Max().y, 5, 1e-3);
     const eng::Bounds kept = pillar->GetComponent<eng::MeshFilter>()->SharedMesh()->GetBounds();
     EXPECT_NEAR(kept.Min().y, 5, 1e-3);
@@ -176,6 +182,28 @@ TEST_F(ShatterTest, SubsectionKeepsTheLargerPartAndLetsTheRestFall) {
     cut->Split(std::span(&higher, 1));
     ASSERT_EQ(handed.size(), 2u);
     EXPECT_NEAR(handed[1]->GetComponent<eng::MeshFilter>()->SharedMesh()->GetBounds().Min().y, 5, 1e-3);
+}
+
+TEST_F(ShatterTest, SubsectionCutsAPlacedAndScaledPillarAtTheWorldHeight) {
+    // As levels place it: a unit cube stretched to 2 x 20 x 1, standing from y = 0 to 20.
+    eng::SceneObject* pillar = Block(eng::Vec3(1, 10, 0), "Pillar");
+    pillar->GetTransform()->SetLocalScale(eng::Vec3(2, 20, 1));
+    auto* cut = pillar->AddComponent<Subsection>();
+    std::vector<eng::SceneObject*> handed;
+    cut->PostSplit = [&](eng::SceneObject* piece) { handed.push_back(piece); };
+    const eng::SplitPlane plane = eng::SplitPlane::FromPointNormal(eng::Vec3(0, 3, 0), eng::Vec3(0, 1, 0));
+    cut->Split(std::span(&plane, 1));
+    ASSERT_EQ(handed.size(), 1u);
+    auto worldY = [](eng::SceneObject* o, bool top) {
+        const eng::Bounds b = o->GetComponent<eng::MeshFilter>()->SharedMesh()->GetBounds();
+        return o->GetTransform()->TransformPoint(top ? b.Max() : b.Min()).y;
+    };
+    EXPECT_NEAR(worldY(handed[0], false), 0, 1e-3);
+    EXPECT_NEAR(worldY(handed[0], true), 3, 1e-3);
+    EXPECT_NEAR(worldY(pillar, false), 3, 1e-3);
+    EXPECT_NEAR(worldY(pillar, true), 20, 1e-3);
+    EXPECT_EQ(handed[0]->GetTransform()->LocalScale(), eng::Vec3(2, 20, 1));
+    EXPECT_EQ(cut->Generation(), 0);  // lowered by every cut, never tested
 }
 
 TEST_F(ShatterTest, SubsectionDropsAShortRemainder) {
@@ -241,8 +269,10 @@ TEST_F(ShatterTest, GlassIgnoresOthersAndNeedsAStage) {
     eng::SceneObject* rock = eng::SceneObject::Create("Rock");
     block->OnTriggerEnter(rock->AddComponent<eng::SphereCollider>());
     EXPECT_FALSE(glass->IsDestroying());
+    ball->Rig()->SetVelocity(eng::Vec3(0, 30, 0));  // the boosted ball passes through
     block->OnTriggerEnter(ball->GetSceneObject()->GetComponent<eng::Collider>());
     EXPECT_TRUE(glass->IsDestroying());
+    EXPECT_EQ(ball->Rig()->Velocity(), eng::Vec3(0, 30, 0));
     EXPECT_EQ(block->canPrick, PrickType::CanPrick);
 }
 

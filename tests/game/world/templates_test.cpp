@@ -9,6 +9,8 @@
 #include "engine/assets/resources.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/physics.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
 #include "game/progress/user_data.h"
 #include "game/world/entities_factory.h"
 #include "game/world/objects/glass_block.h"
@@ -119,6 +121,26 @@ TEST_F(TemplatesTest, DecorationsFloorsAndEffectsExist) {
     for (const char* fx : {BaseObj::kMetalSparkPath, MoveObj::kCoinFlashPath, Torus::kBreakFlashPath,
                            TargetObj::kBullseyeEffectPath, "Particles/tivrel2/Vfx/vfx_ball_fall_into_water"}) {
         EXPECT_NE(res.LoadPrefab(fx), nullptr) << fx;
+    }
+}
+
+TEST_F(TemplatesTest, FlashesSpawnedAtAnObjectShowWhereItsModelIs) {
+    // The coin and the ring are spawned at their root, which stands in the level's
+    // plane; their models (and the ball) are in front of it. A flash at the root
+    // itself would burst inside the pillar, out of sight.
+    eng::Resources& res = eng::Resources::Get();
+    const std::pair<const char*, const char*> cases[] = {{"Coin", MoveObj::kCoinFlashPath}, {"Torus", Torus::kBreakFlashPath}};
+    for (const auto& [kind, path] : cases) {
+        eng::SceneObject* object = catalogue->FindObjData(kind)->trans.Get();
+        const eng::MeshRenderer* model = object->GetComponentInChildren<eng::MeshRenderer>(true);
+        ASSERT_NE(model, nullptr) << kind;
+        eng::SceneObject* flash = res.LoadPrefab(path);
+        ASSERT_NE(flash, nullptr) << path;
+        const eng::ParticleSystem* burst = flash->GetComponentInChildren<eng::ParticleSystem>(true);
+        ASSERT_NE(burst, nullptr) << path;
+        const float modelZ = object->GetTransform()->InverseTransformPoint(model->GetTransform()->Position()).z;
+        const float burstZ = flash->GetTransform()->InverseTransformPoint(burst->GetTransform()->Position()).z;
+        EXPECT_NEAR(burstZ, modelZ, 1e-4) << path;
     }
 }
 
