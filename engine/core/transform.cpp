@@ -34,7 +34,22 @@ const Mat4& Transform::LocalToWorld() const {
 }
 
 void Transform::SetLocalPosition(const Vec3& p) { localPosition_ = p; MarkDirty(); }
-void Transform::SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); MarkDirty(); }
+void Transform::SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    hasEulerHint_ = false;
+    MarkDirty();
+}
+
+Vec3 Transform::LocalEulerAngles() const {
+    if (!hasEulerHint_) return EulerFromQuat(localRotation_);
+    return {WrapDegrees360(eulerHint_.x), WrapDegrees360(eulerHint_.y), WrapDegrees360(eulerHint_.z)};
+}
+
+void Transform::SetLocalEulerAngles(const Vec3& degrees) {
+    SetLocalRotation(QuatFromEuler(degrees));
+    eulerHint_ = degrees;
+    hasEulerHint_ = true;
+}
 void Transform::SetLocalScale(const Vec3& s) { localScale_ = s; MarkDirty(); }
 
 Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
@@ -58,6 +73,7 @@ void Transform::SetPosition(const Vec3& p) {
 
 void Transform::SetRotation(const Quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+    hasEulerHint_ = false;
     MarkDirty();
 }
 
@@ -69,6 +85,7 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
         localPosition_ = p;
         localRotation_ = glm::normalize(q);
     }
+    hasEulerHint_ = false;
     MarkDirty();
 }
 
@@ -114,6 +131,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
             localRotation_ = worldRot;
             localScale_ = worldScale;
         }
+        hasEulerHint_ = false;
     }
     MarkDirty();
     OnParentChanged(keepWorld);

@@ -38,8 +38,11 @@ public:
     void SetLocalPosition(const Vec3& p);
     void SetLocalRotation(const Quat& q);
     void SetLocalScale(const Vec3& s);
-    Vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
-    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
+    /// The angles last given to SetLocalEulerAngles (wrapped into [0, 360)) while the
+    /// rotation has not changed since; otherwise read from the rotation. A level saved
+    /// again then keeps "30" instead of the float noise of a quaternion round trip.
+    Vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const Vec3& degrees);
 
     // World placement.
     Vec3 Position() const;
@@ -71,7 +74,7 @@ public:
 
     void Reflect(Reflector& r) override;
     /// Recomputes derived state after fields were written directly (clone, prefab).
-    virtual void OnFieldsChanged() { MarkDirty(); }
+    virtual void OnFieldsChanged() { hasEulerHint_ = false; MarkDirty(); }
     /// Called at the end of SetParent (a RectTransform lays itself out again).
     virtual void OnParentChanged(bool keptWorld) {}
 
@@ -83,6 +86,8 @@ protected:
     Vec3 localPosition_{0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
+    Vec3 eulerHint_{0};
+    bool hasEulerHint_ = false;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable Mat4 world_{1};

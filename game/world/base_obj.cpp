@@ -53,7 +53,7 @@ void BaseObj::Deserialization(const eng::Json& json) {
 void BaseObj::SetTransform() {
     eng::Transform* t = GetTransform();
     t->SetLocalPosition(originalPos);
-    t->SetLocalRotation(eng::QuatFromEuler(originalRotation));
+    t->SetLocalEulerAngles(originalRotation);
     t->SetLocalScale(originalScale);
 }
 

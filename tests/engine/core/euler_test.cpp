@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/math/math.h"
 
 using namespace eng;
@@ -52,4 +55,27 @@ TEST(Euler, GimbalLockStillReproducesRotation) {
     Quat back = QuatFromEuler(EulerFromQuat(q));
     ExpectVec(back * Vec3(1, 0, 0), q * Vec3(1, 0, 0));
     ExpectVec(back * Vec3(0, 1, 0), q * Vec3(0, 1, 0));
+}
+
+// The angles a designer typed are what the node reports until the rotation changes
+// another way; after that they are read from the rotation again.
+TEST(Euler, NodeKeepsTheAnglesItWasGivenUntilItTurnsOtherwise) {
+    World world;
+    Transform* t = SceneObject::Create("Node")->GetTransform();
+    t->SetLocalEulerAngles({30, -30, 400});
+    EXPECT_EQ(t->LocalEulerAngles(), Vec3(30, 330, 40));
+    ExpectVec(EulerFromQuat(t->LocalRotation()), {30, 330, 40}, 2e-3f);
+
+    t->SetLocalRotation(QuatFromEuler({0, 90, 0}));
+    ExpectVec(t->LocalEulerAngles(), {0, 90, 0}, 2e-3f);
+
+    t->SetLocalEulerAngles({10, 0, 0});
+    Transform* parent = SceneObject::Create("Parent")->GetTransform();
+    parent->SetLocalEulerAngles({0, 90, 0});
+    t->SetParent(parent, true);
+    ExpectVec(QuatFromEuler(t->LocalEulerAngles()) * Vec3(0, 0, 1), glm::inverse(parent->Rotation()) * (QuatFromEuler({10, 0, 0}) * Vec3(0, 0, 1)));
+
+    t->SetLocalEulerAngles({10, 0, 0});
+    t->SetRotation(QuatFromEuler({0, 0, 20}));
+    ExpectVec(QuatFromEuler(t->LocalEulerAngles()) * Vec3(1, 0, 0), glm::inverse(parent->Rotation()) * (QuatFromEuler({0, 0, 20}) * Vec3(1, 0, 0)));
 }

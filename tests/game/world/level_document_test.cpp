@@ -52,6 +52,17 @@ TEST_F(LevelDocumentTest, ExampleDocumentRoundTripsByteForByte) {
     EXPECT_EQ(stage->WriteJson(), kExample);
 }
 
+TEST_F(LevelDocumentTest, RotatedObjectsAreWrittenWithTheAnglesTheyWereGiven) {
+    const std::string rotated =
+        R"({"ObjWidth":"1","RefreshDeathLine":"False","root":[{"sx":1,"sy":1,"sz":1,"rx":30,"ry":45,"rz":12.5,"px":0,"py":3,"pz":0,"isGravity":0,"type":"Block"}]})";
+    Build(rotated);
+    EXPECT_EQ(stage->WriteJson(), rotated) << "no float noise from the quaternion";
+    // Negative angles read back in [0, 360).
+    Build(R"({"ObjWidth":"1","RefreshDeathLine":"False","root":[{"sx":1,"sy":1,"sz":1,"rx":0,"ry":-90,"rz":0,"px":0,"py":3,"pz":0,"isGravity":0,"type":"Block"}]})");
+    auto* obj = parent->Children().back()->GetSceneObject()->GetComponent<BaseObj>();
+    EXPECT_NE(obj->GetJson().find(R"("ry":270,)"), std::string::npos) << obj->GetJson();
+}
+
 TEST_F(LevelDocumentTest, WritingAFreshCoinGivesTheExampleRecord) {
     auto* coin = dynamic_cast<MoveObj*>(EntitiesFactory::Create("Coin", parent));
     ASSERT_NE(coin, nullptr);
