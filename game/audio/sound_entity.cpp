@@ -105,7 +105,11 @@ void SoundEntity::PlayBackgroundMusic(const std::string& name, float volume) {
 
 void SoundEntity::PlayBackgroundMusic(eng::AudioClip* clip, float volume) {
     eng::AudioSource* bg = BgAudioSource();
-    if (!bg || !clip) return;
+    if (!bg) return;
+    if (!clip) {
+        eng::Log::Warning("SoundEntity: PlayBackgroundMusic without a clip; the current music goes on");
+        return;
+    }
     bg->SetClip(clip);
     bg->SetVolume(volume);
     bg->Play();
@@ -135,6 +139,11 @@ int SoundEntity::PlayEffect(const std::string& name, bool loop, float volume, fl
 
 int SoundEntity::PlayEffect(eng::AudioClip* clip, bool loop, float volume, float delay) {
     if (!s_instance || MuteSoundEffect()) return -1;
+    // A source started without a clip would sound nothing yet hold an id.
+    if (!clip) {
+        eng::Log::Warning("SoundEntity: PlayEffect without a clip");
+        return -1;
+    }
     return s_instance->PlayNewEffect(clip, loop, volume, delay);
 }
 
@@ -150,6 +159,10 @@ void SoundEntity::PlayEffectOneShot(const std::string& name, float volume) {
 
 void SoundEntity::PlayEffectOneShot(eng::AudioClip* clip, float volume) {
     if (!s_instance || MuteSoundEffect()) return;
+    if (!clip) {
+        eng::Log::Warning("SoundEntity: PlayEffectOneShot without a clip");
+        return;
+    }
     if (eng::AudioSource* bg = BgAudioSource()) bg->PlayOneShot(clip, volume);
 }
 

@@ -226,6 +226,20 @@ TEST_F(SoundEntityTest, MissingEffectClipWarnsAndStartsNothing) {
     EXPECT_EQ(SoundEntity::PlayEffect("tone_short"), 1025);  // no id was spent
 }
 
+TEST_F(SoundEntityTest, NullClipsAreRefusedWithAWarning) {
+    SoundEntity* player = NewPlayer();
+    SoundEntity::PlayBackgroundMusic("bg");
+    eng::AudioSource* bg = SoundEntity::BgAudioSource();
+    EXPECT_EQ(SoundEntity::PlayEffect(static_cast<eng::AudioClip*>(nullptr)), -1);
+    SoundEntity::PlayEffectOneShot(static_cast<eng::AudioClip*>(nullptr));
+    SoundEntity::PlayBackgroundMusic(static_cast<eng::AudioClip*>(nullptr));
+    EXPECT_EQ(CountLogs(eng::LogLevel::Warning, "without a clip"), 3);
+    EXPECT_TRUE(player->m_allEffectDict.empty());
+    ASSERT_TRUE(bg->IsPlaying()) << "the music goes on";
+    EXPECT_EQ(bg->Clip()->Name(), "bg");
+    EXPECT_EQ(SoundEntity::PlayEffect("tone_short"), 1025) << "no id was spent";
+}
+
 TEST_F(SoundEntityTest, MasterMuteIsReadEveryTimeAndTellsSubscribers) {
     NewPlayer();
     std::vector<bool> told;
