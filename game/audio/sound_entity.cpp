@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/scheduler.h"
 #include "engine/core/time.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
@@ -61,14 +62,17 @@ void SoundEntity::Start() {
     if (IsActiveInstance()) ScheduleCheck();
 }
 
-// Deactivation cancels the object's routines; the clean-up resumes with it.
+// Deactivation cancels the object's routines; the clean-up resumes with it. A
+// component merely disabled keeps its running clean-up, which must not double.
 void SoundEntity::OnEnable() {
-    if (HasStarted() && IsActiveInstance()) ScheduleCheck();
+    if (!HasStarted() || !IsActiveInstance()) return;
+    if (GetSceneObject()->GetWorld()->GetScheduler().IsRunning(checkRoutine_)) return;
+    ScheduleCheck();
 }
 
 void SoundEntity::ScheduleCheck() {
     eng::World* world = GetSceneObject()->GetWorld();
-    world->GetScheduler().Delay(this, kCheckInterval, [this] {
+    checkRoutine_ = world->GetScheduler().Delay(this, kCheckInterval, [this] {
         CheckEffectAudioSource();
         ScheduleCheck();
     });
