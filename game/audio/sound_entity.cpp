@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/scheduler.h"
 #include "engine/core/time.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
@@ -61,14 +62,17 @@ void SoundEntity::Start() {
     if (IsActiveInstance()) ScheduleCheck();
 }
 
-// Deactivation cancels the object's routines; the clean-up resumes with it.
+// Deactivation cancels the object's routines; the clean-up resumes with it. A
+// component merely disabled keeps its running clean-up, which must not double.
 void SoundEntity::OnEnable() {
-    if (HasStarted() && IsActiveInstance()) ScheduleCheck();
+    if (!HasStarted() || !IsActiveInstance()) return;
+    if (GetSceneObject()->GetWorld()->GetScheduler().IsRunning(checkRoutine_)) return;
+    ScheduleCheck();
 }
 
 void SoundEntity::ScheduleCheck() {
     eng::World* world = GetSceneObject()->GetWorld();
-    world->GetScheduler().Delay(this, kCheckInterval, [this] {
+    checkRoutine_ = world->GetScheduler().Delay(this, kCheckInterval, [this] {
         CheckEffectAudioSource();
         ScheduleCheck();
     });
@@ -105,7 +109,11 @@ void SoundEntity::PlayBackgroundMusic(const std::string& name, float volume) {
 
 void SoundEntity::PlayBackgroundMusic(eng::AudioClip* clip, float volume) {
     eng::AudioSource* bg = BgAudioSource();
-    if (!bg || !clip) return;
+    if (!bg) return;
+    if (!clip) {
+        eng::Log::Warning("SoundEntity: PlayBackgroundMusic without a clip; the current music goes on");
+        return;
+    }
     bg->SetClip(clip);
     bg->SetVolume(volume);
     bg->Play();
@@ -135,6 +143,11 @@ int SoundEntity::PlayEffect(const std::string& name, bool loop, float volume, fl
 
 int SoundEntity::PlayEffect(eng::AudioClip* clip, bool loop, float volume, float delay) {
     if (!s_instance || MuteSoundEffect()) return -1;
+    // A source started without a clip would sound nothing yet hold an id.
+    if (!clip) {
+        eng::Log::Warning("SoundEntity: PlayEffect without a clip");
+        return -1;
+    }
     return s_instance->PlayNewEffect(clip, loop, volume, delay);
 }
 
@@ -150,6 +163,10 @@ void SoundEntity::PlayEffectOneShot(const std::string& name, float volume) {
 
 void SoundEntity::PlayEffectOneShot(eng::AudioClip* clip, float volume) {
     if (!s_instance || MuteSoundEffect()) return;
+    if (!clip) {
+        eng::Log::Warning("SoundEntity: PlayEffectOneShot without a clip");
+        return;
+    }
     if (eng::AudioSource* bg = BgAudioSource()) bg->PlayOneShot(clip, volume);
 }
 

@@ -29,6 +29,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/scheduler.h"
 
 namespace eng {
 class AudioClip;
@@ -173,6 +174,7 @@ public:
 private:
     void ScheduleCheck();
     void StopRecord(PlayingEffectInfo& info);
+    eng::RoutineHandle checkRoutine_;
 };
 
 }  // namespace game

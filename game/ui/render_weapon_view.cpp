@@ -19,10 +19,20 @@ eng::Camera* FirstCamera(eng::SceneObject* holder) {
 }
 }  // namespace
 
+namespace {
+// Whole UI units of one side, at least 1 and at most half the largest target, so
+// that a collapsed, huge or broken (NaN) rectangle never makes an invalid texture.
+int WholeUnits(float side) {
+    constexpr float kMaxSide = 4096;
+    if (!(side >= 1)) return 1;
+    return static_cast<int>(std::min(side, kMaxSide));
+}
+}  // namespace
+
 eng::Vec2 RenderWeaponView::TextureSizeFor(eng::Vec2 size) {
-    // Whole UI units, doubled for a sharp picture; never an empty target.
-    const int w = std::max(1, static_cast<int>(size.x)) * 2;
-    const int h = std::max(1, static_cast<int>(size.y)) * 2;
+    // Doubled for a sharp picture.
+    const int w = WholeUnits(size.x) * 2;
+    const int h = WholeUnits(size.y) * 2;
     return eng::Vec2(static_cast<float>(w), static_cast<float>(h));
 }
 

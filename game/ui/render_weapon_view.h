@@ -40,7 +40,8 @@ public:
 
     /// The texture the preview renders into (owned by the pool; null before Init).
     eng::RenderTexture* Texture() const { return texture_.Get(); }
-    /// Width and height of the texture for an image rectangle of `size` UI units.
+    /// Width and height of the texture for an image rectangle of `size` UI units:
+    /// twice the whole units of each side, each side kept within 1 ... 4096 units.
     static eng::Vec2 TextureSizeFor(eng::Vec2 size);
 
     void OnDestroy() override;

@@ -134,6 +134,27 @@ TEST_F(SoundEntityTest, CleanUpWaitsForAThirdRecord) {
     EXPECT_TRUE(SoundEntity::FindEffect(6000));
 }
 
+TEST_F(SoundEntityTest, TheCleanUpRunsOnceASecondWhateverTheSwitchingOfThePlayer) {
+    SoundEntity* player = NewPlayer();
+    Step(0.1);  // its first frame schedules the clean-up
+    eng::Scheduler& scheduler = world->GetScheduler();
+    const size_t routines = scheduler.Count();
+    player->SetEnabled(false);
+    player->SetEnabled(true);
+    player->SetEnabled(false);
+    player->SetEnabled(true);
+    EXPECT_EQ(scheduler.Count(), routines) << "a disabled component keeps its one clean-up";
+    player->GetSceneObject()->SetActive(false);
+    player->GetSceneObject()->SetActive(true);
+    Step(1.0 / 60);  // the ended routine leaves the list
+    EXPECT_EQ(scheduler.Count(), routines) << "deactivation ends it, activation starts it again";
+
+    // And it still cleans up.
+    for (int i = 0; i < 3; ++i) SoundEntity::PlayEffect("tone_short");
+    Step(1.3);
+    EXPECT_EQ(player->m_allEffectDict.size(), 2u);
+}
+
 TEST_F(SoundEntityTest, PausedEffectIsNeverReusedNorCleanedUp) {
     NewPlayer();
     SoundEntity::PlayEffect("tone_short");
@@ -224,6 +245,20 @@ TEST_F(SoundEntityTest, MissingEffectClipWarnsAndStartsNothing) {
     SoundEntity::PlayEffectOneShot("no_such_clip");
     EXPECT_EQ(CountLogs(eng::LogLevel::Warning, "SoundEntity: not found audio clip no_such_clip"), 2);
     EXPECT_EQ(SoundEntity::PlayEffect("tone_short"), 1025);  // no id was spent
+}
+
+TEST_F(SoundEntityTest, NullClipsAreRefusedWithAWarning) {
+    SoundEntity* player = NewPlayer();
+    SoundEntity::PlayBackgroundMusic("bg");
+    eng::AudioSource* bg = SoundEntity::BgAudioSource();
+    EXPECT_EQ(SoundEntity::PlayEffect(static_cast<eng::AudioClip*>(nullptr)), -1);
+    SoundEntity::PlayEffectOneShot(static_cast<eng::AudioClip*>(nullptr));
+    SoundEntity::PlayBackgroundMusic(static_cast<eng::AudioClip*>(nullptr));
+    EXPECT_EQ(CountLogs(eng::LogLevel::Warning, "without a clip"), 3);
+    EXPECT_TRUE(player->m_allEffectDict.empty());
+    ASSERT_TRUE(bg->IsPlaying()) << "the music goes on";
+    EXPECT_EQ(bg->Clip()->Name(), "bg");
+    EXPECT_EQ(SoundEntity::PlayEffect("tone_short"), 1025) << "no id was spent";
 }
 
 TEST_F(SoundEntityTest, MasterMuteIsReadEveryTimeAndTellsSubscribers) {

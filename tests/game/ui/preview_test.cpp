@@ -110,7 +110,9 @@ TEST_F(Previews, TheTextureIsTwiceTheWholeRectangle) {
     struct Case {
         eng::Vec2 size, texture;
     };
-    for (const Case& c : {Case{{100.7f, 80}, {200, 160}}, Case{{64, 48}, {128, 96}}, Case{{0.5f, 0}, {2, 2}}}) {
+    const float nan = std::nanf("");
+    for (const Case& c : {Case{{100.7f, 80}, {200, 160}}, Case{{64, 48}, {128, 96}}, Case{{0.5f, 0}, {2, 2}},
+                          Case{{-30, 1e12f}, {2, 8192}}, Case{{nan, 10}, {2, 20}}}) {
         EXPECT_EQ(RenderWeaponView::TextureSizeFor(c.size), c.texture) << c.size.x << "x" << c.size.y;
     }
 }
