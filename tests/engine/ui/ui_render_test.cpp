@@ -71,6 +71,32 @@ TEST_F(UiRender, ImagesShowWhereTheirRectsAreOverTheCameraPicture) {
     EXPECT_TRUE(Near(img.GetPixel(170, 240), Color(0, 0, 1)));
 }
 
+TEST_F(UiRender, RadialFillsShowOnlyTheirSweepInEitherDirection) {
+    SceneObject* canvas = MakeCanvas();
+    auto radial = [&](const char* name, Vec2 position, FillMethod method, bool clockwise, float amount, Color color) {
+        auto* image = MakeImage(name, canvas, Vec2(0.5f), position, Vec2(400, 400), color)->GetComponent<Image>();
+        image->type = ImageType::Filled;
+        image->fillMethod = method;
+        image->fillOrigin = 0;
+        image->fillClockwise = clockwise;
+        image->SetFillAmount(amount);
+    };
+    // 100x100 pixels each. Half way clockwise around the bottom-left corner: the
+    // upper-left triangle, from (85, 290).
+    radial("Corner", Vec2(0, 400), FillMethod::Radial90, true, 0.5f, Color(1, 0, 0, 1));
+    // A quarter counter-clockwise around the bottom edge's middle: the wedge from
+    // the right edge up to the top-right corner, from (85, 90).
+    radial("Gauge", Vec2(0, -400), FillMethod::Radial180, false, 0.25f, Color(0, 1, 0, 1));
+    Bitmap img = Render();
+    ASSERT_FALSE(img.Empty());
+    EXPECT_TRUE(Near(img.GetPixel(95, 380), Color(1, 0, 0)));
+    EXPECT_TRUE(Near(img.GetPixel(125, 300), Color(0, 0, 0)));
+    EXPECT_TRUE(Near(img.GetPixel(175, 300), Color(0, 0, 0)));
+    EXPECT_TRUE(Near(img.GetPixel(180, 175), Color(0, 1, 0)));
+    EXPECT_TRUE(Near(img.GetPixel(145, 170), Color(0, 0, 0)));
+    EXPECT_TRUE(Near(img.GetPixel(95, 140), Color(0, 0, 0)));
+}
+
 TEST_F(UiRender, RawImagesAndTextDraw) {
     SceneObject* canvas = MakeCanvas();
     auto* raw = MakeRect("Raw", canvas, Vec2(0.5f), Vec2(0, 400), Vec2(200, 200))->AddComponent<RawImage>();
