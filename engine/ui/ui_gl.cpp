@@ -1,4 +1,5 @@
-// The GL side of UI drawing: one program, one streamed vertex buffer, one draw
+// The GL side of UI drawing (screen canvases in pixels, world canvases through a
+// camera): one program, one streamed vertex buffer, one draw
 // call per batch with a scissor box for masked batches.
 
 #include <algorithm>
@@ -182,7 +183,7 @@ int UiSystem::Draw(const UiDrawData& d, const UiPass& pass, const RenderView& ta
                 scissor = true;
             }
             int box[4];
-            ScissorBox(b.clip, pass.boxToClip, target.viewport, box);
+            ScissorBox(b.clip, pass.toClip, target.viewport, box);
             glScissor(box[0], box[1], box[2], box[3]);
         } else if (scissor) {
             glDisable(GL_SCISSOR_TEST);

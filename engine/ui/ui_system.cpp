@@ -188,7 +188,10 @@ void UiSystem::CollectWorldElements(Canvas* root, std::vector<UiElement>& out) {
         if (c->IsActiveAndEnabled() && c->IsSortingCanvas() && c->RootCanvas() == root) sorted_.push_back(c);
     }
     auto key = [root](Canvas* c) { return std::make_tuple(c == root ? 0 : 1, c->EffectiveSortingOrder(), c->registration_); };
-    std::stable_sort(sorted_.begin(), sorted_.end(), [&](Canvas* a, Canvas* b) { return key(a) < key(b); });
+    // Insertion sort: a handful of canvases, and no scratch memory each frame.
+    for (size_t i = 1; i < sorted_.size(); ++i) {
+        for (size_t j = i; j > 0 && key(sorted_[j]) < key(sorted_[j - 1]); --j) std::swap(sorted_[j], sorted_[j - 1]);
+    }
     const Mat4& toRoot = root->GetTransform()->WorldToLocal();
     for (Canvas* c : sorted_) {
         Transform* t = c->GetTransform();
@@ -266,11 +269,10 @@ void UiSystem::AfterCameras(const RenderView& screen) {
         lastDrawCalls_ = 0;
         return;
     }
-    // Screen pixels to clip space; clip boxes from screen pixels to the target's.
+    // Screen pixels to clip space.
     const float sw = static_cast<float>(Screen::Width()), sh = static_cast<float>(Screen::Height());
     UiPass pass;
     pass.toClip = glm::translate(Mat4(1), Vec3(-1, -1, 0)) * glm::scale(Mat4(1), Vec3(2 / sw, 2 / sh, 1));
-    pass.boxToClip = pass.toClip;
     lastDrawCalls_ = Draw(drawData_, pass, screen);
 }
 
@@ -295,8 +297,7 @@ void UiSystem::AfterCamera(const RenderView& view) {
         if (worldDrawData_.batches.empty()) continue;
         UiPass pass;
         pass.toClip = view.viewProjection * c->GetTransform()->LocalToWorld();
-        pass.boxToClip = pass.toClip;
-        pass.depthTest = true;
+            pass.depthTest = true;
         Draw(worldDrawData_, pass, view);
     }
 }

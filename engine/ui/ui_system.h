@@ -134,11 +134,10 @@ public:
 
 private:
     struct Gpu;
-    /// How one Draw maps its data: vertex positions to clip space, and clip boxes
-    /// (in the same space as the vertices) to clip space for the scissor.
+    /// How one Draw maps its data to clip space: the vertices and the clip boxes
+    /// of masks (which are in the same space) alike.
     struct UiPass {
         Mat4 toClip{1};
-        Mat4 boxToClip{1};
         bool depthTest = false;  // world canvases hide behind the scene
     };
     void AppendDrawData(const std::vector<UiElement>& elements, UiDrawData& out);
