@@ -5,7 +5,7 @@
 // Why a registry and not an interface for renderers to implement: this module
 // depends on the renderer, not the other way round, and UI graphics live in a
 // module that knows nothing of animation; a registry lets the layer that sees both
-// (this module for the renderer, the platform layer or the game for UI) connect
+// (this module for renderers, engine/platform for UI graphics) connect
 // them without reversing a dependency.
 //
 //   RegisterColorProperty<MeshRenderer>(

@@ -37,7 +37,8 @@ public:
     /// World-space axis-aligned bounds of the shape (valid on inactive colliders too).
     Bounds GetBounds() const;
     /// Nearest point of the collider's volume to a world point: the point itself when
-    /// it lies inside. Mesh colliders answer for their bounding box.
+    /// it lies inside. A triangle mesh has no inside: a point gets the nearest point
+    /// of its surface; a convex mesh (or one on a dynamic body) answers for its hull.
     Vec3 ClosestPoint(const Vec3& worldPoint) const;
 
     void Reflect(Reflector& r) override;
@@ -88,8 +89,9 @@ public:
 };
 
 /// A triangle mesh (static or kinematic objects) or its convex hull (`convex`,
-/// needed on dynamic bodies). The mesh comes from `meshData` or from the object's
-/// mesh filter when the renderer provides one.
+/// needed on dynamic bodies). The mesh comes from `meshData`, or when that is
+/// empty from the mesh source: in a full engine build (engine/platform wires it)
+/// the object's MeshFilter mesh.
 class MeshCollider : public Collider {
     ENG_TYPE(MeshCollider)
 public:

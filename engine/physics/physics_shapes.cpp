@@ -355,10 +355,16 @@ Vec3 ColliderClosestPoint(const Collider* c, const Vec3& p) {
             return len <= r ? p : q + d * (r / len);
         }
         case ColliderShape::Mesh: {
-            const MeshData* mesh = ColliderMesh(static_cast<const MeshCollider*>(c));
+            auto* m = static_cast<const MeshCollider*>(c);
+            const MeshData* mesh = ColliderMesh(m);
             Vec3 mn, mx;
             if (!mesh || !MeshBounds(*mesh, mn, mx)) return t->Position();
-            return ClampToLocalBox(t, mn, mx, p);
+            // Solid as the physics world sees it: convex, or turned into its hull on a dynamic body.
+            const Rigidbody* body = c->AttachedRigidbody();
+            const bool solid = m->convex || (body && !body->IsKinematic());
+            Vec3 closest;
+            if (MeshClosestPoint(t, *mesh, solid, p, closest)) return closest;
+            return ClampToLocalBox(t, mn, mx, p);  // vertices without triangles
         }
     }
     return p;

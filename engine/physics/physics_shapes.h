@@ -33,6 +33,10 @@ Vec3 FreezeAngular(Vec3 w, int constraints);
 const MeshData* ColliderMesh(const MeshCollider* m);
 Bounds ColliderWorldBounds(const Collider* c);
 Vec3 ColliderClosestPoint(const Collider* c, const Vec3& worldPoint);
+/// Nearest point of a mesh under node `t` to a world point: of its hull when
+/// `solid` (the point itself inside), else of its triangles. False when the mesh
+/// has neither a hull nor a valid triangle.
+bool MeshClosestPoint(const Transform* t, const MeshData& mesh, bool solid, const Vec3& worldPoint, Vec3& out);
 
 }  // namespace physics_detail
 }  // namespace eng

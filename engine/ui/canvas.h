@@ -11,7 +11,9 @@
 //   ScreenSpaceCamera   in front of `worldCamera` at `planeDistance`, facing it,
 //                       sized to fill its view (without a camera: as overlay).
 //                       The camera's screen/world conversions then map UI points.
-//   WorldSpace          laid out by its own RectTransform; not drawn by the UI.
+//   WorldSpace          laid out by its own RectTransform and placed like any
+//                       object; drawn in the scene by every camera that sees its
+//                       layer (hidden behind nearer objects); no pointer events.
 // Nested canvases are part of their parent canvas unless `overrideSorting` is
 // set: then they are drawn (and hit) by their own `sortingOrder`.
 // Drawing order: camera canvases (by camera depth, then sorting order), then

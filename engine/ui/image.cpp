@@ -116,12 +116,50 @@ void Image::PopulateFilled(UiMesh& mesh, const UiRect& r, const Color& c) {
 
 namespace {
 
+// A radial fill sweeps around a pivot point of the rect. Directions count in
+// "sweep space": the rect mapped so that the pivot is the origin and each edge
+// the sweep can reach lies at distance 1. A sweep from an edge to a corner is
+// then 45 degrees whatever the rect's aspect.
+struct RadialSweep {
+    Vec2 pivot;      // 0..1 of the rect
+    Vec2 extent;     // 0..1 of the rect per sweep-space unit
+    float start;     // degrees, counter-clockwise from +x
+    float sweep;     // degrees covered at fillAmount 1
+};
+
+RadialSweep SweepFor(FillMethod method, int origin, bool clockwise) {
+    // Radial90 origins are the corners bottom-left, top-left, top-right,
+    // bottom-right; Radial180 origins the edges bottom, left, top, right.
+    // Both sweep a range starting at `kLowAngle`, counter-clockwise from there
+    // or clockwise from its other end.
+    static constexpr float kLowAngle[4] = {0, -90, 180, 90};
+    static const Vec2 kCorner[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    static const Vec2 kEdgeMiddle[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+    // Radial360 origins: bottom, right, top, left; both directions start there.
+    static constexpr float kStart360[4] = {-90, 0, 90, 180};
+    int o = std::clamp(origin, 0, 3);
+    RadialSweep s;
+    switch (method) {
+    case FillMethod::Radial90:
+        s = {kCorner[o], Vec2(1), kLowAngle[o], 90};
+        break;
+    case FillMethod::Radial180:
+        s = {kEdgeMiddle[o], o % 2 == 0 ? Vec2(0.5f, 1) : Vec2(1, 0.5f), kLowAngle[o], 180};
+        break;
+    default:
+        return {Vec2(0.5f), Vec2(0.5f), kStart360[o], 360};
+    }
+    if (clockwise) s.start += s.sweep;
+    return s;
+}
+
 float Wrap360(float a) {
     a = std::fmod(a, 360.0f);
     return a < 0 ? a + 360.0f : a;
 }
 
-/// Where a ray from the centre of the square [-1, 1]^2 at `degrees` leaves it.
+/// Where a ray from the sweep-space origin at `degrees` meets the edge of the
+/// square [-1, 1]^2 (the part of it inside the rect is all a sweep reaches).
 Vec2 SquareEdge(float degrees) {
     float rad = degrees * kDeg2Rad;
     Vec2 d(std::cos(rad), std::sin(rad));
@@ -132,10 +170,9 @@ Vec2 SquareEdge(float degrees) {
 }  // namespace
 
 void Image::PopulateRadial(UiMesh& mesh, const UiRect& r, const Color& c) {
-    static constexpr float kOriginAngle[4] = {-90, 0, 90, 180};
-    float start = kOriginAngle[std::clamp(fillOrigin, 0, 3)];
+    RadialSweep s = SweepFor(fillMethod, fillOrigin, fillClockwise);
     float dir = fillClockwise ? -1.0f : 1.0f;
-    float sweep = Clamp01(fillAmount) * 360.0f;
+    float sweep = Clamp01(fillAmount) * s.sweep;
 
     // Boundary points: the start, every corner passed, the end.
     float offsets[6];
@@ -144,7 +181,7 @@ void Image::PopulateRadial(UiMesh& mesh, const UiRect& r, const Color& c) {
     float corners[4];
     int cornerCount = 0;
     for (float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
-        float off = Wrap360((corner - start) * dir);
+        float off = Wrap360((corner - s.start) * dir);
         if (off > 0 && off < sweep) corners[cornerCount++] = off;
     }
     // Insertion sort: at most four entries.
@@ -154,20 +191,19 @@ void Image::PopulateRadial(UiMesh& mesh, const UiRect& r, const Color& c) {
     for (int i = 0; i < cornerCount; ++i) offsets[count++] = corners[i];
     offsets[count++] = sweep;
 
-    Vec2 half = r.Size() * 0.5f;
-    Vec2 center = r.Center();
-    auto vertex = [&](Vec2 s) {
+    auto vertex = [&](Vec2 edge) {
+        Vec2 uv = s.pivot + edge * s.extent;
         UiVertex v;
-        v.position = center + s * half;
-        v.uv = (s + Vec2(1)) * 0.5f;
+        v.position = r.Min() + uv * r.Size();
+        v.uv = uv;
         v.color = c;
         return v;
     };
     UiVertex mid = vertex(Vec2(0));
     Texture* tex = sprite.Get();
     for (int i = 0; i + 1 < count; ++i) {
-        UiVertex a = vertex(SquareEdge(start + dir * offsets[i]));
-        UiVertex b = vertex(SquareEdge(start + dir * offsets[i + 1]));
+        UiVertex a = vertex(SquareEdge(s.start + dir * offsets[i]));
+        UiVertex b = vertex(SquareEdge(s.start + dir * offsets[i + 1]));
         mesh.AddTriangle(tex, mid, a, b);
     }
 }

@@ -6,10 +6,17 @@
 // Fill (type Filled): fillAmount 0..1 of the rect shows.
 //   Horizontal  fillOrigin 0 = from the left edge, 1 = from the right
 //   Vertical    fillOrigin 0 = from the bottom, 1 = from the top
+//   Radial90    a quarter sweep around a corner, fillOrigin 0 = bottom-left,
+//               1 = top-left, 2 = top-right, 3 = bottom-right; from one of the
+//               corner's edges to the other.
+//   Radial180   a half sweep around an edge's middle, fillOrigin 0 = bottom,
+//               1 = left, 2 = top, 3 = right; clockwise from bottom is a gauge
+//               rising from the left through the top to the right.
 //   Radial360   a sweep around the centre starting at fillOrigin 0 = bottom,
-//               1 = right, 2 = top, 3 = left; clockwise unless fillClockwise
-//               is false. Angles count in the rect's normalised square, so
-//               fillAmount 0.125 from the top reaches a corner.
+//               1 = right, 2 = top, 3 = left.
+//   Radial sweeps are clockwise unless fillClockwise is false. Angles count in
+//   the rect's normalised square, so fillAmount 0.5 of a Radial90 and 0.125
+//   of a Radial360 from the top reach a corner.
 // Sliced: `border` (left, bottom, right, top, in texture pixels) stays unscaled;
 // the middle stretches. Tiled draws as Simple.
 

@@ -1,4 +1,5 @@
-// The GL side of UI drawing: one program, one streamed vertex buffer, one draw
+// The GL side of UI drawing (screen canvases in pixels, world canvases through a
+// camera): one program, one streamed vertex buffer, one draw
 // call per batch with a scissor box for masked batches.
 
 #include <algorithm>
@@ -21,11 +22,11 @@ const char* kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
+uniform mat4 uToClip;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = uToClip * vec4(aPosition, 0.0, 1.0);
     vUv = aUv;
     vColor = aColor;
 }
@@ -55,13 +56,44 @@ struct GpuVertex {
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); }
 
+/// The target pixels (x, y, width, height) covering a clip box (min x, min y,
+/// max x, max y in the space `toClip` maps), within the viewport. A box reaching
+/// behind the camera keeps the whole viewport: its projection is unbounded.
+void ScissorBox(const Vec4& clip, const Mat4& toClip, const int viewport[4], int out[4]) {
+    const Vec2 corners[4] = {{clip.x, clip.y}, {clip.x, clip.w}, {clip.z, clip.w}, {clip.z, clip.y}};
+    Vec2 mn(1), mx(-1);
+    for (const Vec2& c : corners) {
+        Vec4 p = toClip * Vec4(c, 0, 1);
+        if (p.w <= 1e-6f) {
+            mn = Vec2(-1);
+            mx = Vec2(1);
+            break;
+        }
+        Vec2 ndc(p.x / p.w, p.y / p.w);
+        mn = glm::min(mn, ndc);
+        mx = glm::max(mx, ndc);
+    }
+    mn = glm::clamp(mn, Vec2(-1), Vec2(1));
+    mx = glm::clamp(mx, Vec2(-1), Vec2(1));
+    const auto vx = static_cast<float>(viewport[0]), vy = static_cast<float>(viewport[1]);
+    const auto vw = static_cast<float>(viewport[2]), vh = static_cast<float>(viewport[3]);
+    auto x0 = static_cast<int>(std::floor(vx + (mn.x + 1) * 0.5f * vw));
+    auto y0 = static_cast<int>(std::floor(vy + (mn.y + 1) * 0.5f * vh));
+    auto x1 = static_cast<int>(std::ceil(vx + (mx.x + 1) * 0.5f * vw));
+    auto y1 = static_cast<int>(std::ceil(vy + (mx.y + 1) * 0.5f * vh));
+    out[0] = x0;
+    out[1] = y0;
+    out[2] = std::max(x1 - x0, 0);
+    out[3] = std::max(y1 - y0, 0);
+}
+
 }  // namespace
 
 struct UiSystem::Gpu {
     uint32_t generation = 0;
     bool ok = false;
     GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
-    GLint uScreen = -1, uTex = -1, uGray = -1;
+    GLint uToClip = -1, uTex = -1, uGray = -1;
     std::vector<GpuVertex> staging;
     bool reported = false;
 };
@@ -81,8 +113,8 @@ UiSystem::~UiSystem() {
     }
 }
 
-void UiSystem::Draw(const RenderView& screen) {
-    if (!RenderDevice::HasContext()) return;
+int UiSystem::Draw(const UiDrawData& d, const UiPass& pass, const RenderView& target) {
+    if (!RenderDevice::HasContext()) return 0;
     if (!gpu_) gpu_ = std::make_unique<Gpu>();
     Gpu& g = *gpu_;
     if (g.generation != RenderDevice::Generation()) {
@@ -92,9 +124,9 @@ void UiSystem::Draw(const RenderView& screen) {
         g.program = gl::BuildProgram(kUiVertex, kUiFragment, error);
         if (!g.program) {
             Log::Error("ui: shader build failed: " + error);
-            return;
+            return 0;
         }
-        g.uScreen = glGetUniformLocation(g.program, "uScreen");
+        g.uToClip = glGetUniformLocation(g.program, "uToClip");
         g.uTex = glGetUniformLocation(g.program, "uTex");
         g.uGray = glGetUniformLocation(g.program, "uGray");
         glGenVertexArrays(1, &g.vao);
@@ -112,9 +144,8 @@ void UiSystem::Draw(const RenderView& screen) {
         glBindVertexArray(0);
         g.ok = true;
     }
-    if (!g.ok) return;
+    if (!g.ok) return 0;
 
-    const UiDrawData& d = drawData_;
     g.staging.resize(d.vertices.size());
     for (size_t i = 0; i < d.vertices.size(); ++i) {
         const UiVertex& v = d.vertices[i];
@@ -128,17 +159,19 @@ void UiSystem::Draw(const RenderView& screen) {
                  GL_STREAM_DRAW);
 
     glUseProgram(g.program);
-    // The layout is in screen pixels; the target may be larger (a screenshot).
-    float sw = static_cast<float>(Screen::Width()), sh = static_cast<float>(Screen::Height());
-    glUniform2f(g.uScreen, sw, sh);
+    glUniformMatrix4fv(g.uToClip, 1, GL_FALSE, &pass.toClip[0][0]);
     glUniform1i(g.uTex, 0);
     glActiveTexture(GL_TEXTURE0);
-    glDisable(GL_DEPTH_TEST);
+    if (pass.depthTest) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    float kx = static_cast<float>(screen.viewport[2]) / sw, ky = static_cast<float>(screen.viewport[3]) / sh;
 
     int calls = 0;
     int gray = -1;
@@ -149,11 +182,9 @@ void UiSystem::Draw(const RenderView& screen) {
                 glEnable(GL_SCISSOR_TEST);
                 scissor = true;
             }
-            auto x0 = static_cast<GLint>(std::floor(b.clip.x * kx)) + screen.viewport[0];
-            auto y0 = static_cast<GLint>(std::floor(b.clip.y * ky)) + screen.viewport[1];
-            auto x1 = static_cast<GLint>(std::ceil(b.clip.z * kx)) + screen.viewport[0];
-            auto y1 = static_cast<GLint>(std::ceil(b.clip.w * ky)) + screen.viewport[1];
-            glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+            int box[4];
+            ScissorBox(b.clip, pass.toClip, target.viewport, box);
+            glScissor(box[0], box[1], box[2], box[3]);
         } else if (scissor) {
             glDisable(GL_SCISSOR_TEST);
             scissor = false;
@@ -178,8 +209,8 @@ void UiSystem::Draw(const RenderView& screen) {
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glBindVertexArray(0);
-    lastDrawCalls_ = calls;
     gl::CheckErrors("ui");
+    return calls;
 }
 
 }  // namespace eng

@@ -173,11 +173,51 @@ void UiSystem::CollectElements(std::vector<UiElement>& out) {
     }
 }
 
+void UiSystem::WorldCanvases(std::vector<Canvas*>& out) {
+    out.clear();
+    for (Canvas* c : canvases_) {
+        if (c->IsActiveAndEnabled() && c->IsRootCanvas() && c->renderMode == RenderMode::WorldSpace) out.push_back(c);
+    }
+}
+
+void UiSystem::CollectWorldElements(Canvas* root, std::vector<UiElement>& out) {
+    out.clear();
+    // The root and the override-sorting canvases inside it, in sorting order.
+    sorted_.clear();
+    for (Canvas* c : canvases_) {
+        if (c->IsActiveAndEnabled() && c->IsSortingCanvas() && c->RootCanvas() == root) sorted_.push_back(c);
+    }
+    auto key = [root](Canvas* c) { return std::make_tuple(c == root ? 0 : 1, c->EffectiveSortingOrder(), c->registration_); };
+    // Insertion sort: a handful of canvases, and no scratch memory each frame.
+    for (size_t i = 1; i < sorted_.size(); ++i) {
+        for (size_t j = i; j > 0 && key(sorted_[j]) < key(sorted_[j - 1]); --j) std::swap(sorted_[j], sorted_[j - 1]);
+    }
+    const Mat4& toRoot = root->GetTransform()->WorldToLocal();
+    for (Canvas* c : sorted_) {
+        Transform* t = c->GetTransform();
+        GroupState above = t->Parent() ? GroupStateOf(t->Parent()) : GroupState{};
+        Walk(t, c, toRoot, above.alpha, above.blocksRaycasts, false, Vec4(0), out);
+    }
+}
+
 void UiSystem::BuildDrawData(UiDrawData& out) {
     out.Clear();
     UpdateCanvases();
     CollectElements(elements_);
-    for (const UiElement& e : elements_) {
+    AppendDrawData(elements_, out);
+}
+
+void UiSystem::BuildWorldDrawData(Canvas* root, UiDrawData& out) {
+    out.Clear();
+    // As BuildDrawData does for screen canvases: a canvas switched to world space
+    // since the last layout lets go of its screen size now.
+    root->UpdateRoot();
+    CollectWorldElements(root, worldElements_);
+    AppendDrawData(worldElements_, out);
+}
+
+void UiSystem::AppendDrawData(const std::vector<UiElement>& elements, UiDrawData& out) {
+    for (const UiElement& e : elements) {
         if (!e.drawn) continue;
         if (e.alpha <= 0) continue;
         if (e.clipped && (e.clip.z <= e.clip.x || e.clip.w <= e.clip.y)) continue;
@@ -229,7 +269,37 @@ void UiSystem::AfterCameras(const RenderView& screen) {
         lastDrawCalls_ = 0;
         return;
     }
-    Draw(screen);
+    // Screen pixels to clip space.
+    const float sw = static_cast<float>(Screen::Width()), sh = static_cast<float>(Screen::Height());
+    UiPass pass;
+    pass.toClip = glm::translate(Mat4(1), Vec3(-1, -1, 0)) * glm::scale(Mat4(1), Vec3(2 / sw, 2 / sh, 1));
+    lastDrawCalls_ = Draw(drawData_, pass, screen);
+}
+
+void UiSystem::AfterCamera(const RenderView& view) {
+    if (!view.camera) return;
+    WorldCanvases(worldCanvases_);
+    if (worldCanvases_.empty()) return;
+    const int mask = view.camera->cullingMask;
+    const Vec3 eye = view.camera->GetTransform()->Position();
+    // Transparent like the scene's see-through draws: the farthest canvas first.
+    auto farther = [&](Canvas* a, Canvas* b) {
+        return glm::distance(a->GetTransform()->Position(), eye) > glm::distance(b->GetTransform()->Position(), eye);
+    };
+    for (size_t i = 1; i < worldCanvases_.size(); ++i) {
+        for (size_t j = i; j > 0 && farther(worldCanvases_[j], worldCanvases_[j - 1]); --j) {
+            std::swap(worldCanvases_[j], worldCanvases_[j - 1]);
+        }
+    }
+    for (Canvas* c : worldCanvases_) {
+        if (!(mask & (1 << (c->GetSceneObject()->Layer() & 31)))) continue;
+        BuildWorldDrawData(c, worldDrawData_);
+        if (worldDrawData_.batches.empty()) continue;
+        UiPass pass;
+        pass.toClip = view.viewProjection * c->GetTransform()->LocalToWorld();
+            pass.depthTest = true;
+        Draw(worldDrawData_, pass, view);
+    }
 }
 
 }  // namespace eng

@@ -6,6 +6,11 @@
 // elements in one vertex buffer, one draw call per run of equal texture,
 // material kind and clip rect (masks are scissor boxes).
 //
+// World-space canvases are drawn by each camera that sees their layer, right
+// after its scene, in the canvas's own plane through the camera's projection:
+// depth-tested against the scene (without writing depth), farthest canvas
+// first. They take no pointer events.
+//
 // Headless (no graphics context) everything but the GL calls runs: BuildDrawData
 // produces the same batches, so layout, clipping and batching are testable.
 
@@ -38,7 +43,7 @@ CanvasGroup* CanvasGroupOn(const SceneObject* o);
 struct UiElement {
     Graphic* graphic = nullptr;
     Canvas* canvas = nullptr;   // the sorting canvas it belongs to
-    Mat4 toScreen{1};           // element local space -> screen pixels
+    Mat4 toScreen{1};           // element local space -> screen pixels (a world canvas's local space)
     float alpha = 1;            // canvas groups
     bool blocksRaycasts = true;
     bool drawn = true;          // false for a Mask whose graphic is hidden
@@ -81,6 +86,9 @@ public:
     ~UiSystem() override;
 
     void PreFrame() override;
+    /// World-space canvases, with each camera whose culling mask has their layer.
+    void AfterCamera(const RenderView& view) override;
+    /// Screen-space canvases, over every camera.
     void AfterCameras(const RenderView& screen) override;
 
     void Add(Canvas* c);
@@ -112,14 +120,31 @@ public:
     /// The frame's triangles and batches (what AfterCameras draws).
     void BuildDrawData(UiDrawData& out);
 
+    /// The enabled world-space root canvases.
+    void WorldCanvases(std::vector<Canvas*>& out);
+    /// Every visible element of a world-space root canvas, bottom first; their
+    /// `toScreen` maps to the canvas's local space (not the screen).
+    void CollectWorldElements(Canvas* root, std::vector<UiElement>& out);
+    /// The triangles of a world-space root canvas in its local space (what
+    /// AfterCamera draws through the camera's view and projection).
+    void BuildWorldDrawData(Canvas* root, UiDrawData& out);
+
     /// Draw calls of the last drawn UI frame.
     int LastDrawCalls() const { return lastDrawCalls_; }
 
 private:
     struct Gpu;
+    /// How one Draw maps its data to clip space: the vertices and the clip boxes
+    /// of masks (which are in the same space) alike.
+    struct UiPass {
+        Mat4 toClip{1};
+        bool depthTest = false;  // world canvases hide behind the scene
+    };
+    void AppendDrawData(const std::vector<UiElement>& elements, UiDrawData& out);
     void Walk(Transform* t, Canvas* canvas, const Mat4& canvasToScreen, float alpha, bool blocks, bool clipped, Vec4 clip,
               std::vector<UiElement>& out);
-    void Draw(const RenderView& screen);
+    /// Returns the draw calls made.
+    int Draw(const UiDrawData& data, const UiPass& pass, const RenderView& target);
 
     UiNode& Slot(const Component* c) { return nodes_[c->GetSceneObject()]; }
     template <class T>
@@ -137,6 +162,9 @@ private:
     std::vector<UiElement> elements_;
     UiMesh mesh_;
     UiDrawData drawData_;
+    std::vector<Canvas*> worldCanvases_;
+    std::vector<UiElement> worldElements_;
+    UiDrawData worldDrawData_;
     int lastDrawCalls_ = 0;
     std::unique_ptr<Gpu> gpu_;
     bool overlayAdded_ = false;

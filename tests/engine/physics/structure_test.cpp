@@ -203,3 +203,84 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"capsule", ColliderShape::Capsule, Vec3(1), Quat(1, 0, 0, 0), Vec3(9.5f, 0, -0.5f),
                      Vec3(10.5f, 2, 0.5f), Vec3(13, 1.2f, 0), Vec3(10.5f, 1.2f, 0)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+MeshData TriangleMesh() {
+    MeshData m;
+    m.vertices = {Vec3(0, 0, 0), Vec3(2, 0, 0), Vec3(0, 2, 0)};
+    m.indices = {0, 1, 2};
+    return m;
+}
+
+MeshData Tetrahedron() {
+    MeshData m;
+    m.vertices = {Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
+    m.indices = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
+    return m;
+}
+
+}  // namespace
+
+TEST_F(PhysicsTest, MeshClosestPointsFollowTheTrianglesNotTheBounds) {
+    const Quat quarterZ = QuatAngleAxis(90, Vec3(0, 0, 1));
+    const Quat eighthY = QuatAngleAxis(45, Vec3(0, 1, 0));
+    const float r = std::sqrt(0.5f);
+    struct Case {
+        const char* name;
+        MeshData mesh;
+        bool convex;
+        Body body;
+        Vec3 scale;
+        Quat rotation;
+        Vec3 query, closest;  // relative to the node's position (10, 0, 0)
+    };
+    const Case cases[] = {
+        // Beside the slanted edge: the bounds would answer (1.5, 1.5, 0).
+        {"triangle", TriangleMesh(), false, Body::None, Vec3(1), Quat(1, 0, 0, 0), Vec3(1.5f, 1.5f, 1), Vec3(1, 1, 0)},
+        // Scaled by 2 and turned: corners (0, 0), (0, 4), (-4, 0).
+        {"triangle_turned", TriangleMesh(), false, Body::None, Vec3(2), quarterZ, Vec3(-1, 1, 3), Vec3(-1, 1, 0)},
+        {"triangle_corner", TriangleMesh(), false, Body::None, Vec3(2), quarterZ, Vec3(1, -1, 0), Vec3(0, 0, 0)},
+        // A flat mesh marked convex is still its triangle.
+        {"triangle_convex", TriangleMesh(), true, Body::None, Vec3(1), Quat(1, 0, 0, 0), Vec3(1.5f, 1.5f, 1), Vec3(1, 1, 0)},
+        // A triangle mesh is a surface: a point inside a closed one goes to the nearest face.
+        {"cube_surface", CubeMesh(0.5f), false, Body::None, Vec3(1), Quat(1, 0, 0, 0), Vec3(0.3f, 0, 0.1f),
+         Vec3(0.5f, 0, 0.1f)},
+        // Solids: the point inside is its own; so on a dynamic body, which collides as the hull.
+        {"cube_convex_inside", CubeMesh(0.5f), true, Body::None, Vec3(1), Quat(1, 0, 0, 0), Vec3(0.1f, 0, 0.2f),
+         Vec3(0.1f, 0, 0.2f)},
+        {"cube_dynamic_inside", CubeMesh(0.5f), false, Body::Dynamic, Vec3(1), Quat(1, 0, 0, 0), Vec3(0.1f, 0, 0.2f),
+         Vec3(0.1f, 0, 0.2f)},
+        {"cube_kinematic_surface", CubeMesh(0.5f), false, Body::Kinematic, Vec3(1), Quat(1, 0, 0, 0),
+         Vec3(0.3f, 0, 0.1f), Vec3(0.5f, 0, 0.1f)},
+        // Scaled to 2 and turned 45 degrees: a face's middle lies at (r, 0, -r).
+        {"cube_convex_turned", CubeMesh(0.5f), true, Body::None, Vec3(2), eighthY, Vec3(3 * r, 0, -3 * r), Vec3(r, 0, -r)},
+        // Off the slanted face: the bounds would take the point as inside.
+        {"tetrahedron", Tetrahedron(), true, Body::None, Vec3(1), Quat(1, 0, 0, 0), Vec3(1, 1, 1), Vec3(1.0f / 3)},
+        {"tetrahedron_surface", Tetrahedron(), false, Body::None, Vec3(1), Quat(1, 0, 0, 0), Vec3(0.1f, 0.2f, 0.3f),
+         Vec3(0, 0.2f, 0.3f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* o = SceneObject::Create(c.name);
+        o->GetTransform()->SetPosition(Vec3(10, 0, 0));
+        o->GetTransform()->SetRotation(c.rotation);
+        o->GetTransform()->SetLocalScale(c.scale);
+        auto* mesh = o->AddComponent<MeshCollider>();
+        mesh->convex = c.convex;
+        mesh->SetMesh(c.mesh);
+        AddBody(o, c.body);
+        Vec3 got = mesh->ClosestPoint(Vec3(10, 0, 0) + c.query);
+        EXPECT_NEAR(glm::length(got - (Vec3(10, 0, 0) + c.closest)), 0.0f, 1e-3f)
+            << got.x << ", " << got.y << ", " << got.z;
+        DestroyImmediate(o);
+    }
+
+    // Vertices without triangles: the bounds answer, and nothing breaks.
+    SceneObject* points = SceneObject::Create("points");
+    auto* cloud = points->AddComponent<MeshCollider>();
+    MeshData loose;
+    loose.vertices = {Vec3(-1), Vec3(1)};
+    cloud->meshData = loose;
+    EXPECT_NEAR(glm::length(cloud->ClosestPoint(Vec3(5, 0, 0)) - Vec3(1, 0, 0)), 0.0f, 1e-4f);
+}

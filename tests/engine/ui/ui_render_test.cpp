@@ -1,9 +1,12 @@
 // UI drawn over the 3D frame, read back from the offscreen target: placement,
-// masks, the grey material, raw images and text.
+// masks, the grey material, raw images, text, radial fills and world-space
+// canvases drawn inside the scene.
 
 #include "engine/platform/offscreen.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/text.h"
 #include "ui_test_support.h"
@@ -69,6 +72,79 @@ TEST_F(UiRender, ImagesShowWhereTheirRectsAreOverTheCameraPicture) {
     EXPECT_TRUE(Near(img.GetPixel(135, 240), Color(0, 1, 0)));
     EXPECT_TRUE(Near(img.GetPixel(100, 240), Color(0, 0, 1)));
     EXPECT_TRUE(Near(img.GetPixel(170, 240), Color(0, 0, 1)));
+}
+
+TEST_F(UiRender, RadialFillsShowOnlyTheirSweepInEitherDirection) {
+    SceneObject* canvas = MakeCanvas();
+    auto radial = [&](const char* name, Vec2 position, FillMethod method, bool clockwise, float amount, Color color) {
+        auto* image = MakeImage(name, canvas, Vec2(0.5f), position, Vec2(400, 400), color)->GetComponent<Image>();
+        image->type = ImageType::Filled;
+        image->fillMethod = method;
+        image->fillOrigin = 0;
+        image->fillClockwise = clockwise;
+        image->SetFillAmount(amount);
+    };
+    // 100x100 pixels each. Half way clockwise around the bottom-left corner: the
+    // upper-left triangle, from (85, 290).
+    radial("Corner", Vec2(0, 400), FillMethod::Radial90, true, 0.5f, Color(1, 0, 0, 1));
+    // A quarter counter-clockwise around the bottom edge's middle: the wedge from
+    // the right edge up to the top-right corner, from (85, 90).
+    radial("Gauge", Vec2(0, -400), FillMethod::Radial180, false, 0.25f, Color(0, 1, 0, 1));
+    Bitmap img = Render();
+    ASSERT_FALSE(img.Empty());
+    EXPECT_TRUE(Near(img.GetPixel(95, 380), Color(1, 0, 0)));
+    EXPECT_TRUE(Near(img.GetPixel(125, 300), Color(0, 0, 0)));
+    EXPECT_TRUE(Near(img.GetPixel(175, 300), Color(0, 0, 0)));
+    EXPECT_TRUE(Near(img.GetPixel(180, 175), Color(0, 1, 0)));
+    EXPECT_TRUE(Near(img.GetPixel(145, 170), Color(0, 0, 0)));
+    EXPECT_TRUE(Near(img.GetPixel(95, 140), Color(0, 0, 0)));
+}
+
+TEST_F(UiRender, WorldSpaceCanvasesDrawInTheSceneBehindNearerObjects) {
+    SceneObject* cam = SceneObject::Create("Camera");
+    cam->GetTransform()->SetPosition(Vec3(0, 0, -10));
+    auto* camera = cam->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color(0, 0, 1, 1);
+    // 400x400 units at 0.01: a 4 x 4 square around the origin, 10 in front of the camera.
+    SceneObject* board = SceneObject::Create("Board", nullptr, std::make_unique<RectTransform>());
+    board->SetLayer(5);
+    auto* canvas = board->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::WorldSpace;
+    Rect(board)->SetSizeDelta(Vec2(400, 400));
+    board->GetTransform()->SetPosition(Vec3(0));
+    board->GetTransform()->SetLocalScale(Vec3(0.01f));
+    MakeStretched("Back", board)->AddComponent<Image>()->color = Color(1, 0, 0, 1);
+    // A mask two units wide; its green child is three times as wide.
+    SceneObject* mask = MakeRect("Mask", board, Vec2(0.5f), Vec2(0), Vec2(200, 200));
+    mask->AddComponent<Image>();
+    mask->AddComponent<Mask>()->showMaskGraphic = false;
+    MakeImage("Wide", mask, Vec2(0.5f), Vec2(0), Vec2(600, 100), Color(0, 1, 0, 1));
+    // A white cube between the camera and the board's upper right.
+    SceneObject* cube = SceneObject::Create("Cube");
+    cube->GetTransform()->SetPosition(Vec3(1.2f, 1.2f, -1));
+    cube->AddComponent<MeshFilter>()->SetSharedMesh(AssetPtr<Mesh>::Borrow(Mesh::Builtin("Cube")));
+    cube->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create(ShaderKind::Unlit, Color(1, 1, 1, 1)));
+
+    // 60 degrees of view over 480 pixels: a unit 10 away is 41.6 pixels.
+    auto pixel = [](float x, float y, float distance = 10) {
+        float perUnit = kH * 0.5f / (distance * std::tan(30 * kDeg2Rad));
+        return Vec2(kW * 0.5f + x * perUnit, kH * 0.5f + y * perUnit);
+    };
+    auto at = [](const Bitmap& img, Vec2 p) { return img.GetPixel(static_cast<int>(p.x), static_cast<int>(p.y)); };
+    Bitmap img = Render();
+    ASSERT_FALSE(img.Empty());
+    EXPECT_TRUE(Near(at(img, pixel(-1.5f, -1.5f)), Color(1, 0, 0))) << "the board";
+    EXPECT_TRUE(Near(at(img, pixel(-2.5f, 0)), Color(0, 0, 1))) << "beside it: the background";
+    EXPECT_TRUE(Near(at(img, pixel(1.2f, 1.2f, 9)), Color(1, 1, 1))) << "the nearer cube hides the board";
+    EXPECT_TRUE(Near(at(img, pixel(0.5f, 0)), Color(0, 1, 0))) << "inside the mask";
+    EXPECT_TRUE(Near(at(img, pixel(1.5f, 0)), Color(1, 0, 0))) << "the mask clips the wide child";
+
+    // A camera that does not see the board's layer does not draw it.
+    camera->cullingMask = ~(1 << 5);
+    img = Render();
+    ASSERT_FALSE(img.Empty());
+    EXPECT_TRUE(Near(at(img, pixel(-1.5f, -1.5f)), Color(0, 0, 1)));
 }
 
 TEST_F(UiRender, RawImagesAndTextDraw) {

@@ -184,6 +184,85 @@ TEST_F(Widgets, FillAmountsCoverTheirShareOfTheRect) {
     EXPECT_TRUE(corner);
 }
 
+// Whether a screen point lies in one of the mesh's triangles.
+bool Covers(const UiDrawData& d, Vec2 p) {
+    auto side = [](Vec2 a, Vec2 b, Vec2 q) { return (b.x - a.x) * (q.y - a.y) - (q.x - a.x) * (b.y - a.y); };
+    for (size_t i = 0; i + 2 < d.indices.size(); i += 3) {
+        Vec2 a = d.vertices[d.indices[i]].position, b = d.vertices[d.indices[i + 1]].position,
+             c = d.vertices[d.indices[i + 2]].position;
+        float s1 = side(a, b, p), s2 = side(b, c, p), s3 = side(c, a, p);
+        if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0)) return true;
+    }
+    return false;
+}
+
+TEST_F(Widgets, RadialFillsSweepFromTheirOriginInTheirDirection) {
+    SceneObject* canvas = MakeCanvas();
+    // 200x100 screen pixels from (170, 430); points below are 0..1 of the rect.
+    SceneObject* o = MakeImage("Ring", canvas, Vec2(0.5f), Vec2(0), Vec2(400, 200));
+    auto* image = o->GetComponent<Image>();
+    image->type = ImageType::Filled;
+    auto onScreen = [](Vec2 p) { return Vec2(170, 430) + p * Vec2(200, 100); };
+    const float tan22 = std::tan(22.5f * kDeg2Rad);
+    struct Case {
+        FillMethod method;
+        int origin;
+        bool clockwise;
+        float amount;
+        float share;  // of the rect's area
+        Vec2 inside, outside;
+    };
+    const Case cases[] = {
+        // Around the bottom-left corner: clockwise starts up the left edge.
+        {FillMethod::Radial90, 0, true, 0.5f, 0.5f, {0.2f, 0.8f}, {0.8f, 0.2f}},
+        {FillMethod::Radial90, 0, false, 0.5f, 0.5f, {0.8f, 0.2f}, {0.2f, 0.8f}},
+        // Top-right, clockwise: starts down the right edge; a thin wedge there.
+        {FillMethod::Radial90, 2, true, 0.25f, tan22 / 2, {0.9f, 0.3f}, {0.3f, 0.9f}},
+        // Top-left, counter-clockwise: from the left edge round to the top one.
+        {FillMethod::Radial90, 1, false, 0.75f, 1 - tan22 / 2, {0.5f, 0.3f}, {0.9f, 0.9f}},
+        {FillMethod::Radial90, 3, true, 1.0f, 1.0f, {0.01f, 0.99f}, {2, 2}},
+        // Around the bottom edge's middle: clockwise rises from the left.
+        {FillMethod::Radial180, 0, true, 0.25f, 0.25f, {0.1f, 0.5f}, {0.4f, 0.9f}},
+        {FillMethod::Radial180, 0, false, 0.25f, 0.25f, {0.9f, 0.5f}, {0.1f, 0.5f}},
+        // Left edge's middle, clockwise from the top: the upper half.
+        {FillMethod::Radial180, 1, true, 0.5f, 0.5f, {0.5f, 0.9f}, {0.5f, 0.1f}},
+        // Top edge's middle, counter-clockwise from the left: all but the top-right wedge.
+        {FillMethod::Radial180, 2, false, 0.75f, 0.75f, {0.1f, 0.9f}, {0.9f, 0.9f}},
+        {FillMethod::Radial180, 3, true, 0.5f, 0.5f, {0.5f, 0.1f}, {0.5f, 0.9f}},
+        {FillMethod::Radial360, 2, true, 0.25f, 0.25f, {0.9f, 0.6f}, {0.1f, 0.6f}},
+        {FillMethod::Radial360, 2, false, 0.25f, 0.25f, {0.1f, 0.6f}, {0.9f, 0.6f}},
+        {FillMethod::Radial180, 0, true, 0.0f, 0.0f, {2, 2}, {0.5f, 0.5f}},
+    };
+    UiDrawData data;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(c.method) << " origin " << c.origin
+                                        << (c.clockwise ? " clockwise " : " counter-clockwise ") << c.amount);
+        image->fillMethod = c.method;
+        image->fillOrigin = c.origin;
+        image->fillClockwise = c.clockwise;
+        image->SetFillAmount(c.amount);
+        UiSystem::Current().BuildDrawData(data);
+        EXPECT_NEAR(Area(data), 20000 * c.share, 20000 * 0.002f);
+        // A point off the rect (2, 2) stands for "no point to check".
+        if (c.inside.x <= 1) {
+            EXPECT_TRUE(Covers(data, onScreen(c.inside)));
+        }
+        if (c.outside.x <= 1) {
+            EXPECT_FALSE(Covers(data, onScreen(c.outside)));
+        }
+    }
+    // The sprite follows the geometry: a vertex's uv is its place in the rect.
+    image->SetSprite(Texture::Solid(Color(1, 1, 1, 1), 4, 4));
+    image->fillMethod = FillMethod::Radial180;
+    image->fillOrigin = 1;
+    image->SetFillAmount(0.3f);
+    UiSystem::Current().BuildDrawData(data);
+    for (const UiVertex& v : data.vertices) {
+        EXPECT_NEAR(v.position.x, 170 + v.uv.x * 200, 0.01f);
+        EXPECT_NEAR(v.position.y, 430 + v.uv.y * 100, 0.01f);
+    }
+}
+
 TEST_F(Widgets, BatchesShareTexturesAndMasksBecomeScissorBoxes) {
     SceneObject* canvas = MakeCanvas();
     AssetPtr<Texture> tex = Texture::Solid(Color(1, 0, 0, 1), 4, 4);
