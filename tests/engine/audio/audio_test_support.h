@@ -7,6 +7,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
+#include "support/log_capture.h"
 #include "engine/core/world.h"
 
 namespace audiotest {
@@ -46,36 +47,7 @@ inline eng::Bytes MakeWav(double seconds, int rate = 22050, int channels = 1, in
     return b;
 }
 
-/// Collects log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        wasEnabled_ = eng::Log::Enabled();
-        eng::Log::SetEnabled(true);
-        old_ = eng::Log::SetSink([this](eng::LogLevel level, std::string_view text) {
-            lines.push_back({level, std::string(text)});
-        });
-    }
-    ~LogCapture() {
-        eng::Log::SetSink(std::move(old_));
-        eng::Log::SetEnabled(wasEnabled_);
-    }
-    bool Contains(std::string_view part, eng::LogLevel level) const {
-        for (const auto& l : lines) {
-            if (l.level == level && l.text.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
-    struct Line {
-        eng::LogLevel level;
-        std::string text;
-    };
-    std::vector<Line> lines;
-
-private:
-    eng::LogSink old_;
-    bool wasEnabled_ = true;
-};
+using testsupport::LogCapture;
 
 /// Runs frames of 1/60 s until `seconds` more of the clock have passed.
 inline void Step(eng::World& world, double seconds) {

@@ -9,6 +9,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
+#include "support/log_capture.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/offscreen.h"
@@ -23,22 +24,7 @@ namespace rendertest {
 
 using namespace eng;
 
-/// Captures log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        old_ = Log::SetSink([this](LogLevel, std::string_view text) { lines.emplace_back(text); });
-    }
-    ~LogCapture() { Log::SetSink(std::move(old_)); }
-    bool Contains(std::string_view part) const {
-        for (const auto& l : lines) if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    LogSink old_;
-};
+using testsupport::LogCapture;
 
 class RenderScene : public ::testing::Test {
 protected:

@@ -48,7 +48,7 @@ TEST(ShippedRenderAssets, AllLoad) {
         }
     }
     EXPECT_GT(checked, 0);
-    for (const auto& line : log.lines) ADD_FAILURE() << line;
+    for (const auto& line : log.lines) ADD_FAILURE() << line.text;
 }
 
 }  // namespace
