@@ -99,12 +99,21 @@ void EventSystem::RaycastAll(Vec2 pos, std::vector<RaycastResult>& out) {
     if (!out.empty()) return;
 
     // Nothing of the UI there: the 3D objects, nearest camera layer first.
-    std::vector<PhysicsRaycaster*> order = physicsRaycasters_;
-    std::stable_sort(order.begin(), order.end(), [](PhysicsRaycaster* a, PhysicsRaycaster* b) {
-        Camera* ca = a->EventCamera();
-        Camera* cb = b->EventCamera();
-        return (ca ? ca->depth : 0) > (cb ? cb->depth : 0);
-    });
+    // A member buffer: this runs for every pointer event, and must not allocate.
+    std::vector<PhysicsRaycaster*>& order = raycasterOrder_;
+    order.assign(physicsRaycasters_.begin(), physicsRaycasters_.end());
+    // An insertion sort keeps equal depths in registration order without the
+    // temporary buffer of a stable sort; there are only a few raycasters.
+    auto depth = [](PhysicsRaycaster* r) {
+        Camera* c = r->EventCamera();
+        return c ? c->depth : 0.0f;
+    };
+    for (size_t i = 1; i < order.size(); ++i) {
+        PhysicsRaycaster* r = order[i];
+        size_t j = i;
+        for (; j > 0 && depth(order[j - 1]) < depth(r); --j) order[j] = order[j - 1];
+        order[j] = r;
+    }
     for (PhysicsRaycaster* r : order) r->Raycast(pos, out);
 }
 

@@ -93,6 +93,7 @@ private:
     Ref<SceneObject> selected_;
     std::vector<Ref<SceneObject>> hovered_;  // enter-handler chain under the pointer
     std::vector<PhysicsRaycaster*> physicsRaycasters_;
+    std::vector<PhysicsRaycaster*> raycasterOrder_;
     std::vector<RaycastResult> hits_;
     std::vector<SceneObject*> chain_;
 };

@@ -10,6 +10,7 @@
 // removed during the call is not run any more; one added runs from the next
 // Invoke on. Listeners are code only (not reflected, not cloned).
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,11 +32,16 @@ public:
     ListenerList& operator=(const ListenerList&) { return *this; }
     // Moving (a vector of entries growing) keeps the listeners.
     ListenerList(ListenerList&& other) noexcept
-        : entries_(std::move(other.entries_)), lastId_(other.lastId_), alive_(std::move(other.alive_)) {}
+        : entries_(std::move(other.entries_)), live_(other.live_), lastId_(other.lastId_), alive_(std::move(other.alive_)) {
+        other.live_ = 0;
+    }
     ListenerList& operator=(ListenerList&& other) noexcept {
         if (this != &other) {
             if (alive_) *alive_ = false;
             entries_ = std::move(other.entries_);
+            live_ = other.live_;
+            other.live_ = 0;
+            invoking_ = 0;
             lastId_ = other.lastId_;
             alive_ = std::move(other.alive_);
         }
@@ -51,35 +57,49 @@ public:
         if (!alive_) alive_ = std::make_shared<bool>(true);
         ListenerId id = ++lastId_;
         entries_.push_back({id, std::make_shared<Fn>(std::move(fn))});
+        ++live_;
         return id;
     }
     /// False when no listener has that id.
     bool RemoveListener(ListenerId id) {
         for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if (it->id == id) {
-                entries_.erase(it);
+            if (it->id == id && it->fn) {
+                Drop(it);
                 return true;
             }
         }
         return false;
     }
-    void RemoveAllListeners() { entries_.clear(); }
-    size_t Count() const { return entries_.size(); }
-    bool Empty() const { return entries_.empty(); }
+    void RemoveAllListeners() {
+        if (invoking_ == 0) {
+            entries_.clear();
+            live_ = 0;
+            return;
+        }
+        for (Entry& e : entries_) e.fn.reset();
+        live_ = 0;
+    }
+    size_t Count() const { return live_; }
+    bool Empty() const { return live_ == 0; }
 
+    // Runs without allocating (it is called on every pointer move of a drag):
+    // entries removed meanwhile are only emptied and swept after the outermost
+    // call; entries added meanwhile lie beyond the count taken at the start.
     void Invoke(Args... args) {
-        if (entries_.empty()) return;
-        // A snapshot keeps the call safe against listeners changing the list;
-        // the id check skips those removed meanwhile.
-        std::vector<Entry> snapshot = entries_;
+        if (live_ == 0) return;
         std::shared_ptr<bool> alive = alive_;
         if (!alive) return;
-        for (const Entry& e : snapshot) {
+        ++invoking_;
+        const size_t count = entries_.size();
+        for (size_t i = 0; i < count; ++i) {
+            // Holding the function keeps it alive should it remove itself.
+            std::shared_ptr<Fn> fn = entries_[i].fn;
+            if (!fn) continue;
+            (*fn)(args...);
             // A listener may destroy the list's owner at once.
             if (!*alive) return;
-            if (!Contains(e.id)) continue;
-            (*e.fn)(args...);
         }
+        if (--invoking_ == 0 && live_ != entries_.size()) Sweep();
     }
 
 private:
@@ -87,11 +107,17 @@ private:
         ListenerId id;
         std::shared_ptr<Fn> fn;
     };
-    bool Contains(ListenerId id) const {
-        for (const Entry& e : entries_) if (e.id == id) return true;
-        return false;
+    void Drop(typename std::vector<Entry>::iterator it) {
+        --live_;
+        if (invoking_ == 0) entries_.erase(it);
+        else it->fn.reset();
+    }
+    void Sweep() {
+        entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.fn; }), entries_.end());
     }
     std::vector<Entry> entries_;
+    size_t live_ = 0;
+    int invoking_ = 0;
     ListenerId lastId_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

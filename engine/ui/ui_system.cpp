@@ -82,7 +82,9 @@ void UiSystem::SortedCanvases(std::vector<Canvas*>& out) {
         // Camera canvases draw with their camera, before every overlay canvas.
         return std::make_tuple(cam ? 0 : 1, cam ? cam->depth : 0.0f, c->EffectiveSortingOrder(), c->registration_);
     };
-    std::stable_sort(out.begin(), out.end(), [&](Canvas* a, Canvas* b) { return key(a) < key(b); });
+    // The registration number makes every key unique, so a plain sort (which,
+    // unlike a stable one, needs no buffer) gives the same order each frame.
+    std::sort(out.begin(), out.end(), [&](Canvas* a, Canvas* b) { return key(a) < key(b); });
 }
 
 namespace {
