@@ -371,6 +371,8 @@ void Simulation::BuildActor(ActorRec* a) {
         a->main.body->setLinearVelocity(btVector3(0, 0, 0));
         a->main.body->setAngularVelocity(btVector3(0, 0, 0));
         a->main.body->setCcdMotionThreshold(0);
+        a->keptLinear = FreezeLinear(a->keptLinear, a->constraints);
+        a->keptAngular = FreezeAngular(a->keptAngular, a->constraints);
     }
     PlaceParts(a, true);
     AddPart(a->main);
@@ -611,7 +613,10 @@ bool Simulation::SettingsChanged(const ActorRec* a) const {
     return rb->mass != a->mass || rb->drag != a->drag || rb->angularDrag != a->angularDrag ||
            rb->useGravity != a->useGravity || rb->isKinematic != a->isKinematic || rb->constraints != a->constraints ||
            rb->maxAngularVelocity != a->maxAngularVelocity || rb->centerOfMassOverridden != a->comOverridden ||
-           (rb->centerOfMassOverridden && rb->centerOfMass != a->comOverride) || a->dampingDt != stepDt_;
+           (rb->centerOfMassOverridden && rb->centerOfMass != a->comOverride) ||
+           // Only a dynamic body has damping mapped for a step; a kinematic one never
+           // records a step, and must not read as changed at every sync.
+           (a->kind == ActorKind::Dynamic && a->dampingDt != stepDt_);
 }
 
 void Simulation::ApplySettings(ActorRec* a) {
@@ -715,7 +720,7 @@ void Simulation::PlaceParts(ActorRec* a, bool teleport) {
 }
 
 bool Simulation::ColliderParamsChanged(const ColliderRec* cr) const {
-    return !(ReadColliderParams(cr->collider) == cr->params) || cr->collider->isTrigger != cr->trigger;
+    return cr->collider->isTrigger != cr->trigger || !ColliderParamsMatch(cr->collider, cr->params);
 }
 
 void Simulation::SyncActor(ActorRec* a, bool smooth) {
