@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/alloc_counter.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -117,17 +118,21 @@ struct BareWorld {
 void Wrapper150(benchmark::State& state) {
     auto w = std::make_unique<OurWorld>();
     int steps = 0;
+    bench::AllocationMeter meter;
     for (auto _ : state) {
         if (steps == kStepsPerRun) {
             state.PauseTiming();
+            meter.Pause();
             w.reset();
             w = std::make_unique<OurWorld>();
             steps = 0;
+            meter.Resume();
             state.ResumeTiming();
         }
         w->physics->FixedStep(kDt);
         ++steps;
     }
+    meter.Report(state);
     state.counters["bodies"] = static_cast<double>(w->physics->BodyCount());
 }
 BENCHMARK(Wrapper150)->Name("Physics/Wrapper150")->Iterations(10 * kStepsPerRun)->Unit(benchmark::kMicrosecond);
@@ -135,17 +140,21 @@ BENCHMARK(Wrapper150)->Name("Physics/Wrapper150")->Iterations(10 * kStepsPerRun)
 void Bare150(benchmark::State& state) {
     auto w = std::make_unique<BareWorld>();
     int steps = 0;
+    bench::AllocationMeter meter;
     for (auto _ : state) {
         if (steps == kStepsPerRun) {
             state.PauseTiming();
+            meter.Pause();
             w.reset();
             w = std::make_unique<BareWorld>();
             steps = 0;
+            meter.Resume();
             state.ResumeTiming();
         }
         w->world.stepSimulation(kDt, 1, kDt);
         ++steps;
     }
+    meter.Report(state);
     state.counters["bodies"] = static_cast<double>(w->world.getNumCollisionObjects());
 }
 BENCHMARK(Bare150)->Name("Physics/Bare150")->Iterations(10 * kStepsPerRun)->Unit(benchmark::kMicrosecond);

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/alloc_counter.h"
 #include "engine/core/world.h"
 #include "engine/platform/screen.h"
 #include "engine/store/settings_store.h"
@@ -47,11 +48,13 @@ void PulledFrame(benchmark::State& state) {
         if (!ball->isFixed || ball->shouldMove > -2.9f) state.SkipWithError("the ball is not held at a full pull");
 
         float finger = 100;
+        bench::AllocationMeter meter;
         for (auto _ : state) {
             finger = finger == 100 ? 98 : 100;
             ball->OnDrag(eng::Vec2(270, finger));
             world.Frame(1.0f / 60);
         }
+        meter.Report(state);
         state.counters["pull"] = -ball->shouldMove;
         game::Stage::DestroyWorld();
     }

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 
+#include "bench/alloc_counter.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/offscreen.h"
@@ -116,10 +117,12 @@ void RenderScene150(benchmark::State& state) {
     rs.SetScreenTarget(target.Framebuffer(), 540, 960);
     rs.RenderFrame();  // shaders and buffers made outside the timing
     glFinish();
+    bench::AllocationMeter meter;
     for (auto _ : state) {
         rs.RenderFrame();
         glFinish();
     }
+    meter.Report(state);
     const RenderStats& stats = rs.LastFrameStats();
     state.counters["draw_calls"] = stats.drawCalls;
     UiDrawData ui;

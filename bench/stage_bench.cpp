@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/alloc_counter.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -68,7 +69,9 @@ void StageFrame(benchmark::State& state) {
     Ground g;
     game::Stage::Create(g.json, "1001");
     g.world->Frame(1.0f / 60);
+    bench::AllocationMeter meter;
     for (auto _ : state) g.world->Frame(1.0f / 60);
+    meter.Report(state);
     game::Stage::DestroyWorld();
 }
 BENCHMARK(StageFrame)->Name("Stage/Frame")->Unit(benchmark::kMicrosecond);
@@ -115,7 +118,9 @@ void StageBareStep(benchmark::State& state) {
         bullet.addRigidBody(body.get());
         bodies.push_back(std::move(body));
     }
+    bench::AllocationMeter meter;
     for (auto _ : state) bullet.stepSimulation(0.02f, 1, 0.02f);
+    meter.Report(state);
     state.counters["bodies"] = static_cast<double>(bodies.size());
     for (auto& b : bodies) bullet.removeRigidBody(b.get());
     game::Stage::DestroyWorld();

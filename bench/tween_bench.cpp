@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/alloc_counter.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween.h"
@@ -38,9 +39,11 @@ void TweenUpdate500(benchmark::State& state) {
         }
     }
     eng::TweenSystem& system = eng::TweenSystem::Get();
+    bench::AllocationMeter meter;
     for (auto _ : state) {
         system.AfterUpdate();
     }
+    meter.Report(state);
     benchmark::DoNotOptimize(sink);
     state.counters["tweens"] = eng::Tween::ActiveCount();
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/alloc_counter.h"
 #include "engine/core/world.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/canvas.h"
@@ -74,10 +75,12 @@ void UiBuildDrawData(benchmark::State& state) {
     world.Frame(1.0f / 60);
     UiDrawData data;
     UiSystem::Current().BuildDrawData(data);  // warm the glyph cache and the buffers
+    bench::AllocationMeter meter;
     for (auto _ : state) {
         UiSystem::Current().BuildDrawData(data);
         benchmark::DoNotOptimize(data.vertices.data());
     }
+    meter.Report(state);
     state.counters["graphics"] = graphics;
     state.counters["batches"] = static_cast<double>(data.batches.size());
 }

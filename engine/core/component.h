@@ -59,6 +59,7 @@ public:
 
     /// Per-frame steps are only dispatched to components that ask for them; set in
     /// the constructor of types that have no Update (bodies, colliders, renderers).
+    /// Read when the component joins the world: turning it on later has no effect.
     bool wantsUpdates = true;
 
     bool HasAwoken() const { return awoken_; }
@@ -72,7 +73,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable delivered and OnDisable not yet
-    int liveIndex_ = -1;         // slot in the world's component list
+    int updateIndex_ = -1;       // slot in the world's list of components with per-frame steps
 };
 
 /// Scripts derive from Behaviour (a Component with the enabled switch in the dump).

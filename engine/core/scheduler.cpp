@@ -134,8 +134,16 @@ void Scheduler::TickAfterUpdate(float scaledDelta, double realTime, int64_t fram
                 }
                 break;
             case Kind::EveryFrame: {
-                auto step = r.step;  // the step may add routines (and grow the list)
-                if (!step || !step()) routines_[i].done = true;
+                // Run from a local (a move never allocates, a copy may): the step may
+                // clear the scheduler. Routines it adds wait in pending_, so the list
+                // does not move under it.
+                std::function<bool()> step = std::move(r.step);
+                const bool more = step && step();
+                if (i < routines_.size()) {
+                    Routine& again = routines_[i];
+                    if (!more) again.done = true;
+                    else if (!again.step) again.step = std::move(step);
+                }
                 break;
             }
             case Kind::EndOfFrame: break;

@@ -50,9 +50,20 @@ void World::Register(SceneObject* object) {
     object->world_ = this;
     object->liveIndex_ = static_cast<int>(objects_.size());
     objects_.emplace_back(object);
-    for (auto& c : object->components_) {
-        c->liveIndex_ = static_cast<int>(live_.size());
-        live_.push_back(c.get());
+    for (auto& c : object->components_) AddUpdating(c.get());
+}
+
+void World::AddUpdating(Component* c) {
+    if (!c->wantsUpdates) return;
+    c->updateIndex_ = static_cast<int>(updating_.size());
+    updating_.push_back(c);
+}
+
+void World::RemoveUpdating(Component* c) {
+    // The slot goes null here and is squeezed out by Compact at the end of the frame,
+    // so a loop in progress keeps its indices.
+    if (c->updateIndex_ >= 0 && c->updateIndex_ < static_cast<int>(updating_.size()) && updating_[c->updateIndex_] == c) {
+        updating_[c->updateIndex_] = nullptr;
     }
 }
 
@@ -63,8 +74,7 @@ void World::Activate(SceneObject* root) {
 }
 
 void World::OnComponentAdded(Component* c) {
-    c->liveIndex_ = static_cast<int>(live_.size());
-    live_.push_back(c);
+    AddUpdating(c);
     SceneObject* o = c->owner_;
     if (!o->activeInHierarchy_) return;
     Ref<Component> ref(c);
@@ -188,9 +198,7 @@ void World::DestroyComponentNow(Component* c) {
         c->OnDisable();
     }
     if (c->awoken_) c->OnDestroy();
-    if (c->liveIndex_ >= 0 && c->liveIndex_ < static_cast<int>(live_.size()) && live_[c->liveIndex_] == c) {
-        live_[c->liveIndex_] = nullptr;
-    }
+    RemoveUpdating(c);
     auto& list = o->components_;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == c) {
@@ -239,11 +247,7 @@ void World::DestroyTree(SceneObject* root) {
     // Delete the deepest nodes first.
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         SceneObject* n = *it;
-        for (auto& c : n->components_) {
-            if (c->liveIndex_ >= 0 && c->liveIndex_ < static_cast<int>(live_.size()) && live_[c->liveIndex_] == c.get()) {
-                live_[c->liveIndex_] = nullptr;
-            }
-        }
+        for (auto& c : n->components_) RemoveUpdating(c.get());
         n->transform_->children_.clear();
         int idx = n->liveIndex_;
         n->liveIndex_ = -1;
@@ -264,12 +268,12 @@ void World::Compact() {
     }
     objects_.resize(w);
     w = 0;
-    for (size_t i = 0; i < live_.size(); ++i) {
-        if (!live_[i]) continue;
-        live_[i]->liveIndex_ = static_cast<int>(w);
-        live_[w++] = live_[i];
+    for (size_t i = 0; i < updating_.size(); ++i) {
+        if (!updating_[i]) continue;
+        updating_[i]->updateIndex_ = static_cast<int>(w);
+        updating_[w++] = updating_[i];
     }
-    live_.resize(w);
+    updating_.resize(w);
 }
 
 // ---- queries ----------------------------------------------------------------
@@ -293,16 +297,18 @@ SceneObject* World::FindWithTag(std::string_view tag) const {
 // ---- the frame ----------------------------------------------------------------
 
 void World::RunStarts() {
-    // Starts may add components; those wait for the next frame.
-    std::vector<Ref<Component>> batch;
-    batch.swap(pendingStart_);
-    for (auto& ref : batch) {
+    // Starts may add components; those wait for the next frame. The batch is a
+    // member so both lists keep their capacity from frame to frame.
+    if (pendingStart_.empty()) return;
+    startBatch_.swap(pendingStart_);
+    for (auto& ref : startBatch_) {
         Component* c = ref.Get();
         if (!c || c->started_ || c->destroying_) continue;
         if (!c->IsActiveAndEnabled()) continue;  // started when it becomes active
         c->started_ = true;
         c->Start();
     }
+    startBatch_.clear();
 }
 
 void World::SortSystems() {
@@ -332,9 +338,9 @@ void World::Frame(float realDelta) {
     // A tiny tolerance so 0.1 s of frames gives exactly five steps despite rounding.
     while (fixedAccumulator_ >= k.fixedDeltaTime - 1e-6) {
         k.inFixedStep = true;
-        size_t n = live_.size();
+        size_t n = updating_.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = live_[i];
+            Component* c = updating_[i];
             if (c && c->wantsUpdates && c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
         }
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(k.fixedDeltaTime);
@@ -344,18 +350,18 @@ void World::Frame(float realDelta) {
     }
 
     {
-        size_t n = live_.size();
+        size_t n = updating_.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = live_[i];
+            Component* c = updating_[i];
             if (c && c->wantsUpdates && c->started_ && c->IsActiveAndEnabled()) c->Update();
         }
     }
     scheduler_.TickAfterUpdate(k.deltaTime, k.realtime, k.frameCount);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate();
     {
-        size_t n = live_.size();
+        size_t n = updating_.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = live_[i];
+            Component* c = updating_[i];
             if (c && c->wantsUpdates && c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
         }
     }

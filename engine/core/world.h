@@ -143,13 +143,19 @@ private:
     void Compact();
     void CallEnable(SceneObject* object);
     void CallDisable(SceneObject* object);
+    void AddUpdating(Component* c);
+    void RemoveUpdating(Component* c);
 
     Clock clock_;
     Scheduler scheduler_;
     std::unique_ptr<Resources> resources_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> live_;
+    // The components that want per-frame steps, in the order they joined: the frame
+    // loops walk only these (most components are transforms, renderers and
+    // colliders, which have none).
+    std::vector<Component*> updating_;
     std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> startBatch_;  // the starts being run (RunStarts)
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::unordered_map<std::type_index, WorldSystem*> systemsByType_;

@@ -90,6 +90,7 @@ struct ColliderRec {
     Vec3 volumeCenter{0};            // centre of the volume in the actor node's frame
     float volume = 0;
     uint32_t stamp = 0;              // the collider node's change stamp when last read
+    uint32_t actorStamp = 0;         // the actor node's stamp at that moment
 };
 
 struct ActorRec {

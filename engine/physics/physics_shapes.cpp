@@ -84,6 +84,24 @@ ColliderParams ReadColliderParams(const Collider* c) {
     return p;
 }
 
+bool ColliderParamsMatch(const Collider* c, const ColliderParams& p) {
+    if (!(c->center == p.center)) return false;
+    switch (c->ShapeType()) {
+        case ColliderShape::Box:
+            return static_cast<const BoxCollider*>(c)->size == p.a && !p.meshKey && p.meshSize == 0 && !p.convex;
+        case ColliderShape::Sphere:
+            return static_cast<const SphereCollider*>(c)->radius == p.a.x && p.a.y == 0 && p.a.z == 0 && !p.meshKey &&
+                   p.meshSize == 0 && !p.convex;
+        case ColliderShape::Capsule: {
+            auto* cap = static_cast<const CapsuleCollider*>(c);
+            return cap->radius == p.a.x && cap->height == p.a.y && static_cast<float>(cap->direction) == p.a.z &&
+                   !p.meshKey && p.meshSize == 0 && !p.convex;
+        }
+        case ColliderShape::Mesh: break;
+    }
+    return ReadColliderParams(c) == p;
+}
+
 void BuildColliderShape(ColliderRec* cr, const Vec3& scale, bool forceConvex) {
     const Collider* c = cr->collider;
     cr->shape.reset();

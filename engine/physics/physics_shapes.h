@@ -17,6 +17,8 @@ struct MeshData;
 namespace physics_detail {
 
 ColliderParams ReadColliderParams(const Collider* c);
+/// ReadColliderParams(c) == p, without building the record (checked at every sync).
+bool ColliderParamsMatch(const Collider* c, const ColliderParams& p);
 /// Builds `cr->shape` for the collider at `scale` (its node's lossy scale, positive).
 /// `forceConvex`: a triangle mesh on a dynamic body becomes its convex hull.
 void BuildColliderShape(ColliderRec* cr, const Vec3& scale, bool forceConvex);

@@ -371,6 +371,8 @@ void Simulation::BuildActor(ActorRec* a) {
         a->main.body->setLinearVelocity(btVector3(0, 0, 0));
         a->main.body->setAngularVelocity(btVector3(0, 0, 0));
         a->main.body->setCcdMotionThreshold(0);
+        a->keptLinear = FreezeLinear(a->keptLinear, a->constraints);
+        a->keptAngular = FreezeAngular(a->keptAngular, a->constraints);
     }
     PlaceParts(a, true);
     AddPart(a->main);
@@ -392,6 +394,7 @@ void Simulation::BuildShapes(ActorRec* a) {
         if (ct != node) a->hasChildColliders = true;
         Vec3 scale = AbsVec(ct->LossyScale());
         cr->stamp = ct->ChangeStamp();
+        cr->actorStamp = node->ChangeStamp();
         cr->nodeRel = RelativePose(node, ct, a->lossyScale);
         ColliderParams now = ReadColliderParams(cr->collider);
         bool needConvex = dynamic && !now.convex && cr->collider->ShapeType() == ColliderShape::Mesh;
@@ -611,7 +614,10 @@ bool Simulation::SettingsChanged(const ActorRec* a) const {
     return rb->mass != a->mass || rb->drag != a->drag || rb->angularDrag != a->angularDrag ||
            rb->useGravity != a->useGravity || rb->isKinematic != a->isKinematic || rb->constraints != a->constraints ||
            rb->maxAngularVelocity != a->maxAngularVelocity || rb->centerOfMassOverridden != a->comOverridden ||
-           (rb->centerOfMassOverridden && rb->centerOfMass != a->comOverride) || a->dampingDt != stepDt_;
+           (rb->centerOfMassOverridden && rb->centerOfMass != a->comOverride) ||
+           // Only a dynamic body has damping mapped for a step; a kinematic one never
+           // records a step, and must not read as changed at every sync.
+           (a->kind == ActorKind::Dynamic && a->dampingDt != stepDt_);
 }
 
 void Simulation::ApplySettings(ActorRec* a) {
@@ -715,7 +721,7 @@ void Simulation::PlaceParts(ActorRec* a, bool teleport) {
 }
 
 bool Simulation::ColliderParamsChanged(const ColliderRec* cr) const {
-    return !(ReadColliderParams(cr->collider) == cr->params) || cr->collider->isTrigger != cr->trigger;
+    return cr->collider->isTrigger != cr->trigger || !ColliderParamsMatch(cr->collider, cr->params);
 }
 
 void Simulation::SyncActor(ActorRec* a, bool smooth) {
@@ -736,7 +742,20 @@ void Simulation::SyncActor(ActorRec* a, bool smooth) {
         for (ColliderRec* cr : a->colliders) {
             Transform* ct = cr->collider->GetTransform();
             if (ct == t || ct->ChangeStamp() == cr->stamp) continue;
+            // Every change of the actor node (or above) reaches the collider node as
+            // well; when its stamp moved by exactly as much, nothing between them
+            // changed and its place under the body stands. Only the scale can differ
+            // then (an ancestor's), as the full check below would also find.
+            const bool onlyActorMoved = ct->ChangeStamp() - cr->stamp == t->ChangeStamp() - cr->actorStamp;
             cr->stamp = ct->ChangeStamp();
+            cr->actorStamp = t->ChangeStamp();
+            if (onlyActorMoved) {
+                if (AbsVec(ct->LossyScale()) != cr->builtScale) {
+                    a->rebuild = true;
+                    structureDirty_ = true;
+                }
+                continue;
+            }
             // Reparented, moved or scaled under the body: recompute its place. The
             // relative pose comes from local values only, so the body's own motion
             // never looks like a change.
@@ -825,7 +844,10 @@ void Simulation::WriteBack(ActorRec* a) {
     // Our own write is not a change made by code.
     a->stamp = t->ChangeStamp();
     if (a->hasChildColliders) {
-        for (ColliderRec* cr : a->colliders) cr->stamp = cr->collider->GetTransform()->ChangeStamp();
+        for (ColliderRec* cr : a->colliders) {
+            cr->stamp = cr->collider->GetTransform()->ChangeStamp();
+            cr->actorStamp = a->stamp;
+        }
     }
 }
 

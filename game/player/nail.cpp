@@ -64,6 +64,13 @@ eng::Vec3 Nail::BezierCurve(const eng::Vec3& p0, const eng::Vec3& p1, const eng:
 void Nail::Refresh(const eng::Vec3& pos, float shouldMove) {
     if (!mesh || vects.empty()) return;
     const float d = PlayerBaseSetting::inst()->BallFouceMoveDis;
+    // Equal inputs give an equal mesh: a still finger below the shake threshold then
+    // costs neither the normals nor a fresh upload.
+    if (bentMesh_ == mesh.Get() && pos == bentPos_ && shouldMove == bentShouldMove_ && d == bentMoveDis_) return;
+    bentMesh_ = mesh.Get();
+    bentPos_ = pos;
+    bentShouldMove_ = shouldMove;
+    bentMoveDis_ = d;
     const float drawBack = d > 0 ? std::min(1.0f, std::abs(pos.y) / d) : 1.0f;
     const eng::Vec3 p0(0, length, 0);
     const eng::Vec3 p1(0, length / 2, 0.2f * pos.y + 0.5f * std::abs(shouldMove - pos.y));

@@ -58,6 +58,11 @@ public:
 
 private:
     std::vector<eng::Vec3> bent_;  // reused vertex buffer of Refresh
+    // The mesh and inputs of the last Refresh, whose shape that mesh holds.
+    const eng::Mesh* bentMesh_ = nullptr;
+    eng::Vec3 bentPos_{0};
+    float bentShouldMove_ = 0;
+    float bentMoveDis_ = 0;
 };
 
 }  // namespace game

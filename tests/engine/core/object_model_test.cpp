@@ -90,6 +90,52 @@ TEST_F(ObjectModel, LifecycleOrderAndActivation) {
     EXPECT_EQ(rec->updates, 1);
 }
 
+namespace {
+/// In its first Update destroys `victim` at once and adds a recorder on a new object.
+class Meddler : public Behaviour {
+    ENG_TYPE(TestMeddler)
+public:
+    void Update() override {
+        Recorder::Journal().push_back("m:Update");
+        if (done) return;
+        done = true;
+        World::Current()->DestroyImmediate(victim.Get());
+        SceneObject::Create("late")->AddComponent<Recorder>()->label = "late";
+    }
+    Ref<SceneObject> victim;
+    bool done = false;
+};
+}  // namespace
+
+TEST_F(ObjectModel, UpdatesRunInJoinOrderAcrossDestroysAndAdditions) {
+    auto make = [](const char* label) {
+        SceneObject* o = SceneObject::Create(label);
+        o->GetTransform()->SetLocalScale(Vec3(2));  // a component without Update before each
+        o->AddComponent<Recorder>()->label = label;
+        return o;
+    };
+    make("a");
+    auto* meddler = SceneObject::Create("m")->AddComponent<Meddler>();
+    meddler->victim = make("b");
+    make("c");
+    Recorder::Journal().clear();
+    world.Frame(kFrame);
+    // b goes mid-loop (labels are set after AddComponent, so the newcomer's first
+    // calls read "r"); the newcomer starts next frame.
+    std::vector<std::string> first = {"a:Start",  "b:Start",     "c:Start",     "a:Update", "m:Update",
+                                      "b:OnDisable", "b:OnDestroy", "r:Awake", "r:OnEnable", "c:Update"};
+    EXPECT_EQ(Recorder::Journal(), first);
+    Recorder::Journal().clear();
+    world.Frame(kFrame);
+    std::vector<std::string> second = {"late:Start", "a:Update", "m:Update", "c:Update", "late:Update"};
+    EXPECT_EQ(Recorder::Journal(), second);
+    make("d");
+    Recorder::Journal().clear();
+    world.Frame(kFrame);
+    std::vector<std::string> third = {"d:Start", "a:Update", "m:Update", "c:Update", "late:Update", "d:Update"};
+    EXPECT_EQ(Recorder::Journal(), third) << "order holds after the destroyed slot was squeezed out";
+}
+
 TEST_F(ObjectModel, FixedStepsFollowScaledTime) {
     SceneObject* o = SceneObject::Create("o");
     auto* rec = o->AddComponent<Recorder>();

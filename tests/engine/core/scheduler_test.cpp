@@ -90,3 +90,29 @@ TEST_F(Fixture, EndOfFrameRunsAfterUpdatesOfTheSameFrame) {
     std::vector<std::string> expected = {"r:Update", "end2"};
     EXPECT_EQ(j, expected);
 }
+
+TEST_F(Fixture, EveryFrameStepRunsUntilFalseAndMayStartRoutinesOrClearAll) {
+    world.Frame(kFrame);  // owner started
+    int steps = 0, started = 0;
+    Ref<Recorder> keep(owner);  // a capture too large to sit inside the std::function
+    s.EveryFrame(owner, [&, keep] {
+        ++steps;
+        // A routine started from a step joins after the tick, without moving the list.
+        s.EveryFrame(nullptr, [&] { ++started; return false; });
+        return steps < 3 && keep;
+    });
+    for (int i = 0; i < 6; ++i) world.Frame(kFrame);
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(started, 3);
+    EXPECT_EQ(s.Count(), 0u);
+
+    int cleared = 0;
+    s.EveryFrame(nullptr, [&] {
+        ++cleared;
+        s.Clear();  // ends every routine, this one included, while it runs
+        return true;
+    });
+    for (int i = 0; i < 3; ++i) world.Frame(kFrame);
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(s.Count(), 0u);
+}

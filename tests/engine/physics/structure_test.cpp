@@ -120,6 +120,32 @@ TEST_F(PhysicsTest, ReparentedColliderJoinsItsNewBody) {
     EXPECT_NEAR(hit.point.z, 11.5f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, ChildColliderFollowsItsBodyItsOwnMovesAndScalesAbove) {
+    SceneObject* holder = SceneObject::Create("holder");
+    SceneObject* body = MakeBox("body", Vec3(0, 0, 10), Vec3(1), Body::Kinematic);
+    body->GetTransform()->SetParent(holder->GetTransform());
+    SceneObject* part = SceneObject::Create("part", body->GetTransform());
+    part->GetTransform()->SetLocalPosition(Vec3(0, 3, 0));
+    part->AddComponent<SphereCollider>();
+    auto hitZ = [](float x, float y) {
+        RaycastHit hit;
+        return Physics::Raycast(Vec3(x, y, 0), Vec3(0, 0, 1), hit, 40) ? hit.point.z : -1.0f;
+    };
+    Step(1);
+    EXPECT_NEAR(hitZ(0, 3), 9.5f, 1e-3f);
+    body->GetTransform()->Translate(Vec3(0, 0, 2));
+    Step(1);
+    EXPECT_NEAR(hitZ(0, 3), 11.5f, 1e-3f) << "the body alone moved; the part goes with it";
+    body->GetTransform()->Translate(Vec3(0, 0, -2));
+    part->GetTransform()->SetLocalPosition(Vec3(2, 3, 0));
+    Step(1);
+    EXPECT_NEAR(hitZ(2, 3), 9.5f, 1e-3f) << "body and part moved in one step";
+    EXPECT_EQ(hitZ(0, 3), -1.0f);
+    holder->GetTransform()->SetLocalScale(Vec3(2));
+    Step(1);
+    EXPECT_NEAR(hitZ(4, 6), 19.0f, 1e-3f) << "a scale above the body scales the part's shape";
+}
+
 TEST_F(PhysicsTest, MeshColliders) {
     // A triangle-mesh floor (static) holds a ball; a mesh from the mesh source works too.
     SceneObject* ground = SceneObject::Create("ground");

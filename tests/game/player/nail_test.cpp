@@ -103,6 +103,13 @@ TEST_F(NailTest, EqualArgumentsGiveEqualMeshes) {
     const std::vector<eng::Vec3> first = Current();
     nail->Refresh(eng::Vec3(0.2f, -1.2f, 0), -1.7f);
     EXPECT_EQ(Current(), first);
+    // A repeated bend is skipped; a changed pull distance still reshapes the pin.
+    PlayerBaseSetting::inst()->BallFouceMoveDis = d * 2;
+    nail->Refresh(eng::Vec3(0.2f, -1.2f, 0), -1.7f);
+    EXPECT_NE(Current(), first);
+    PlayerBaseSetting::inst()->BallFouceMoveDis = d;
+    nail->Refresh(eng::Vec3(0.2f, -1.2f, 0), -1.7f);
+    EXPECT_EQ(Current(), first);
 }
 
 TEST_F(NailTest, ClearHidesAndAFixedWithinItsTimeKeepsThePinAtFullLength) {
