@@ -41,7 +41,7 @@ public:
                 transform.reset(dynamic_cast<Transform*>(c.release()));
                 if (!transform) return Fail(error, "RectTransform is not available");
             }
-            obj = NewNode(node.value("name", std::string("New Object")), std::move(transform));
+            obj = NewNode(JsonStringOr(node, "name", "New Object"), std::move(transform));
             if (!root_) root_ = obj;
             if (parent) obj->GetTransform()->SetParent(parent, false);
         }
@@ -67,7 +67,7 @@ public:
                 std::string type = cj["type"].get<std::string>();
                 Component* c = nullptr;
                 // A component named again (from a base prefab) is overridden, not added twice.
-                if (cj.value("override", false)) {
+                if (cj.contains("override") && cj["override"].is_boolean() && cj["override"].get<bool>()) {
                     for (auto& existing : obj->Components()) if (type == existing->TypeName()) c = existing.get();
                 }
                 if (!c) {

@@ -60,7 +60,7 @@ public:
     Object* Resolve(const Json& value, bool (*accepts)(Object*)) override {
         std::string path;
         if (value.is_string()) path = value.get<std::string>();
-        else if (value.is_object() && value.contains("asset")) path = value["asset"].get<std::string>();
+        else path = JsonStringOr(value, "asset", "");
         if (path.empty()) return nullptr;
         return res_.LoadAny(path, accepts);
     }

@@ -230,7 +230,7 @@ std::unique_ptr<Object> LoadMesh(Resources& res, const std::string& path) {
         return m;
     }
     const Json* j = res.LoadJson(path);
-    if (!j || !j->is_object() || j->value("assetType", "") != "Mesh") return nullptr;
+    if (!j || !j->is_object() || JsonStringOr(*j, "assetType", "") != "Mesh") return nullptr;
     MeshData d;
     try {
         if (j->contains("shape") && (*j)["shape"].is_string()) {

@@ -1,0 +1,124 @@
+// Damaged asset files: every shipped prefab, scene, material and mesh, cut,
+// flipped, padded and filled with values of the wrong type, either loads or is
+// refused with a logged message. Nothing throws out of the loaders, and what
+// does load can be cloned into the world and run a frame.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/prefab.h"
+#include "engine/assets/resources.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "support/log_capture.h"
+#include "support/mutator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::Bytes;
+
+struct Seed {
+    std::string path;  // resource path without extension
+    std::string text;
+};
+
+// Every JSON file below the folders, as resource path and text.
+std::vector<Seed> SeedsIn(std::initializer_list<const char*> folders) {
+    const fs::path root = fs::path(CORVELLE_SOURCE_DIR) / "assets" / "Resources";
+    std::vector<Seed> seeds;
+    for (const char* folder : folders) {
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            const fs::path rel = fs::relative(entry.path(), root);
+            seeds.push_back({(rel.parent_path() / rel.stem()).generic_string(), text.str()});
+        }
+    }
+    std::sort(seeds.begin(), seeds.end(), [](const Seed& a, const Seed& b) { return a.path < b.path; });
+    return seeds;
+}
+
+Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+class AssetRobustnessTest : public ::testing::Test {
+protected:
+    eng::World world;
+    testsupport::LogCapture log;
+    eng::Resources& resources = world.GetResources();
+
+    // Serves `text` under a fresh path (nothing cached from an earlier case).
+    std::string Serve(const std::string& text) {
+        std::string path = "Damaged/case" + std::to_string(next_++);
+        resources.SetOverride(path, ToBytes(text));
+        return path;
+    }
+
+    void LoadPrefabAndRun(const std::string& text) {
+        const std::string path = Serve(text);
+        if (eng::SceneObject* tpl = resources.LoadPrefab(path)) {
+            eng::SceneObject* live = eng::Instantiate(tpl);
+            ASSERT_NE(live, nullptr);
+            world.Frame(1.0f / 60);
+            eng::DestroyImmediate(live);
+        }
+    }
+
+    int next_ = 0;
+};
+
+TEST_F(AssetRobustnessTest, DamagedPrefabsLoadOrAreRefused) {
+    const std::vector<Seed> seeds = SeedsIn({"Prefabs"});
+    ASSERT_FALSE(seeds.empty());
+    testsupport::Mutator mutator(4242);
+    for (int i = 0; i < 300; ++i) {
+        const Seed& seed = seeds[static_cast<size_t>(i) % seeds.size()];
+        SCOPED_TRACE(seed.path + " case " + std::to_string(i));
+        const std::string text = i % 2 ? mutator.MutateBytes(seed.text) : mutator.MutateJson(eng::Json::parse(seed.text)).dump();
+        EXPECT_NO_THROW(LoadPrefabAndRun(text));
+    }
+}
+
+TEST_F(AssetRobustnessTest, DamagedScenesLoadOrAreRefused) {
+    const std::vector<Seed> seeds = SeedsIn({"Scenes"});
+    ASSERT_FALSE(seeds.empty());
+    testsupport::Mutator mutator(99);
+    for (int i = 0; i < 200; ++i) {
+        const Seed& seed = seeds[static_cast<size_t>(i) % seeds.size()];
+        SCOPED_TRACE(seed.path + " case " + std::to_string(i));
+        const std::string text = i % 2 ? mutator.MutateBytes(seed.text) : mutator.MutateJson(eng::Json::parse(seed.text)).dump();
+        const std::string name = "Damaged" + std::to_string(i);
+        resources.SetOverride("Scenes/" + name, ToBytes(text));
+        EXPECT_NO_THROW({
+            world.LoadSceneNow(name);
+            world.Frame(1.0f / 60);
+        });
+    }
+}
+
+TEST_F(AssetRobustnessTest, DamagedMaterialsAndMeshesLoadOrAreRefused) {
+    const std::vector<Seed> seeds = SeedsIn({"Materials", "Meshes"});
+    ASSERT_FALSE(seeds.empty());
+    testsupport::Mutator mutator(31337);
+    for (int i = 0; i < 300; ++i) {
+        const Seed& seed = seeds[static_cast<size_t>(i) % seeds.size()];
+        SCOPED_TRACE(seed.path + " case " + std::to_string(i));
+        const std::string text = i % 2 ? mutator.MutateBytes(seed.text) : mutator.MutateJson(eng::Json::parse(seed.text)).dump();
+        const std::string path = Serve(text);
+        EXPECT_NO_THROW({
+            resources.LoadAny(path, [](eng::Object* o) { return dynamic_cast<eng::Material*>(o) != nullptr; });
+            resources.LoadAny(path, [](eng::Object* o) { return dynamic_cast<eng::Mesh*>(o) != nullptr; });
+        });
+    }
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// Damaged level documents, built into stages from the shipped catalogue: every
+// one either builds or is refused with a message, never crashes, and what is
+// built runs a few frames without harm. The sample levels are the seeds.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/store/settings_store.h"
+#include "game/world/obj_setting.h"
+#include "game/world/stage.h"
+#include "support/log_capture.h"
+#include "support/mutator.h"
+
+namespace game {
+namespace {
+
+std::string ReadSample(const std::string& name) {
+    std::ifstream in(std::string(CORVELLE_SOURCE_DIR) + "/levels/samples/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const std::vector<std::string>& Samples() {
+    static const std::vector<std::string> samples = [] {
+        std::vector<std::string> texts;
+        for (const char* name : {"sample_first.json", "sample_compact.json", "sample_rising.json"}) {
+            texts.push_back(ReadSample(name));
+        }
+        return texts;
+    }();
+    return samples;
+}
+
+class LevelDocumentRobustnessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::SettingsStore::Install(&store);
+        world = std::make_unique<eng::World>();
+        for (const std::string& sample : Samples()) ASSERT_FALSE(sample.empty());
+    }
+    void TearDown() override {
+        Stage::DestroyWorld();
+        world.reset();
+        eng::SettingsStore::Install(nullptr);
+    }
+
+    // Builds the document on level row 16 (floor, decorations and a rising death
+    // line), runs a few frames and removes the stage again.
+    void BuildAndRun(const std::string& document, const std::string& what) {
+        SCOPED_TRACE(what);
+        std::string error;
+        Stage* stage = Stage::Create(document, "1016", &error);
+        ASSERT_NE(stage, nullptr);
+        for (int i = 0; i < 5; ++i) world->Frame(1.0f / 60);
+        Stage::DestroyWorld();
+        world->Frame(1.0f / 60);
+    }
+
+    eng::SettingsStore store{""};
+    std::unique_ptr<eng::World> world;
+    testsupport::LogCapture log;
+};
+
+TEST_F(LevelDocumentRobustnessTest, SeedsBuildWhole) {
+    for (const std::string& sample : Samples()) {
+        std::string error;
+        Stage* stage = Stage::Create(sample, "1016", &error);
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(stage->loadedObj.size(), eng::Json::parse(sample)["root"].size());
+        Stage::DestroyWorld();
+    }
+}
+
+TEST_F(LevelDocumentRobustnessTest, DamagedBytesBuildOrAreRefused) {
+    testsupport::Mutator mutator(20261);
+    for (int i = 0; i < 150; ++i) {
+        const std::string& seed = Samples()[static_cast<size_t>(i) % Samples().size()];
+        BuildAndRun(mutator.MutateBytes(seed), "byte case " + std::to_string(i));
+    }
+}
+
+TEST_F(LevelDocumentRobustnessTest, OddValuesBuildOrAreRefused) {
+    testsupport::Mutator mutator(7717);
+    for (int i = 0; i < 250; ++i) {
+        const std::string& seed = Samples()[static_cast<size_t>(i) % Samples().size()];
+        BuildAndRun(mutator.MutateJson(eng::Json::parse(seed)).dump(), "value case " + std::to_string(i));
+    }
+}
+
+// Cases the mutations once found, kept by hand.
+TEST_F(LevelDocumentRobustnessTest, DeeplyNestedValueIsRefusedWithAMessage) {
+    std::string document = Samples()[0];
+    const size_t type = document.find("\"Pillar\"");
+    ASSERT_NE(type, std::string::npos);
+    // A value a million brackets deep parsed, then overflowed the stack when read as text.
+    document.replace(type, 8, std::string(1000000, '[') + std::string(1000000, ']'));
+    std::string error;
+    Stage::Create(document, "1016", &error);
+    EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
+    EXPECT_TRUE(log.Contains("level 1016: level document is not valid JSON", eng::LogLevel::Error));
+}
+
+}  // namespace
+}  // namespace game
