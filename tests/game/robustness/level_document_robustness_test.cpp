@@ -9,7 +9,14 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "engine/core/scene_object.h"
+#include "engine/platform/app_options.h"
+#include "engine/platform/app_runner.h"
+#include "game/shell/game_app.h"
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
 #include "game/world/obj_setting.h"
@@ -92,6 +99,38 @@ TEST_F(LevelDocumentRobustnessTest, OddValuesBuildOrAreRefused) {
         const std::string& seed = Samples()[static_cast<size_t>(i) % Samples().size()];
         BuildAndRun(mutator.MutateJson(eng::Json::parse(seed)).dump(), "value case " + std::to_string(i));
     }
+}
+
+// The whole test-play with the ball launched into damaged levels: each run ends
+// normally, or is refused at the start with the document's fault.
+TEST(LevelDocumentPlayRobustnessTest, BallPlaysDamagedLevelsOrTheyAreRefused) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("corvelle-doc-robustness-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path script = dir / "launch.txt";
+    std::ofstream(script) << "0.2 down 270 700\n0.4 move 270 950\n0.5 up 270 950\n1.2 down 270 700\n1.3 up 270 700\n";
+    testsupport::Mutator mutator(4711);
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        const std::string& seed = Samples()[static_cast<size_t>(i) % Samples().size()];
+        const fs::path level = dir / "level.json";
+        std::ofstream(level, std::ios::binary) << mutator.MutateJson(eng::Json::parse(seed)).dump();
+        eng::AppOptions options;
+        options.headless = true;
+        options.frames = 100;
+        options.playDoc = level.string();
+        options.input = script.string();
+        options.level = 16;
+        options.dataDir = (dir / "data").string();
+        ::testing::internal::CaptureStderr();
+        const int code = eng::RunApp(options, MakeAppHooks());
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        if (code != 0) {
+            EXPECT_NE(err.find(level.string()), std::string::npos) << code << ": " << err;
+        }
+    }
+    fs::remove_all(dir);
 }
 
 // Cases the mutations once found, kept by hand.
