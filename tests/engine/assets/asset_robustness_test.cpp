@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animation_clip.h"
 #include "engine/assets/prefab.h"
 #include "engine/assets/resources.h"
 #include "engine/core/scene_object.h"
@@ -77,7 +78,7 @@ protected:
 };
 
 TEST_F(AssetRobustnessTest, DamagedPrefabsLoadOrAreRefused) {
-    const std::vector<Seed> seeds = SeedsIn({"Prefabs"});
+    const std::vector<Seed> seeds = SeedsIn({"Prefabs", "Particles", "UI"});
     ASSERT_FALSE(seeds.empty());
     testsupport::Mutator mutator(4242);
     for (int i = 0; i < 300; ++i) {
@@ -105,8 +106,12 @@ TEST_F(AssetRobustnessTest, DamagedScenesLoadOrAreRefused) {
     }
 }
 
-TEST_F(AssetRobustnessTest, DamagedMaterialsAndMeshesLoadOrAreRefused) {
-    const std::vector<Seed> seeds = SeedsIn({"Materials", "Meshes"});
+TEST_F(AssetRobustnessTest, DamagedMaterialsMeshesAndClipsLoadOrAreRefused) {
+    std::vector<Seed> seeds = SeedsIn({"Materials", "Meshes", "Anim"});
+    // No shipped mesh is a generated shape; these take the shape parameters.
+    seeds.push_back({"sphere", R"({"assetType":"Mesh","shape":"sphere","radius":0.5,"segments":24,"rings":16})"});
+    seeds.push_back({"torus", R"({"assetType":"Mesh","shape":"torus","radius":0.5,"tube":0.1,"tubeSegments":12})"});
+    seeds.push_back({"plane", R"({"assetType":"Mesh","shape":"plane","size":[4,4],"subdivisions":10})"});
     ASSERT_FALSE(seeds.empty());
     testsupport::Mutator mutator(31337);
     for (int i = 0; i < 300; ++i) {
@@ -117,6 +122,7 @@ TEST_F(AssetRobustnessTest, DamagedMaterialsAndMeshesLoadOrAreRefused) {
         EXPECT_NO_THROW({
             resources.LoadAny(path, [](eng::Object* o) { return dynamic_cast<eng::Material*>(o) != nullptr; });
             resources.LoadAny(path, [](eng::Object* o) { return dynamic_cast<eng::Mesh*>(o) != nullptr; });
+            resources.LoadAny(path, [](eng::Object* o) { return dynamic_cast<eng::AnimationClip*>(o) != nullptr; });
         });
     }
 }
