@@ -18,6 +18,7 @@
 #include "game/shell/game_app.h"
 #include "support/log_capture.h"
 #include "support/mutator.h"
+#include "support/sanitizer_report.h"
 
 namespace game {
 namespace {
@@ -75,6 +76,7 @@ protected:
         ::testing::internal::CaptureStderr();
         const int code = eng::RunApp(options, MakeAppHooks());
         stderrText = ::testing::internal::GetCapturedStderr();
+        testsupport::ExpectNoSanitizerReport(stderrText);
         return code;
     }
 

@@ -23,6 +23,7 @@
 #include "game/world/stage.h"
 #include "support/log_capture.h"
 #include "support/mutator.h"
+#include "support/sanitizer_report.h"
 
 namespace game {
 namespace {
@@ -126,6 +127,7 @@ TEST(LevelDocumentPlayRobustnessTest, BallPlaysDamagedLevelsOrTheyAreRefused) {
         ::testing::internal::CaptureStderr();
         const int code = eng::RunApp(options, MakeAppHooks());
         const std::string err = ::testing::internal::GetCapturedStderr();
+        testsupport::ExpectNoSanitizerReport(err);
         if (code != 0) {
             EXPECT_NE(err.find(level.string()), std::string::npos) << code << ": " << err;
         }

@@ -15,6 +15,7 @@
 #include "engine/platform/app_options.h"
 #include "engine/platform/app_runner.h"
 #include "game/shell/game_app.h"
+#include "support/sanitizer_report.h"
 
 namespace game {
 namespace {
@@ -51,6 +52,7 @@ protected:
         ::testing::internal::CaptureStderr();
         const int code = eng::RunApp(options, MakeAppHooks());
         stderrText = ::testing::internal::GetCapturedStderr();
+        testsupport::ExpectNoSanitizerReport(stderrText);
         fs::rename(aside, from);
         return code;
     }

@@ -1,7 +1,7 @@
 // A store holding values the game never wrote (a store from another version, a
 // hand-edited or damaged one): every key the game reads set to extremes, wrong
-// types and odd texts. The game boots, plays and quits normally, and the skins
-// the player bought are still owned afterwards.
+// types and odd texts. The game boots (or test-plays a level), plays and quits
+// normally, and the skins the player bought are still owned afterwards.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -20,6 +20,7 @@
 #include "game/shell/game_app.h"
 #include "support/log_capture.h"
 #include "support/mutator.h"
+#include "support/sanitizer_report.h"
 
 namespace game {
 namespace {
@@ -59,8 +60,13 @@ TEST(StoreValuesRobustnessTest, GamePlaysOnWithOddStoredValuesAndKeepsPurchases)
         {
             eng::SettingsStore store(file);
             store.SetInt(kBought, 1);
-            for (const char* key : kKeys) {
-                if (i < 8 || mutator.OneIn(2)) PutOdd(store, key, mutator);
+            if (i == 0) {
+                // The default skin in the largest colour: the ball names its model and trail from it.
+                store.SetInt("UsedSkinColor", INT_MAX);
+            } else {
+                for (const char* key : kKeys) {
+                    if (i < 8 || mutator.OneIn(2)) PutOdd(store, key, mutator);
+                }
             }
             store.Save();
         }
@@ -69,9 +75,12 @@ TEST(StoreValuesRobustnessTest, GamePlaysOnWithOddStoredValuesAndKeepsPurchases)
         options.frames = 90;
         options.input = (dir / "tap.txt").string();
         options.dataDir = data.string();
+        // Every other run test-plays a level, which brings the ball and its skin in.
+        if (i % 2 == 0) options.playDoc = std::string(CORVELLE_SOURCE_DIR) + "/levels/samples/sample_first.json";
         ::testing::internal::CaptureStderr();
         const int code = eng::RunApp(options, MakeAppHooks());
         const std::string err = ::testing::internal::GetCapturedStderr();
+        testsupport::ExpectNoSanitizerReport(err);
         EXPECT_EQ(code, 0) << err;
         eng::SettingsStore after(file);
         EXPECT_FALSE(after.MovedAsideTo());
