@@ -1,20 +1,19 @@
 // Missing assets: the game boots and plays on with any one shipped resource file
 // (or folder) gone, or stops at the start with a message that names what is
-// missing. Runs in-process on a copy of the resources that is the only search root.
+// missing. Runs in-process on a private copy of the resources.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "engine/assets/resources.h"
 #include "engine/platform/app_options.h"
 #include "engine/platform/app_runner.h"
 #include "game/shell/game_app.h"
+#include "resource_copy.h"
 #include "support/sanitizer_report.h"
 
 namespace game {
@@ -25,29 +24,20 @@ namespace fs = std::filesystem;
 class MissingAssetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvelle-missing-asset-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::copy(fs::path(CORVELLE_SOURCE_DIR) / "assets" / "Resources", dir / "Resources", fs::copy_options::recursive);
-        savedRoots = eng::Resources::SearchRoots();
-        eng::Resources::SetSearchRoots({(dir / "Resources").string()});
-        std::ofstream(dir / "tap.txt") << "0.3 down 270 700\n0.5 move 270 900\n0.6 up 270 900\n1.0 down 270 480\n1.1 up 270 480\n";
-    }
-    void TearDown() override {
-        eng::Resources::SetSearchRoots(savedRoots);
-        fs::remove_all(dir);
+        std::ofstream(resources.Dir() / "tap.txt")
+            << "0.3 down 270 700\n0.5 move 270 900\n0.6 up 270 900\n1.0 down 270 480\n1.1 up 270 480\n";
     }
 
     // Boots the game (or test-plays a sample level) with `gone` moved out of the resources.
     int RunWithout(const std::string& gone, bool playDoc) {
-        const fs::path from = dir / "Resources" / gone;
-        const fs::path aside = dir / "aside";
+        const fs::path from = resources.Root() / gone;
+        const fs::path aside = resources.Dir() / "aside";
         fs::rename(from, aside);
         eng::AppOptions options;
         options.headless = true;
         options.frames = 90;
-        options.input = (dir / "tap.txt").string();
-        options.dataDir = (dir / "data").string();
+        options.input = (resources.Dir() / "tap.txt").string();
+        options.dataDir = (resources.Dir() / "data").string();
         if (playDoc) options.playDoc = std::string(CORVELLE_SOURCE_DIR) + "/levels/samples/sample_first.json";
         ::testing::internal::CaptureStderr();
         const int code = eng::RunApp(options, MakeAppHooks());
@@ -57,15 +47,14 @@ protected:
         return code;
     }
 
-    fs::path dir;
-    std::vector<std::string> savedRoots;
+    testing::ResourceCopy resources{"corvelle-missing-asset"};
     std::string stderrText;
 };
 
 TEST_F(MissingAssetTest, GameRunsOnOrNamesTheMissingResource) {
     // Every folder, every file at the top and the first file of each folder.
     std::vector<std::string> gone;
-    const fs::path root = dir / "Resources";
+    const fs::path root = resources.Root();
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const fs::path rel = fs::relative(entry.path(), root);
         if (entry.is_directory() || rel.parent_path().empty()) gone.push_back(rel.generic_string());

@@ -1,22 +1,28 @@
 // Damaged settings assets (GameSetting, ObjSetting, PlayerBaseSetting): each
 // loads with whatever it could read or falls back to the defaults, never throws,
-// and a level still builds from a damaged catalogue.
+// a level still builds from a damaged catalogue and plays with damaged tuning.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "engine/assets/resources.h"
 #include "engine/core/world.h"
+#include "engine/platform/app_options.h"
+#include "engine/platform/app_runner.h"
 #include "engine/store/settings_store.h"
 #include "game/player/player_base_setting.h"
+#include "game/shell/game_app.h"
 #include "game/shell/game_setting.h"
 #include "game/world/obj_setting.h"
 #include "game/world/stage.h"
+#include "resource_copy.h"
 #include "support/log_capture.h"
 #include "support/mutator.h"
+#include "support/sanitizer_report.h"
 
 namespace game {
 namespace {
@@ -87,6 +93,35 @@ TEST_F(SettingsAssetRobustnessTest, DamagedCatalogueStillBuildsOrRefusesLevels) 
         Stage::Create(level, "1016");
         world->Frame(1.0f / 60);
         Stage::DestroyWorld();
+    }
+}
+
+// The ball launched in a level while one settings asset is damaged: the run ends
+// normally whatever the tuning says.
+TEST(SettingsAssetPlayRobustnessTest, LevelsPlayWithDamagedTuning) {
+    testing::ResourceCopy resources("corvelle-settings-assets");
+    const std::filesystem::path script = resources.Dir() / "launch.txt";
+    std::ofstream(script) << "0.2 down 270 700\n0.4 move 270 950\n0.5 up 270 950\n1.2 down 270 700\n1.3 up 270 700\n";
+    const char* const names[] = {"GameSetting.json", "PlayerBaseSetting.json", "ObjSetting.json"};
+    testsupport::Mutator mutator(9001);
+    for (int i = 0; i < 36; ++i) {
+        const char* name = names[i % 3];
+        SCOPED_TRACE(std::string(name) + " case " + std::to_string(i));
+        const std::string seed = ReadResource(name);
+        const std::string text = i % 4 == 3 ? mutator.MutateBytes(seed) : mutator.MutateJson(eng::Json::parse(seed)).dump();
+        std::ofstream(resources.Root() / name, std::ios::binary | std::ios::trunc) << text;
+        eng::AppOptions options;
+        options.headless = true;
+        options.frames = 100;
+        options.playDoc = std::string(CORVELLE_SOURCE_DIR) + "/levels/samples/sample_first.json";
+        options.input = script.string();
+        options.dataDir = (resources.Dir() / "data").string();
+        ::testing::internal::CaptureStderr();
+        const int code = eng::RunApp(options, MakeAppHooks());
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        testsupport::ExpectNoSanitizerReport(err);
+        EXPECT_EQ(code, 0) << err;
+        std::ofstream(resources.Root() / name, std::ios::binary | std::ios::trunc) << seed;
     }
 }
 
