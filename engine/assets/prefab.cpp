@@ -56,7 +56,12 @@ public:
         Transform* t = obj->GetTransform();
         if (node.contains("transform")) ReadTransform(*t, node["transform"]);
         if (node.contains("rect")) {
-            ReadReflected(*t, node["rect"], this);
+            // A value of the wrong shape (a colour that is no colour) refuses the tree.
+            try {
+                ReadReflected(*t, node["rect"], this);
+            } catch (const std::exception& e) {
+                return Fail(error, "the rect of " + obj->Name() + ": " + e.what());
+            }
             t->OnFieldsChanged();
         }
         if (node.contains("components")) {
@@ -78,7 +83,11 @@ public:
                     }
                     c = obj->AddComponent(std::move(made));
                 }
-                ReadReflected(*c, cj, this);
+                try {
+                    ReadReflected(*c, cj, this);
+                } catch (const std::exception& e) {
+                    return Fail(error, type + " of " + obj->Name() + ": " + e.what());
+                }
             }
         }
         if (node.contains("children")) {

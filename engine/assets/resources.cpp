@@ -176,9 +176,15 @@ Object* Resources::LoadAssetOfType(std::string_view path, std::string_view typeN
     if (auto* reflectable = dynamic_cast<ReflectableObject*>(obj.get())) {
         AssetResolver resolver(*this);
         reflectable->Reflect(r);
-        for (const auto& f : r.fields) {
-            auto it = json->find(f.name);
-            if (it != json->end()) f.ops->fromJson(f.ptr, *it, &resolver);
+        try {
+            for (const auto& f : r.fields) {
+                auto it = json->find(f.name);
+                if (it != json->end()) f.ops->fromJson(f.ptr, *it, &resolver);
+            }
+        } catch (const std::exception& e) {
+            // A value of the wrong shape (a colour that is no colour): the asset is refused.
+            Log::Error("asset " + std::string(path) + ": " + e.what());
+            return nullptr;
         }
         resolver.RunDeferred();
     }

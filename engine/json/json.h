@@ -54,6 +54,7 @@ void from_json(const nlohmann::json& j, quat& q);
 
 namespace eng {
 inline void to_json(nlohmann::json& j, const Color& c) { j = {c.r, c.g, c.b, c.a}; }
-/// Accepts [r, g, b], [r, g, b, a] or "#rrggbb" / "#rrggbbaa".
+/// Accepts [r, g, b], [r, g, b, a] or "#rrggbb" / "#rrggbbaa"; throws
+/// std::invalid_argument, saying what it found, for anything else.
 void from_json(const nlohmann::json& j, Color& c);
 }  // namespace eng

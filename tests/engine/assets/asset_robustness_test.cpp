@@ -127,4 +127,29 @@ TEST_F(AssetRobustnessTest, DamagedMaterialsMeshesAndClipsLoadOrAreRefused) {
     }
 }
 
+// Cases the mutations once found, kept by hand: each once threw out of the loader.
+TEST_F(AssetRobustnessTest, ValuesOfTheWrongShapeRefuseTheTreeNamingTheNode) {
+    struct Case {
+        const char* json;
+        const char* message;  // empty: the tree loads
+    };
+    const Case cases[] = {
+        {R"({"name":"Lamp","components":[{"type":"Light","color":"green-ish"}]})", "Light of Lamp: the colour"},
+        {R"({"name":"Lamp","components":[{"type":"Light","color":{"r":1}}]})", "Light of Lamp: a colour must be"},
+        {R"({"name":5,"components":[{"type":"Light","override":"yes"}]})", ""},
+        {R"({"name":"Ref","components":[{"type":"MeshFilter","mesh":{"asset":7}}]})", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const std::string path = Serve(c.json);
+        eng::SceneObject* tpl = resources.LoadPrefab(path);
+        if (*c.message) {
+            EXPECT_EQ(tpl, nullptr);
+            EXPECT_TRUE(log.Contains(c.message, eng::LogLevel::Error));
+        } else {
+            EXPECT_NE(tpl, nullptr);
+        }
+    }
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // JSON from damaged files: nesting too deep to write out again is refused at the
-// parse, and the lenient readers of strings, colours and vectors take values of
-// any type without throwing.
+// parse, the lenient readers of strings and vectors take values of any type, and
+// a damaged colour is refused with a message that says what was found.
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,6 @@ TEST(JsonRobustnessTest, LenientReadersTakeValuesOfAnyType) {
                         Json::array({Json::object(), "a", nullptr, 1e300}), Json{{"r", 1}}};
     for (const Json& value : odd) {
         SCOPED_TRACE(value.dump());
-        EXPECT_NO_THROW(value.get<eng::Color>());
         EXPECT_NO_THROW(value.get<eng::Vec2>());
         EXPECT_NO_THROW(value.get<eng::Vec3>());
         EXPECT_NO_THROW(value.get<eng::Vec4>());
@@ -41,11 +40,19 @@ TEST(JsonRobustnessTest, LenientReadersTakeValuesOfAnyType) {
     }
     // Out of the float range reads as the largest float, not as infinity or garbage.
     EXPECT_EQ(Json::array({1e300, -1e300}).get<eng::Vec2>(), eng::Vec2(3.4028235e38f, -3.4028235e38f));
-    // A damaged hex pair reads as full intensity; the good pairs keep their value.
-    const eng::Color c = Json("#zz8000").get<eng::Color>();
-    EXPECT_FLOAT_EQ(c.r, 1.0f);
-    EXPECT_FLOAT_EQ(c.g, 128 / 255.0f);
-    EXPECT_FLOAT_EQ(c.b, 0.0f);
+    // Colours: arrays of anything and hex texts read; anything else is refused.
+    for (const Json& good : {Json::array(), Json::array({"a", nullptr}), Json("#12"), Json("x"), Json("#ff8000")}) {
+        EXPECT_NO_THROW(good.get<eng::Color>()) << good.dump();
+    }
+    for (const Json& bad : {Json(nullptr), Json(true), Json(3), Json::object(), Json("#zz00GG"), Json("green-ish")}) {
+        EXPECT_THROW(bad.get<eng::Color>(), std::invalid_argument) << bad.dump();
+    }
+    try {
+        Json(std::string("#zz") + std::string(5000, '0')).get<eng::Color>();
+        ADD_FAILURE() << "a damaged colour must be refused";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_LT(std::string(e.what()).size(), 200u) << "quoted only in part";
+    }
 }
 
 }  // namespace
