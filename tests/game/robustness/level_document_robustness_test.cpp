@@ -19,6 +19,7 @@
 #include "game/shell/game_app.h"
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
+#include "game/world/base_stage.h"
 #include "game/world/obj_setting.h"
 #include "game/world/stage.h"
 #include "support/log_capture.h"
@@ -146,6 +147,23 @@ TEST_F(LevelDocumentRobustnessTest, DeeplyNestedValueIsRefusedWithAMessage) {
     Stage::Create(document, "1016", &error);
     EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
     EXPECT_TRUE(log.Contains("level 1016: level document is not valid JSON", eng::LogLevel::Error));
+}
+
+// Thousands of objects stacked on one another once ran the game out of memory.
+TEST_F(LevelDocumentRobustnessTest, DocumentBeyondTheObjectLimitIsRefused) {
+    eng::Json doc = eng::Json::parse(Samples()[0]);
+    const eng::Json record = doc["root"][0];
+    doc["root"] = eng::Json::array();
+    for (size_t i = 0; i < BaseStage::kMaxObjects; ++i) doc["root"].push_back(record);
+    BaseStage* full = eng::SceneObject::Create("Full")->AddComponent<BaseStage>();
+    full->LoadJson(doc.dump());
+    EXPECT_EQ(full->jsonList.size(), BaseStage::kMaxObjects);
+
+    doc["root"].push_back(record);
+    std::string error;
+    Stage* stage = Stage::Create(doc.dump(), "1016", &error);
+    EXPECT_NE(error.find("holds 1001 objects, more than the 1000"), std::string::npos) << error;
+    EXPECT_TRUE(stage->loadedObj.empty());
 }
 
 }  // namespace
