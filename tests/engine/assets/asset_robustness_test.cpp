@@ -152,4 +152,21 @@ TEST_F(AssetRobustnessTest, ValuesOfTheWrongShapeRefuseTheTreeNamingTheNode) {
     }
 }
 
+// Particle systems with damaged timing: each case once hung the first frame
+// (a loop that could not move the clock on, two billion burst cycles) or asked
+// for particles by the billion.
+TEST_F(AssetRobustnessTest, ParticleSystemsWithDamagedTimingRunAFrame) {
+    const char* const systems[] = {
+        R"({"type":"ParticleSystem","duration":1e-10,"looping":true})",
+        R"({"type":"ParticleSystem","duration":1e-30,"looping":true,"rateOverTime":1e30})",
+        R"({"type":"ParticleSystem","bursts":[{"time":0,"count":10,"cycles":2147483647,"interval":0}]})",
+        R"({"type":"ParticleSystem","maxParticles":2147483647,"rateOverTime":1e9})",
+        R"({"type":"ParticleSystem","maxParticles":2147483647,"bursts":[{"count":2147483647}]})",
+    };
+    for (const char* system : systems) {
+        SCOPED_TRACE(system);
+        LoadPrefabAndRun(std::string(R"({"name":"Fx","components":[)") + system + "]}");
+    }
+}
+
 }  // namespace
