@@ -23,10 +23,13 @@ std::string AppUsage() {
 }
 
 namespace {
-// A value as repeated in a message: a pasted megabyte is shown by its start.
+// A value as repeated in the one-line message: a pasted megabyte is shown by its
+// start, and line breaks or other control characters as '?'.
 std::string Shown(const std::string& value) {
     constexpr size_t kMax = 80;
-    return value.size() > kMax ? value.substr(0, kMax) + "..." : value;
+    std::string shown = value.size() > kMax ? value.substr(0, kMax) + "..." : value;
+    for (char& c : shown) if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return shown;
 }
 }  // namespace
 

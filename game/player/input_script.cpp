@@ -67,9 +67,11 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptedPointer>& event
         for (std::string w; words >> w;) parts.push_back(w);
         if (parts.empty() || parts[0][0] == '#') continue;
         auto fail = [&](const std::string& what) {
-            // A damaged file may hold a line of megabytes: quote only its start.
+            // A damaged file may hold a line of megabytes: quote only its start, and
+            // control characters as '?' so the message stays one readable line.
             const std::string quoted = rawLine.size() > kQuotedLineMax ? rawLine.substr(0, kQuotedLineMax) + "..." : rawLine;
             error = "line " + std::to_string(lineNumber) + ": " + what + " (\"" + quoted + "\")";
+            for (char& c : error) if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
             events.clear();
             return false;
         };

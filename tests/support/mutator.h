@@ -96,7 +96,7 @@ public:
             case 3: return nlohmann::json::object();
             case 4: return OddNumbers()[Below(OddNumbers().size())];
             case 5: {
-                static const double numbers[] = {1e300, -1e300, 3e38, -3e38, 1e30, 0.0, -1e-40, 2147483648.0};
+                static const double numbers[] = {1e300, -1e300, 3e38, -3e38, 1e30, 0.0, -1e-40, 1e-10, 1e-30, 2147483648.0};
                 return numbers[Below(std::size(numbers))];
             }
             case 6: {

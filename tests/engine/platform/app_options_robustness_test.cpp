@@ -65,4 +65,13 @@ TEST(AppOptionsRobustnessTest, EmptyValuesAreRefusedNotTakenAsAbsent) {
     }
 }
 
+TEST(AppOptionsRobustnessTest, ValuesWithLineBreaksAreShownOnOneLine) {
+    std::string error;
+    bool help = false;
+    EXPECT_FALSE(eng::ParseAppOptions({"--frames", "12\n\r3"}, error, help));
+    EXPECT_NE(error.find("12??3"), std::string::npos) << error;
+    EXPECT_FALSE(eng::ParseAppOptions({"--fr\names"}, error, help));
+    EXPECT_NE(error.find("unknown option --fr?ames"), std::string::npos) << error;
+}
+
 }  // namespace

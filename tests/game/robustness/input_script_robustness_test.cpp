@@ -46,6 +46,7 @@ TEST(InputScriptRobustnessTest, DamagedScriptsParseIntoSaneEventsOrNameTheLine) 
         } else {
             EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
             EXPECT_LT(error.size(), 300u) << "a long line is quoted only in part";
+            for (char c : error) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20) << "one readable line";
             EXPECT_TRUE(events.empty());
         }
     }
