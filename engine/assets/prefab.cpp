@@ -41,7 +41,7 @@ public:
                 transform.reset(dynamic_cast<Transform*>(c.release()));
                 if (!transform) return Fail(error, "RectTransform is not available");
             }
-            obj = NewNode(node.value("name", std::string("New Object")), std::move(transform));
+            obj = NewNode(JsonStringOr(node, "name", "New Object"), std::move(transform));
             if (!root_) root_ = obj;
             if (parent) obj->GetTransform()->SetParent(parent, false);
         }
@@ -56,7 +56,12 @@ public:
         Transform* t = obj->GetTransform();
         if (node.contains("transform")) ReadTransform(*t, node["transform"]);
         if (node.contains("rect")) {
-            ReadReflected(*t, node["rect"], this);
+            // A value of the wrong shape (a colour that is no colour) refuses the tree.
+            try {
+                ReadReflected(*t, node["rect"], this);
+            } catch (const std::exception& e) {
+                return Fail(error, "the rect of " + obj->Name() + ": " + e.what());
+            }
             t->OnFieldsChanged();
         }
         if (node.contains("components")) {
@@ -67,7 +72,7 @@ public:
                 std::string type = cj["type"].get<std::string>();
                 Component* c = nullptr;
                 // A component named again (from a base prefab) is overridden, not added twice.
-                if (cj.value("override", false)) {
+                if (cj.contains("override") && cj["override"].is_boolean() && cj["override"].get<bool>()) {
                     for (auto& existing : obj->Components()) if (type == existing->TypeName()) c = existing.get();
                 }
                 if (!c) {
@@ -78,7 +83,11 @@ public:
                     }
                     c = obj->AddComponent(std::move(made));
                 }
-                ReadReflected(*c, cj, this);
+                try {
+                    ReadReflected(*c, cj, this);
+                } catch (const std::exception& e) {
+                    return Fail(error, type + " of " + obj->Name() + ": " + e.what());
+                }
             }
         }
         if (node.contains("children")) {

@@ -60,7 +60,7 @@ public:
     Object* Resolve(const Json& value, bool (*accepts)(Object*)) override {
         std::string path;
         if (value.is_string()) path = value.get<std::string>();
-        else if (value.is_object() && value.contains("asset")) path = value["asset"].get<std::string>();
+        else path = JsonStringOr(value, "asset", "");
         if (path.empty()) return nullptr;
         return res_.LoadAny(path, accepts);
     }
@@ -176,9 +176,15 @@ Object* Resources::LoadAssetOfType(std::string_view path, std::string_view typeN
     if (auto* reflectable = dynamic_cast<ReflectableObject*>(obj.get())) {
         AssetResolver resolver(*this);
         reflectable->Reflect(r);
-        for (const auto& f : r.fields) {
-            auto it = json->find(f.name);
-            if (it != json->end()) f.ops->fromJson(f.ptr, *it, &resolver);
+        try {
+            for (const auto& f : r.fields) {
+                auto it = json->find(f.name);
+                if (it != json->end()) f.ops->fromJson(f.ptr, *it, &resolver);
+            }
+        } catch (const std::exception& e) {
+            // A value of the wrong shape (a colour that is no colour): the asset is refused.
+            Log::Error("asset " + std::string(path) + ": " + e.what());
+            return nullptr;
         }
         resolver.RunDeferred();
     }

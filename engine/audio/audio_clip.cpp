@@ -1,5 +1,6 @@
 #include "engine/audio/audio_clip.h"
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -107,7 +108,9 @@ bool ReadOgg(const Bytes& b, AudioInfo& info, std::string& error) {
     for (size_t i = n - 27; i > 0; --i) {
         if (p[i] != 'O' || std::memcmp(p + i, "OggS", 4) != 0) continue;
         uint64_t granule = U64(p + i + 6);
-        if (U32(p + i + 14) != serial || granule == ~uint64_t(0)) continue;
+        // All ones marks a page that ends no packet; any other value past the signed
+        // range is damage and would give a negative length.
+        if (U32(p + i + 14) != serial || granule > static_cast<uint64_t>(INT64_MAX)) continue;
         info.frames = static_cast<int64_t>(granule);
         break;
     }

@@ -1,5 +1,8 @@
 #include "engine/json/json.h"
 
+#include <limits>
+#include <stdexcept>
+
 #include "engine/json/number_text.h"
 
 namespace eng {
@@ -22,7 +25,38 @@ std::string TextOf(const J& value) {
 std::string JsonText(const Json& value) { return TextOf(value); }
 std::string JsonText(const OrderedJson& value) { return TextOf(value); }
 
+namespace {
+// Writing a document out (dump, and so JsonText) recurses once per level: a damaged
+// file of a million brackets would overflow the stack long after it parsed.
+constexpr int kMaxJsonDepth = 512;
+
+// The deepest nesting of arrays and objects in the text, brackets inside strings
+// not counted; stops counting once past kMaxJsonDepth.
+int NestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest && (deepest = depth) > kMaxJsonDepth) break;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+}  // namespace
+
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
+    if (NestingDepth(text) > kMaxJsonDepth) {
+        if (error) *error = "arrays and objects nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return std::nullopt;
+    }
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::exception& e) {
@@ -38,11 +72,39 @@ std::optional<std::string> JsonTextAt(const Json& obj, std::string_view key) {
     return JsonText(*it);
 }
 
+std::string JsonStringOr(const Json& obj, std::string_view key, std::string_view fallback) {
+    if (!obj.is_object()) return std::string(fallback);
+    auto it = obj.find(key);
+    if (it == obj.end() || !it->is_string()) return std::string(fallback);
+    return it->get<std::string>();
+}
+
+float FloatOfJsonNumber(const Json& j) {
+    // A number beyond the float range would be an undefined conversion: it is clamped.
+    const double d = j.get<double>();
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return static_cast<float>(d > kMax ? kMax : d < -kMax ? -kMax : d);
+}
+
 namespace {
 float Num(const nlohmann::json& j) {
-    if (j.is_number()) return j.get<float>();
+    if (j.is_number()) return FloatOfJsonNumber(j);
     if (j.is_string()) return ParseFloatOr0(j.get<std::string>());
     return 0.0f;
+}
+
+// A value as quoted in a message: a damaged file may hold megabytes in one.
+std::string Quoted(std::string text) {
+    constexpr size_t kMax = 60;
+    if (text.size() > kMax) text = text.substr(0, kMax) + "...";
+    return text;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 }  // namespace
 
@@ -50,12 +112,19 @@ void from_json(const nlohmann::json& j, Color& c) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
         if (!s.empty() && s[0] == '#') s.erase(0, 1);
-        auto byte = [&](size_t i) { return i + 2 <= s.size() ? std::stoi(s.substr(i, 2), nullptr, 16) / 255.0f : 1.0f; };
+        // A missing pair of digits reads as full intensity.
+        auto byte = [&](size_t i) {
+            if (i + 2 > s.size()) return 1.0f;
+            const int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
+            if (hi < 0 || lo < 0) throw std::invalid_argument("the colour \"" + Quoted(j.get<std::string>()) + "\" is not #rrggbb or #rrggbbaa");
+            return static_cast<float>(hi * 16 + lo) / 255.0f;
+        };
         c = Color(byte(0), byte(2), byte(4), s.size() >= 8 ? byte(6) : 1.0f);
         return;
     }
-    c = Color(j.size() > 0 ? Num(j[0]) : 1, j.size() > 1 ? Num(j[1]) : 1, j.size() > 2 ? Num(j[2]) : 1,
-              j.size() > 3 ? Num(j[3]) : 1);
+    if (!j.is_array()) throw std::invalid_argument("a colour must be [r, g, b], [r, g, b, a] or \"#rrggbb\", not " + Quoted(j.dump()));
+    const size_t n = j.size();
+    c = Color(n > 0 ? Num(j[0]) : 1, n > 1 ? Num(j[1]) : 1, n > 2 ? Num(j[2]) : 1, n > 3 ? Num(j[3]) : 1);
 }
 
 }  // namespace eng
@@ -65,14 +134,14 @@ namespace {
 float Num(const nlohmann::json& j, size_t i) {
     if (!j.is_array() || i >= j.size()) return 0.0f;
     const auto& v = j[i];
-    if (v.is_number()) return v.get<float>();
+    if (v.is_number()) return eng::FloatOfJsonNumber(v);
     if (v.is_string()) return eng::ParseFloatOr0(v.get<std::string>());
     return 0.0f;
 }
 }  // namespace
 void from_json(const nlohmann::json& j, vec2& v) { v = {Num(j, 0), Num(j, 1)}; }
 void from_json(const nlohmann::json& j, vec3& v) {
-    if (j.is_number()) { v = vec3(j.get<float>()); return; }
+    if (j.is_number()) { v = vec3(eng::FloatOfJsonNumber(j)); return; }
     v = {Num(j, 0), Num(j, 1), Num(j, 2)};
 }
 void from_json(const nlohmann::json& j, vec4& v) { v = {Num(j, 0), Num(j, 1), Num(j, 2), Num(j, 3)}; }

@@ -23,11 +23,19 @@ using OrderedJson = nlohmann::ordered_json;
 std::string JsonText(const Json& value);
 std::string JsonText(const OrderedJson& value);
 
-/// Parses JSON text; nothing (and the parser's message in `error`) on a syntax error.
+/// Parses JSON text; nothing (and the parser's message in `error`) on a syntax error
+/// or nesting deeper than 512 levels.
 std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
 
 /// Text form of key `key` of object `obj`, or nothing when absent (or obj is no object).
 std::optional<std::string> JsonTextAt(const Json& obj, std::string_view key);
+
+/// A JSON number as a float, clamped to the float range.
+float FloatOfJsonNumber(const Json& j);
+
+/// The string at key `key` of object `obj`; `fallback` when the key is absent or holds
+/// no string (Json::value would throw on a damaged file instead).
+std::string JsonStringOr(const Json& obj, std::string_view key, std::string_view fallback);
 
 }  // namespace eng
 
@@ -46,6 +54,7 @@ void from_json(const nlohmann::json& j, quat& q);
 
 namespace eng {
 inline void to_json(nlohmann::json& j, const Color& c) { j = {c.r, c.g, c.b, c.a}; }
-/// Accepts [r, g, b], [r, g, b, a] or "#rrggbb" / "#rrggbbaa".
+/// Accepts [r, g, b], [r, g, b, a] or "#rrggbb" / "#rrggbbaa"; throws
+/// std::invalid_argument, saying what it found, for anything else.
 void from_json(const nlohmann::json& j, Color& c);
 }  // namespace eng

@@ -24,6 +24,10 @@
 
 namespace eng {
 
+namespace {
+constexpr uint32_t kMaxPngSide = 8192;
+}  // namespace
+
 uint8_t ToByte(float channel) {
     float c = std::clamp(channel, 0.0f, 1.0f);
     return static_cast<uint8_t>(c * 255.0f + 0.5f);
@@ -75,9 +79,26 @@ std::optional<Bitmap> DecodePng(const uint8_t* data, size_t size, std::string* e
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (std::memcmp(data, kSignature, 8) != 0) return fail("not a PNG image");
     if (size > 0x7fffffff) return fail("PNG image too large");
+    // The decoder sizes its buffer from the header before it reads any pixel: a
+    // damaged header of 30000 x 30000 would claim gigabytes for a tiny file. No
+    // texture of ours comes near this, and GL ES devices stop at 4096 to 16384.
+    if (size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0) {
+        auto bigEndian = [&](size_t at) {
+            return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 | data[at + 3];
+        };
+        if (bigEndian(16) > kMaxPngSide || bigEndian(20) > kMaxPngSide) return fail("PNG image larger than 8192 pixels a side");
+    }
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
-    if (!pixels) return fail(stbi_failure_reason() ? stbi_failure_reason() : "damaged PNG image");
+    if (!pixels) {
+        // The decoder names an unknown chunk by its type bytes, which in a damaged
+        // file may be a zero (an empty message) or control characters.
+        std::string reason = stbi_failure_reason() ? stbi_failure_reason() : "";
+        for (char& c : reason) if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
+        if (reason.empty()) reason = "damaged PNG image";
+        if (error) *error = reason;
+        return std::nullopt;
+    }
     Bitmap img;
     img.width = w;
     img.height = h;

@@ -100,7 +100,7 @@ namespace {
 
 std::unique_ptr<Object> LoadMaterial(Resources& res, const std::string& path) {
     const Json* j = res.LoadJson(path);
-    if (!j || !j->is_object() || j->value("assetType", "") != "Material") return nullptr;
+    if (!j || !j->is_object() || JsonStringOr(*j, "assetType", "") != "Material") return nullptr;
     auto m = std::make_unique<Material>();
     m->name = path;
     std::string error;

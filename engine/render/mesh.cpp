@@ -190,28 +190,32 @@ void ReadArray(const Json& j, const char* key, std::vector<T>& out) {
 
 float Num(const Json& j, const char* key, float fallback) {
     auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<float>() : fallback;
+    return it != j.end() && it->is_number() ? FloatOfJsonNumber(*it) : fallback;
+}
+
+// A count clamped while still a float: 1e30 segments must not be an undefined conversion.
+int Count(const Json& j, const char* key, int fallback, int lo, int hi) {
+    return static_cast<int>(std::clamp(Num(j, key, static_cast<float>(fallback)), static_cast<float>(lo), static_cast<float>(hi)));
 }
 
 MeshData GenerateShape(const Json& j, const std::string& shape) {
     using namespace shapes;
-    int segments = static_cast<int>(Num(j, "segments", 24));
-    segments = std::clamp(segments, 3, 256);
+    const int segments = Count(j, "segments", 24, 3, 256);
     if (shape == "cube") {
         Vec3 size(1);
         if (j.contains("size")) size = j["size"].get<Vec3>();
         return Cube(size);
     }
-    if (shape == "sphere") return Sphere(Num(j, "radius", 0.5f), segments, std::clamp(static_cast<int>(Num(j, "rings", 16)), 2, 256));
+    if (shape == "sphere") return Sphere(Num(j, "radius", 0.5f), segments, Count(j, "rings", 16, 2, 256));
     if (shape == "cylinder") return Cylinder(Num(j, "radius", 0.5f), Num(j, "height", 2), segments);
     if (shape == "capsule") return Capsule(Num(j, "radius", 0.5f), Num(j, "height", 2), segments);
     if (shape == "torus")
         return Torus(Num(j, "radius", 0.5f), Num(j, "tube", 0.15f), segments,
-                     std::clamp(static_cast<int>(Num(j, "tubeSegments", 12)), 3, 256));
+                     Count(j, "tubeSegments", 12, 3, 256));
     if (shape == "plane") {
         Vec2 size(10);
         if (j.contains("size")) size = j["size"].get<Vec2>();
-        return Plane(size, std::clamp(static_cast<int>(Num(j, "subdivisions", 10)), 1, 256));
+        return Plane(size, Count(j, "subdivisions", 10, 1, 256));
     }
     if (shape == "quad") {
         Vec2 size(1);
@@ -230,7 +234,7 @@ std::unique_ptr<Object> LoadMesh(Resources& res, const std::string& path) {
         return m;
     }
     const Json* j = res.LoadJson(path);
-    if (!j || !j->is_object() || j->value("assetType", "") != "Mesh") return nullptr;
+    if (!j || !j->is_object() || JsonStringOr(*j, "assetType", "") != "Mesh") return nullptr;
     MeshData d;
     try {
         if (j->contains("shape") && (*j)["shape"].is_string()) {

@@ -74,7 +74,9 @@ float ParticleSystem::Random01() {
 }
 
 int ParticleSystem::EffectiveMaxParticles() const {
-    int n = std::max(maxParticles, 0);
+    // A damaged asset must not grow a system by the billion.
+    constexpr int kMaxParticlesCap = 100000;
+    int n = std::clamp(maxParticles, 0, kMaxParticlesCap);
     return Quality::Level() <= 2 ? (n + 1) / 2 : n;
 }
 
@@ -135,6 +137,8 @@ void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart) {
 }
 
 void ParticleSystem::Emit(int count) {
+    // Only as many as there is room for: a count of two billion costs no more than that.
+    count = std::min(count, EffectiveMaxParticles() - static_cast<int>(particles_.size()));
     for (int i = 0; i < count; ++i) EmitOne();
 }
 
@@ -185,7 +189,8 @@ void ParticleSystem::Step(float dt) {
         emitCarry_ += std::max(rateOverTime, 0.0f) * h;
         // A hair of tolerance: 20 steps of 0.05 s at 10 per second are 10 particles,
         // not 9 and a rounding error.
-        int n = static_cast<int>(std::floor(emitCarry_ + 1e-4f));
+        // Clamped while a float: a huge rate would make an undefined conversion.
+        int n = static_cast<int>(std::min(std::floor(emitCarry_ + 1e-4f), static_cast<float>(EffectiveMaxParticles())));
         emitCarry_ -= static_cast<float>(n);
         Emit(n);
         auto fireBursts = [&] {
@@ -195,13 +200,21 @@ void ParticleSystem::Step(float dt) {
                        burst.time <= duration) {
                     Emit(burst.count);
                     ++burstCycles_[b];
+                    // Cycles due now that cannot add a particle pass at once: two billion
+                    // cycles 0 s apart must not take two billion turns of this loop.
+                    if (burst.count <= 0 || static_cast<int>(particles_.size()) >= EffectiveMaxParticles()) {
+                        const double due = burst.interval > 0 ? std::floor((time_ - burst.time) / burst.interval) + 1 : burst.cycles;
+                        burstCycles_[b] = static_cast<int>(std::clamp(due, static_cast<double>(burstCycles_[b]), static_cast<double>(burst.cycles)));
+                    }
                 }
             }
         };
         fireBursts();
         if (time_ >= duration) {
             if (looping && duration > 0) {
-                while (time_ >= duration) time_ -= duration;
+                // fmod, not repeated subtraction: a tiny damaged duration could not move
+                // the clock back at all.
+                time_ = std::fmod(time_, duration);
                 burstCycles_.assign(bursts.size(), 0);
                 fireBursts();
             } else {

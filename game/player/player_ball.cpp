@@ -46,7 +46,7 @@ BaseObj* HitObject(const eng::RaycastHit& hit) {
 }
 
 /// `name` with every "#" replaced by "_" + number.
-std::string TrailName(const std::string& name, int number) {
+std::string TrailName(const std::string& name, int64_t number) {
     std::string out;
     for (char c : name) {
         if (c == '#') out += "_" + std::to_string(number);
@@ -136,7 +136,7 @@ void PlayerBall::Reskin() {
     }
     SetTrailEnabled(false);
     if (!curSkinsConfig) return;
-    const std::string path = std::string(feverEffectPath) + TrailName(curSkinsConfig->trailEffect, colorIndex + 1);
+    const std::string path = std::string(feverEffectPath) + TrailName(curSkinsConfig->trailEffect, static_cast<int64_t>(colorIndex) + 1);
     if (eng::SceneObject* trail = resources.LoadPrefab(path)) {
         trailEffect = eng::Instantiate(trail, mode);
     } else {

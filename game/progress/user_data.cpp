@@ -1,5 +1,7 @@
 #include "game/progress/user_data.h"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "engine/assets/resources.h"
@@ -56,12 +58,20 @@ int UserData::Money() {
     return money;
 }
 
+namespace {
+int ClampToInt(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+}  // namespace
+
 void UserData::SetMoney(int v) {
     int old = money;
     money = v;
     Store().SetInt(kMoneyKey, v);
-    if (!OnMoneyChange.Empty()) OnMoneyChange.Invoke(v - old);
+    if (!OnMoneyChange.Empty()) OnMoneyChange.Invoke(ClampToInt(static_cast<int64_t>(v) - old));
 }
+
+void UserData::AddMoney(int delta) { SetMoney(ClampToInt(static_cast<int64_t>(Money()) + delta)); }
 
 int UserData::feverCount() const {
     if (latelyLevel() > kLastFreeFeverLevel) return 0;
@@ -85,7 +95,8 @@ std::string UserData::UsedSkinPath() {
         eng::Log::Error("UsedSkinKey " + key + " is not in the skin table; no skin model path");
         return {};
     }
-    return row->modePath + std::to_string(UsedSkinColor() + 1);
+    // 64-bit: a damaged store may hold the largest int as the colour.
+    return row->modePath + std::to_string(static_cast<int64_t>(UsedSkinColor()) + 1);
 }
 
 bool UserData::IsOwnGoods(std::string_view key) {

@@ -72,8 +72,11 @@ public:
     // ---- coins, level, fever ----
     /// Coins owned ("Money", default 0); remembers the value in `money`.
     int Money();
-    /// Writes "Money" and raises OnMoneyChange(v - last known value).
+    /// Writes "Money" and raises OnMoneyChange(v - last known value, kept within int).
     void SetMoney(int v);
+    /// SetMoney(Money() + delta), stopping at the ends of the int range rather than
+    /// wrapping (a damaged store may already hold the largest value).
+    void AddMoney(int delta);
     /// Free fever uses left ("feverCount", default 3) up to level 10; 0 from level 11
     /// on, without reading the store.
     int feverCount() const;

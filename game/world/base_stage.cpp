@@ -21,6 +21,10 @@ void BaseStage::LoadJson(std::string_view json) {
     if (!doc->is_object()) throw LevelDocumentError("level document is not a JSON object");
     auto root = doc->find("root");
     if (root == doc->end() || !root->is_array()) throw LevelDocumentError("level document has no \"root\" array");
+    if (root->size() > kMaxObjects) {
+        throw LevelDocumentError("level document holds " + std::to_string(root->size()) + " objects, more than the " +
+                                 std::to_string(kMaxObjects) + " a level may hold");
+    }
     float width = objWidth;
     if (std::optional<std::string> text = eng::JsonTextAt(*doc, "ObjWidth")) {
         std::optional<float> value = level_doc::ParseFiniteFloat(*text);

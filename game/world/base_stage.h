@@ -22,10 +22,16 @@ public:
     std::vector<eng::Json> jsonList;         ///< the records of "root", in document order
     std::vector<eng::Ref<BaseObj>> loadedObj;  ///< the objects built from jsonList
 
+    /// Most records a level document may hold. The largest level has about fifty;
+    /// a damaged document with thousands of objects stacked on one another made the
+    /// physics pair every one with every other (2700 took a gigabyte and half a
+    /// minute, 27000 ran out of memory).
+    static constexpr size_t kMaxObjects = 1000;
+
     /// Parses a level document into objWidth, refreshDeathLine and jsonList (appended
     /// to, not cleared). An empty text changes nothing. Throws LevelDocumentError when
-    /// the text is not JSON, not an object, or has no "root" array; nothing is
-    /// changed then.
+    /// the text is not JSON, not an object, has no "root" array or more than
+    /// kMaxObjects records; nothing is changed then.
     void LoadJson(std::string_view json);
 
     /// The document of the objects under GameObjParent, in child order (each

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -17,6 +18,9 @@ namespace game {
 namespace {
 
 bool ReadFile(const std::string& path, std::string& text) {
+    // A folder opens like a file and reads as nothing.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream buffer;
@@ -59,6 +63,11 @@ bool StartPlayDoc(eng::World& world, const PlayDocOptions& options, std::string&
     std::string json;
     if (!ReadFile(options.file, json)) {
         error = "cannot read the level document " + options.file;
+        return false;
+    }
+    // An empty text builds an empty stage (the editor's new level); from a file it is a damaged document.
+    if (json.empty()) {
+        error = "the level document " + options.file + " is empty";
         return false;
     }
     if (!world.LoadSceneNow("MainScene")) {

@@ -69,8 +69,7 @@ void MoveObj::OnTriggerEnter(eng::Collider* other) {
     eng::Destroy(self);
     if (self->Name() == kCoinName) {
         SpawnEffect(kCoinFlashPath, GetTransform()->Position());
-        UserData& user = UserData::Inst();
-        user.SetMoney(user.Money() + 1);
+        UserData::Inst().AddMoney(1);
     }
 }
 
