@@ -47,4 +47,11 @@ std::string FormatArgs(std::string_view format, const std::vector<std::string>& 
     return out;
 }
 
+std::string ShortForMessage(std::string_view text, size_t maxChars) {
+    std::string shown(text.substr(0, maxChars));
+    if (text.size() > maxChars) shown += "...";
+    for (char& c : shown) if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return shown;
+}
+
 }  // namespace eng

@@ -22,6 +22,11 @@ template <class T>
     requires std::is_integral_v<T>
 std::string ToText(T v) { return std::to_string(v); }
 
+/// The start of an outside value as quoted in a one-line message: a damaged file
+/// may hold megabytes in one value, so it is cut after `maxChars` ("..." marks the
+/// cut), and line breaks and other control characters show as '?'.
+std::string ShortForMessage(std::string_view text, size_t maxChars = 80);
+
 /// Formats `format` with already converted arguments. An index without an argument
 /// is left as written.
 std::string FormatArgs(std::string_view format, const std::vector<std::string>& args);

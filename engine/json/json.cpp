@@ -3,6 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/core/format.h"
 #include "engine/json/number_text.h"
 
 namespace eng {
@@ -93,13 +94,6 @@ float Num(const nlohmann::json& j) {
     return 0.0f;
 }
 
-// A value as quoted in a message: a damaged file may hold megabytes in one.
-std::string Quoted(std::string text) {
-    constexpr size_t kMax = 60;
-    if (text.size() > kMax) text = text.substr(0, kMax) + "...";
-    return text;
-}
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -116,13 +110,13 @@ void from_json(const nlohmann::json& j, Color& c) {
         auto byte = [&](size_t i) {
             if (i + 2 > s.size()) return 1.0f;
             const int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
-            if (hi < 0 || lo < 0) throw std::invalid_argument("the colour \"" + Quoted(j.get<std::string>()) + "\" is not #rrggbb or #rrggbbaa");
+            if (hi < 0 || lo < 0) throw std::invalid_argument("the colour \"" + ShortForMessage(j.get<std::string>(), 60) + "\" is not #rrggbb or #rrggbbaa");
             return static_cast<float>(hi * 16 + lo) / 255.0f;
         };
         c = Color(byte(0), byte(2), byte(4), s.size() >= 8 ? byte(6) : 1.0f);
         return;
     }
-    if (!j.is_array()) throw std::invalid_argument("a colour must be [r, g, b], [r, g, b, a] or \"#rrggbb\", not " + Quoted(j.dump()));
+    if (!j.is_array()) throw std::invalid_argument("a colour must be [r, g, b], [r, g, b, a] or \"#rrggbb\", not " + ShortForMessage(j.dump(), 60));
     const size_t n = j.size();
     c = Color(n > 0 ? Num(j[0]) : 1, n > 1 ? Num(j[1]) : 1, n > 2 ? Num(j[2]) : 1, n > 3 ? Num(j[3]) : 1);
 }

@@ -1,5 +1,6 @@
 #include "engine/platform/app_options.h"
 
+#include "engine/core/format.h"
 #include "engine/json/number_text.h"
 
 namespace eng {
@@ -21,17 +22,6 @@ std::string AppUsage() {
            "  --ads always|never|random   advert availability\n"
            "  --log                   keep the program log on\n";
 }
-
-namespace {
-// A value as repeated in the one-line message: a pasted megabyte is shown by its
-// start, and line breaks or other control characters as '?'.
-std::string Shown(const std::string& value) {
-    constexpr size_t kMax = 80;
-    std::string shown = value.size() > kMax ? value.substr(0, kMax) + "..." : value;
-    for (char& c : shown) if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return shown;
-}
-}  // namespace
 
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error, bool& help) {
     AppOptions o;
@@ -62,31 +52,31 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
         else if (a == "--frames") {
             if (!value(v)) return fail("--frames needs a number");
             auto n = ParseInt(v);
-            if (!n || *n < 0 || *n > 100000000) return fail("--frames: not a frame count: " + Shown(v));
+            if (!n || *n < 0 || *n > 100000000) return fail("--frames: not a frame count: " + ShortForMessage(v));
             o.frames = static_cast<int>(*n);
         } else if (a == "--seed") {
             if (!value(v)) return fail("--seed needs a number");
             auto n = ParseInt(v);
-            if (!n || *n < 0) return fail("--seed: not a seed: " + Shown(v));
+            if (!n || *n < 0) return fail("--seed: not a seed: " + ShortForMessage(v));
             o.seed = static_cast<uint64_t>(*n);
         } else if (a == "--level") {
             if (!value(v)) return fail("--level needs a number");
             auto n = ParseInt(v);
-            if (!n || *n < 1 || *n > 1000000) return fail("--level: not a level number: " + Shown(v));
+            if (!n || *n < 1 || *n > 1000000) return fail("--level: not a level number: " + ShortForMessage(v));
             o.level = static_cast<int>(*n);
         } else if (a == "--window") {
             if (!value(v)) return fail("--window needs WxH");
             size_t x = v.find('x');
             auto w = x == std::string::npos ? std::nullopt : ParseInt(v.substr(0, x));
             auto h = x == std::string::npos ? std::nullopt : ParseInt(v.substr(x + 1));
-            if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192) return fail("--window: not a size like 540x960: " + Shown(v));
+            if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192) return fail("--window: not a size like 540x960: " + ShortForMessage(v));
             o.windowWidth = static_cast<int>(*w);
             o.windowHeight = static_cast<int>(*h);
         } else if (a == "--ads") {
             if (!value(v) || (v != "always" && v != "never" && v != "random")) return fail("--ads takes always, never or random");
             o.ads = v;
         } else {
-            return fail("unknown option " + Shown(a));
+            return fail("unknown option " + ShortForMessage(a));
         }
     }
     if (o.headless && o.frames < 0) o.frames = 1;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/core/format.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/app_options.h"
@@ -21,8 +22,6 @@ namespace {
 // Frame times are sums of float deltas: an event at 0.5 must not wait a frame for
 // a clock that reads 0.49999997.
 constexpr double kTimeSlack = 1e-5;
-// Longest part of a malformed line repeated in its message.
-constexpr size_t kQuotedLineMax = 80;
 
 bool ParseNumber(const std::string& word, float& out) {
     try {
@@ -67,11 +66,7 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptedPointer>& event
         for (std::string w; words >> w;) parts.push_back(w);
         if (parts.empty() || parts[0][0] == '#') continue;
         auto fail = [&](const std::string& what) {
-            // A damaged file may hold a line of megabytes: quote only its start, and
-            // control characters as '?' so the message stays one readable line.
-            const std::string quoted = rawLine.size() > kQuotedLineMax ? rawLine.substr(0, kQuotedLineMax) + "..." : rawLine;
-            error = "line " + std::to_string(lineNumber) + ": " + what + " (\"" + quoted + "\")";
-            for (char& c : error) if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+            error = "line " + std::to_string(lineNumber) + ": " + what + " (\"" + eng::ShortForMessage(rawLine) + "\")";
             events.clear();
             return false;
         };
@@ -82,7 +77,7 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptedPointer>& event
         if (parts[1] == "down") e.action = eng::PointerAction::Down;
         else if (parts[1] == "move") e.action = eng::PointerAction::Move;
         else if (parts[1] == "up") e.action = eng::PointerAction::Up;
-        else return fail("unknown action " + parts[1].substr(0, kQuotedLineMax));
+        else return fail("unknown action " + eng::ShortForMessage(parts[1]));
         if (!ParseNumber(parts[2], e.x) || !ParseNumber(parts[3], e.y)) return fail("the position is not two numbers");
         events.push_back(e);
     }
