@@ -134,18 +134,8 @@ Json WriteReflected(T& source, const RefWriter* refs) {
 
 namespace detail {
 
-// Numbers from files are clamped to the field's range: a damaged asset must not
-// turn 1e30 into a negative price (an out-of-range conversion is undefined).
-template <class T>
-T NumberForField(double d) {
-    if (std::isnan(d)) return T{};
-    constexpr double lo = static_cast<double>(std::numeric_limits<T>::lowest());
-    constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
-    if (d <= lo) return std::numeric_limits<T>::lowest();
-    if (d >= hi) return std::numeric_limits<T>::max();
-    return static_cast<T>(d);
-}
-
+// Numbers from files are clamped to the field's range (ClampedNumber for the
+// others): a damaged asset must not turn 1e30 into a negative price.
 template <class T, class I>
 T IntegerForField(I n) {
     if constexpr (std::is_floating_point_v<T>) {
@@ -231,9 +221,9 @@ void FromJson(T& v, const Json& in, RefResolver* refs) {
         if (in.is_boolean()) v = static_cast<T>(in.get<bool>());
         else if (in.is_number_unsigned()) v = IntegerForField<T>(in.get<unsigned long long>());
         else if (in.is_number_integer()) v = IntegerForField<T>(in.get<long long>());
-        else if (in.is_number()) v = NumberForField<T>(in.get<double>());
+        else if (in.is_number()) v = ClampedNumber<T>(in.get<double>());
         else if (in.is_string()) {
-            try { v = NumberForField<T>(std::stod(in.get<std::string>())); } catch (...) {}
+            try { v = ClampedNumber<T>(std::stod(in.get<std::string>())); } catch (...) {}
         }
     } else if constexpr (std::is_same_v<T, std::string>) {
         v = in.is_string() ? in.get<std::string>() : JsonText(in);

@@ -80,13 +80,6 @@ std::string JsonStringOr(const Json& obj, std::string_view key, std::string_view
     return it->get<std::string>();
 }
 
-float FloatOfJsonNumber(const Json& j) {
-    // A number beyond the float range would be an undefined conversion: it is clamped.
-    const double d = j.get<double>();
-    constexpr double kMax = std::numeric_limits<float>::max();
-    return static_cast<float>(d > kMax ? kMax : d < -kMax ? -kMax : d);
-}
-
 namespace {
 float Num(const nlohmann::json& j) {
     if (j.is_number()) return FloatOfJsonNumber(j);

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,8 +32,20 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error = nullpt
 /// Text form of key `key` of object `obj`, or nothing when absent (or obj is no object).
 std::optional<std::string> JsonTextAt(const Json& obj, std::string_view key);
 
+/// `d` as a T, clamped to T's range (NaN gives 0): converting a number from a file
+/// that lies outside the range would be undefined.
+template <class T>
+T ClampedNumber(double d) {
+    if (std::isnan(d)) return T{};
+    constexpr double lo = static_cast<double>(std::numeric_limits<T>::lowest());
+    constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
+    if (d <= lo) return std::numeric_limits<T>::lowest();
+    if (d >= hi) return std::numeric_limits<T>::max();
+    return static_cast<T>(d);
+}
+
 /// A JSON number as a float, clamped to the float range.
-float FloatOfJsonNumber(const Json& j);
+inline float FloatOfJsonNumber(const Json& j) { return ClampedNumber<float>(j.get<double>()); }
 
 /// The string at key `key` of object `obj`; `fallback` when the key is absent or holds
 /// no string (Json::value would throw on a damaged file instead).
