@@ -115,8 +115,11 @@ struct BareWorld {
     std::vector<std::unique_ptr<btRigidBody>> bodies;
 };
 
-void Wrapper150(benchmark::State& state) {
-    auto w = std::make_unique<OurWorld>();
+// Steps a world of type W, rebuilt (untimed) every kStepsPerRun steps so the
+// bodies never come to rest; `step` advances it, `bodyCount` is reported.
+template <class W, class Step, class BodyCount>
+void StepRebuiltWorld(benchmark::State& state, Step step, BodyCount bodyCount) {
+    auto w = std::make_unique<W>();
     int steps = 0;
     bench::AllocationMeter meter;
     for (auto _ : state) {
@@ -124,38 +127,28 @@ void Wrapper150(benchmark::State& state) {
             state.PauseTiming();
             meter.Pause();
             w.reset();
-            w = std::make_unique<OurWorld>();
+            w = std::make_unique<W>();
             steps = 0;
             meter.Resume();
             state.ResumeTiming();
         }
-        w->physics->FixedStep(kDt);
+        step(*w);
         ++steps;
     }
     meter.Report(state);
-    state.counters["bodies"] = static_cast<double>(w->physics->BodyCount());
+    state.counters["bodies"] = static_cast<double>(bodyCount(*w));
+}
+
+void Wrapper150(benchmark::State& state) {
+    StepRebuiltWorld<OurWorld>(
+        state, [](OurWorld& w) { w.physics->FixedStep(kDt); }, [](OurWorld& w) { return w.physics->BodyCount(); });
 }
 BENCHMARK(Wrapper150)->Name("Physics/Wrapper150")->Iterations(10 * kStepsPerRun)->Unit(benchmark::kMicrosecond);
 
 void Bare150(benchmark::State& state) {
-    auto w = std::make_unique<BareWorld>();
-    int steps = 0;
-    bench::AllocationMeter meter;
-    for (auto _ : state) {
-        if (steps == kStepsPerRun) {
-            state.PauseTiming();
-            meter.Pause();
-            w.reset();
-            w = std::make_unique<BareWorld>();
-            steps = 0;
-            meter.Resume();
-            state.ResumeTiming();
-        }
-        w->world.stepSimulation(kDt, 1, kDt);
-        ++steps;
-    }
-    meter.Report(state);
-    state.counters["bodies"] = static_cast<double>(w->world.getNumCollisionObjects());
+    StepRebuiltWorld<BareWorld>(
+        state, [](BareWorld& w) { w.world.stepSimulation(kDt, 1, kDt); },
+        [](BareWorld& w) { return w.world.getNumCollisionObjects(); });
 }
 BENCHMARK(Bare150)->Name("Physics/Bare150")->Iterations(10 * kStepsPerRun)->Unit(benchmark::kMicrosecond);
 
