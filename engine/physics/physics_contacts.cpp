@@ -146,17 +146,6 @@ void Simulation::ScanContacts() {
     // Compare with the previous step.
     nextTouching_.clear();
     size_t i = 0, j = 0;
-    auto exitOf = [this](const TouchPair& p) {
-        PhysicsEvent& e = events_.emplace_back();
-        e.enter = false;
-        e.kind = p.kind;
-        e.a = Ref<Collider>(p.a->collider);
-        e.b = Ref<Collider>(p.b->collider);
-        e.impulse = p.impulse;
-        e.relativeVelocity = Vec3(0);
-        e.contactBegin = 0;
-        e.contactCount = 0;
-    };
     while (i < touching_.size() || j < stepPairs_.size()) {
         if (j < stepPairs_.size() && !stepPairs_[j].touching) {
             ++j;
@@ -172,7 +161,7 @@ void Simulation::ScanContacts() {
             ++j;
         } else if (haveOld && (!haveNew || KeyLess(touching_[i].idA, touching_[i].idB, touching_[i].kind,
                                                    stepPairs_[j].idA, stepPairs_[j].idB, stepPairs_[j].kind))) {
-            exitOf(touching_[i]);
+            QueueExit(touching_[i]);
             ++i;
         } else {
             const StepPair& s = stepPairs_[j];
@@ -201,6 +190,19 @@ void Simulation::ScanContacts() {
     touching_.swap(nextTouching_);
 }
 
+void Simulation::QueueExit(const TouchPair& p) {
+    // An exit carries the impulse summed over the whole contact and no points.
+    PhysicsEvent& e = events_.emplace_back();
+    e.enter = false;
+    e.kind = p.kind;
+    e.a = Ref<Collider>(p.a->collider);
+    e.b = Ref<Collider>(p.b->collider);
+    e.impulse = p.impulse;
+    e.relativeVelocity = Vec3(0);
+    e.contactBegin = 0;
+    e.contactCount = 0;
+}
+
 void Simulation::ForgetPairsOf(ColliderRec* cr) {
     // The collider leaves: its pairs end now; the exits go out after the next step
     // (to whoever still exists then).
@@ -209,15 +211,7 @@ void Simulation::ForgetPairsOf(ColliderRec* cr) {
         const TouchPair& p = touching_[r];
         if (p.a == cr || p.b == cr) {
             Wake((p.a == cr ? p.b : p.a)->actor);
-            PhysicsEvent& e = events_.emplace_back();
-            e.enter = false;
-            e.kind = p.kind;
-            e.a = Ref<Collider>(p.a->collider);
-            e.b = Ref<Collider>(p.b->collider);
-            e.impulse = p.impulse;
-            e.relativeVelocity = Vec3(0);
-            e.contactBegin = 0;
-            e.contactCount = 0;
+            QueueExit(p);
             continue;
         }
         if (w != r) touching_[w] = touching_[r];

@@ -288,6 +288,8 @@ private:
     void ScanContacts();
     ColliderRec* ColliderAt(const PartRec* part, int childIndex, const btVector3& localPoint) const;
     void ForgetPairsOf(ColliderRec* cr);
+    /// Queues the exit message of a pair that stops touching.
+    void QueueExit(const TouchPair& p);
     void DeliverEvents();
     void DeliverOne(const PhysicsEvent& e, bool sideA);
 
