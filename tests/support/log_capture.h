@@ -35,9 +35,12 @@ public:
         for (const auto& l : lines) if (l.text.find(part) != std::string::npos) return true;
         return false;
     }
-    bool Contains(std::string_view part, eng::LogLevel level) const {
-        for (const auto& l : lines) if (l.level == level && l.text.find(part) != std::string::npos) return true;
-        return false;
+    bool Contains(std::string_view part, eng::LogLevel level) const { return Count(level, part) > 0; }
+    /// Lines logged at `level` that contain `part`.
+    int Count(eng::LogLevel level, std::string_view part) const {
+        int n = 0;
+        for (const auto& l : lines) n += (l.level == level && l.text.find(part) != std::string::npos);
+        return n;
     }
 
     std::vector<Line> lines;

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
+#include "support/log_capture.h"
 
 namespace game::testing {
 
@@ -20,15 +21,9 @@ protected:
     void SetUp() override {
         eng::SettingsStore::Install(&store);
         world = std::make_unique<eng::World>();
-        eng::Log::SetEnabled(true);
-        oldSink = eng::Log::SetSink([this](eng::LogLevel level, std::string_view text) {
-            logs.emplace_back(level, std::string(text));
-        });
     }
     void TearDown() override {
         world.reset();
-        eng::Log::SetSink(std::move(oldSink));
-        eng::Log::SetEnabled(true);
         eng::SettingsStore::Install(nullptr);
     }
 
@@ -40,16 +35,11 @@ protected:
     }
 
     /// Lines logged at `level` that contain `text`.
-    int CountLogs(eng::LogLevel level, std::string_view text) const {
-        int n = 0;
-        for (const auto& [l, line] : logs) n += (l == level && line.find(text) != std::string::npos);
-        return n;
-    }
+    int CountLogs(eng::LogLevel level, std::string_view text) const { return logs.Count(level, text); }
 
     eng::SettingsStore store{""};
     std::unique_ptr<eng::World> world;
-    std::vector<std::pair<eng::LogLevel, std::string>> logs;
-    eng::LogSink oldSink;
+    testsupport::LogCapture logs;  // everything logged while the test runs (the log is on)
 };
 
 }  // namespace game::testing

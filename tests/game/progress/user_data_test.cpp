@@ -204,7 +204,7 @@ TEST_F(UserDataLevelsTest, GetLevelPlaysTheRowsDocument) {
     EXPECT_EQ(data.GetLevel("1002"), "");                 // row without a document in the pack
     EXPECT_EQ(data.GetLevel("1101"), "");                 // no row
     EXPECT_EQ(data.levelDataList.size(), 3u);
-    EXPECT_TRUE(logs.empty());
+    EXPECT_TRUE(logs.lines.empty());
 }
 
 TEST_F(UserDataLevelsTest, ThePackIsReadOnceItHoldsEntries) {

@@ -112,7 +112,7 @@ TEST_F(BootTest, StepsRunInOrderAndTheMainSceneFollows) {
     ASSERT_TRUE(InitScene::inst);  // the boot object survived the load, with its services
     EXPECT_EQ(SoundEntity::s_instance->GetSceneObject(), InitScene::inst->GetSceneObject());
     EXPECT_EQ(ADSManager::inst->GetSceneObject(), InitScene::inst->GetSceneObject());
-    EXPECT_TRUE(logs.empty());  // the log was off
+    EXPECT_TRUE(logs.lines.empty());  // the log was off
 }
 
 TEST_F(BootTest, LowMemoryDevicesGetQualityTwo) {
@@ -160,7 +160,7 @@ TEST_F(GameSettingTest, AMissingAssetGivesTheDefaultsOnce) {
     EXPECT_EQ(setting->Width, 1536);
     EXPECT_EQ(setting->CameraAdjust, 20.0f);
     EXPECT_EQ(GameSetting::inst(), setting);
-    EXPECT_TRUE(logs.empty());
+    EXPECT_TRUE(logs.lines.empty());
 }
 
 TEST_F(GameSettingTest, TheAssetsValuesWinAndANewWorldReloads) {

@@ -133,21 +133,21 @@ TEST_F(LanguageTest, FormatsTheRowsTextWithTheArguments) {
     EXPECT_EQ(StaticUtils::Language("@level", 1.5f), "LEVEL 1.5");
     EXPECT_EQ(StaticUtils::Language("@level", true), "LEVEL True");
     EXPECT_EQ(StaticUtils::Language("@NotReady"), "Ads are not ready yet. Please try again in a few seconds.");
-    EXPECT_TRUE(logs.empty());
+    EXPECT_TRUE(logs.lines.empty());
 }
 
 TEST_F(LanguageTest, AMissingKeyGivesNothingAndIsLogged) {
     EXPECT_EQ(StaticUtils::Language("@nokey", 1), "");
-    ASSERT_EQ(logs.size(), 1u);
-    EXPECT_EQ(logs[0].first, eng::LogLevel::Error);
-    EXPECT_EQ(logs[0].second, "语言配置表不包含key:@nokey");
+    ASSERT_EQ(logs.lines.size(), 1u);
+    EXPECT_EQ(logs.lines[0].level, eng::LogLevel::Error);
+    EXPECT_EQ(logs.lines[0].text, "语言配置表不包含key:@nokey");
 }
 
 TEST_F(LanguageTest, SetStringFillsTheLabel) {
     FakeLabel label{"old"};
     EXPECT_EQ(StaticUtils::SetString(label, "@level", 12), "LEVEL 12");
     EXPECT_EQ(label.text, "LEVEL 12");
-    EXPECT_TRUE(logs.empty());
+    EXPECT_TRUE(logs.lines.empty());
 
     // Without a row the label's own text is the format.
     label.text = "Score {0}";

@@ -21,6 +21,7 @@
 #include "game/world/obj_setting.h"
 #include "game/world/stage.h"
 #include "game/world/world_links.h"
+#include "support/log_capture.h"
 
 namespace game::testing {
 
@@ -43,10 +44,6 @@ protected:
     void SetUp() override {
         eng::SettingsStore::Install(&store);
         world = std::make_unique<eng::World>();
-        eng::Log::SetEnabled(true);
-        oldSink = eng::Log::SetSink([this](eng::LogLevel level, std::string_view text) {
-            logs.emplace_back(level, std::string(text));
-        });
         // Tests choose their own catalogue; the shipped one is checked on its own.
         catalogue = ObjSetting::inst();
         catalogue->gameObjData.clear();
@@ -57,8 +54,6 @@ protected:
     void TearDown() override {
         InGameWindow::Register(nullptr, nullptr);
         world.reset();
-        eng::Log::SetSink(std::move(oldSink));
-        eng::Log::SetEnabled(true);
         eng::SettingsStore::Install(nullptr);
     }
 
@@ -109,16 +104,12 @@ protected:
     /// Runs frames until `seconds` of game time have passed.
     void RunFor(float seconds) { Frames(static_cast<int>(seconds * 60 + 0.5f)); }
 
-    int CountLogs(eng::LogLevel level, std::string_view text) const {
-        int n = 0;
-        for (const auto& [l, line] : logs) n += (l == level && line.find(text) != std::string::npos);
-        return n;
-    }
+    /// Lines logged at `level` that contain `text`.
+    int CountLogs(eng::LogLevel level, std::string_view text) const { return logs.Count(level, text); }
 
     eng::SettingsStore store{""};
     std::unique_ptr<eng::World> world;
-    std::vector<std::pair<eng::LogLevel, std::string>> logs;
-    eng::LogSink oldSink;
+    testsupport::LogCapture logs;  // everything logged while the test runs (the log is on)
     ObjSetting* catalogue = nullptr;
     RecordingWindow window;
     eng::SceneObject* windowOwner = nullptr;
