@@ -43,6 +43,14 @@ public:
         return n;
     }
 
+    /// The texts of the lines logged at `level`, in order.
+    std::vector<std::string> Lines(eng::LogLevel level) const {
+        std::vector<std::string> result;
+        for (const auto& l : lines) if (l.level == level) result.push_back(l.text);
+        return result;
+    }
+    std::vector<std::string> Errors() const { return Lines(eng::LogLevel::Error); }
+
     std::vector<Line> lines;
 
 private:

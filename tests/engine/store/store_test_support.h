@@ -3,6 +3,7 @@
 // raw SQLite access for preparing files and inspecting them behind the store's back.
 
 #include "engine/core/log.h"
+#include "support/log_capture.h"
 
 #include <sqlite3.h>
 #include <gtest/gtest.h>
@@ -44,31 +45,7 @@ private:
     std::string path_;
 };
 
-/// Collects every log line while alive and restores the previous sink afterwards.
-class LogCapture {
-public:
-    LogCapture() {
-        previous_ = eng::Log::SetSink([this](eng::LogLevel level, std::string_view text) {
-            lines_.emplace_back(level, std::string(text));
-        });
-    }
-    ~LogCapture() { eng::Log::SetSink(std::move(previous_)); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<std::string> Lines(eng::LogLevel level) const {
-        std::vector<std::string> result;
-        for (const auto& [lineLevel, text] : lines_) {
-            if (lineLevel == level) result.push_back(text);
-        }
-        return result;
-    }
-    std::vector<std::string> Errors() const { return Lines(eng::LogLevel::Error); }
-
-private:
-    eng::LogSink previous_;
-    std::vector<std::pair<eng::LogLevel, std::string>> lines_;
-};
+using testsupport::LogCapture;
 
 inline std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
