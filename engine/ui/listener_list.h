@@ -32,15 +32,11 @@ public:
     ListenerList& operator=(const ListenerList&) { return *this; }
     // Moving (a vector of entries growing) keeps the listeners.
     ListenerList(ListenerList&& other) noexcept
-        : entries_(std::move(other.entries_)), live_(other.live_), lastId_(other.lastId_), alive_(std::move(other.alive_)) {
-        other.live_ = 0;
-    }
+        : entries_(std::move(other.entries_)), lastId_(other.lastId_), alive_(std::move(other.alive_)) {}
     ListenerList& operator=(ListenerList&& other) noexcept {
         if (this != &other) {
             if (alive_) *alive_ = false;
             entries_ = std::move(other.entries_);
-            live_ = other.live_;
-            other.live_ = 0;
             invoking_ = 0;
             lastId_ = other.lastId_;
             alive_ = std::move(other.alive_);
@@ -57,7 +53,6 @@ public:
         if (!alive_) alive_ = std::make_shared<bool>(true);
         ListenerId id = ++lastId_;
         entries_.push_back({id, std::make_shared<Fn>(std::move(fn))});
-        ++live_;
         return id;
     }
     /// False when no listener has that id.
@@ -71,22 +66,19 @@ public:
         return false;
     }
     void RemoveAllListeners() {
-        if (invoking_ == 0) {
-            entries_.clear();
-            live_ = 0;
-            return;
-        }
-        for (Entry& e : entries_) e.fn.reset();
-        live_ = 0;
+        if (invoking_ == 0) entries_.clear();
+        else for (Entry& e : entries_) e.fn.reset();
     }
-    size_t Count() const { return live_; }
-    bool Empty() const { return live_ == 0; }
+    size_t Count() const {
+        return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.fn != nullptr; }));
+    }
+    bool Empty() const { return Count() == 0; }
 
     // Runs without allocating (it is called on every pointer move of a drag):
     // entries removed meanwhile are only emptied and swept after the outermost
     // call; entries added meanwhile lie beyond the count taken at the start.
     void Invoke(Args... args) {
-        if (live_ == 0) return;
+        if (entries_.empty()) return;
         std::shared_ptr<bool> alive = alive_;
         if (!alive) return;
         ++invoking_;
@@ -99,7 +91,7 @@ public:
             // A listener may destroy the list's owner at once.
             if (!*alive) return;
         }
-        if (--invoking_ == 0 && live_ != entries_.size()) Sweep();
+        if (--invoking_ == 0) Sweep();
     }
 
 private:
@@ -108,7 +100,6 @@ private:
         std::shared_ptr<Fn> fn;
     };
     void Drop(typename std::vector<Entry>::iterator it) {
-        --live_;
         if (invoking_ == 0) entries_.erase(it);
         else it->fn.reset();
     }
@@ -116,7 +107,6 @@ private:
         entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.fn; }), entries_.end());
     }
     std::vector<Entry> entries_;
-    size_t live_ = 0;
     int invoking_ = 0;
     ListenerId lastId_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
