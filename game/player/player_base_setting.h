@@ -50,10 +50,6 @@ public:
     int circleAdd = 200;
     /// Points unit of target rings.
     int ringCAdd = 100;
-    /// The world's gravity, units per second squared, put in force when the ball is
-    /// created: with the launch speeds and the ball's drag it sets the height and
-    /// the timing of a climb. The default is the physics engine's own.
-    eng::Vec3 Gravity{0, -9.81f, 0};
 
     /// The signed pull for a drag from screen height `startY` to `endY` (pixels):
     /// both points are mapped to the world through the main camera at a depth of

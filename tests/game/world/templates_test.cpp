@@ -1,10 +1,13 @@
 // The shipped catalogue and templates: every kind a designer needs, with the
 // body the fixing ray asks for, and colliders that reach the ball where it flies
-// (the plane z = -6 in front of objects standing at z = 0).
+// (the plane z = -6 in front of objects standing at z = 0; glass stands in it).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
+#include <vector>
 
 #include "engine/assets/resources.h"
 #include "engine/anim/animator.h"
@@ -167,6 +170,20 @@ TEST_F(TemplatesTest, TheFixingRayFindsTheObjectsTheBallPinsTo) {
     }
 }
 
+TEST_F(TemplatesTest, TheMainSceneSetsTheFallBeforeAnyBallExists) {
+    // Gravity is the scene's: a block that falls in the main scene falls at its
+    // rate with no ball in the world.
+    ASSERT_TRUE(world->LoadSceneNow("MainScene"));
+    ASSERT_EQ(PlayerBall::inst.Get(), nullptr);
+    Stage* stage = Stage::Create(
+        R"({"root":[{"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":40,"pz":-1,"isGravity":1,"type":"Block"}]})", "77");
+    ASSERT_EQ(stage->loadedObj.size(), 1u);
+    eng::Transform* block = stage->loadedObj[0]->GetTransform();
+    RunFor(0.5f);
+    // Half of 25 units/s² over 0.5 s, give or take the first step's start.
+    EXPECT_NEAR(40 - block->Position().y, 0.5f * 25 * 0.25f, 0.4f);
+}
+
 TEST_F(TemplatesTest, ABallFlyingUpCollectsACoin) {
     UserData::Inst().SetMoney(0);
     StageWith("Coin", eng::Vec3(0, 6, 0));
@@ -185,13 +202,32 @@ TEST_F(TemplatesTest, ABallFlyingUpWinsAtTheFinish) {
     EXPECT_EQ(wins, 1);
 }
 
-TEST_F(TemplatesTest, ABallFlyingUpShattersGlassAndFallsBack) {
-    StageWith("Glass", eng::Vec3(0, 6, -1), eng::Vec3(4, 0.6f, 1));
+TEST_F(TemplatesTest, ABallFlyingUpShattersGlassFallsBackAtMostOfItsSpeedAndTheShardsBurstSideways) {
+    // Glass stands in the ball's plane; the world falls as in the main scene.
+    eng::Physics::SetGravity(eng::Vec3(0, -25, 0));
+    StageWith("Glass", eng::Vec3(0, 6, -6), eng::Vec3(4, 0.6f, 1));
     PlayerBall* ball = Launch(eng::Vec3(0, 2, -6), 10);
-    RunFor(0.6f);
-    EXPECT_EQ(world->FindByName("Glass"), nullptr);
-    EXPECT_LT(ball->Rig()->Velocity().y, 0);
-    EXPECT_LT(ball->GetTransform()->Position().y, 6);
+    int frames = 0;
+    while (world->FindByName("Glass") && frames++ < 60) Frames(1);
+    ASSERT_EQ(world->FindByName("Glass"), nullptr) << "the ball never broke the glass";
+    // Thrown straight down at 80 % of the speed it struck with (10, no gravity on this ball).
+    EXPECT_NEAR(ball->Rig()->Velocity().y, -8, 0.3f);
+    EXPECT_NEAR(ball->Rig()->Velocity().x, 0, 1e-4f);
+
+    std::vector<eng::Rigidbody*> shards;
+    world->ForEachObject([&](eng::SceneObject* o) {
+        if (o->Name().rfind("Glass(Clone)", 0) == 0 && !o->IsDestroying()) shards.push_back(o->GetComponent<eng::Rigidbody>());
+    });
+    ASSERT_GE(shards.size(), 2u);
+    RunFor(0.1f);
+    for (eng::Rigidbody* shard : shards) {
+        const eng::Vec3 v = shard->Velocity();
+        const float towardCamera = std::max(0.0f, -v.z);
+        EXPECT_LE(towardCamera, std::hypot(v.x, v.y)) << "a shard flies at the camera";
+        EXPECT_LT(towardCamera, 5.0f);
+    }
+    RunFor(0.9f);
+    for (eng::Rigidbody* shard : shards) EXPECT_LT(shard->Velocity().y, 0) << "every shard ends up falling";
 }
 
 TEST_F(TemplatesTest, ABallRisingThroughARingBreaksItAndOneRisingThroughAPopupMakesItSolid) {
