@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/player/input_script.h"
 #include "game/player/play_doc_player.h"
@@ -31,7 +32,10 @@ eng::AppHooks MakeAppHooks() {
         InitScene::keepLog = options.log;
         AnalyticsEventHelper::SetDataFolder(eng::ResolveDataDir(options));
         if (!options.playDoc.empty()) {
-            // Test-play: the stage from the document, then the ball and its camera.
+            // Test-play skips boot, which is what switches the log off in the game;
+            // it keeps the same quiet unless --log asks otherwise.
+            if (!options.log) eng::Log::SetEnabled(false);
+            // The stage from the document, then the ball and its camera.
             PlayDocOptions play;
             play.file = options.playDoc;
             if (options.level) play.levelKey = UserData::Inst().GetLevelKey(*options.level);
