@@ -2,7 +2,7 @@
 // --trace`, some with `--dump`) on small levels: the launch, the climb of a full
 // pull with the shipped tuning, pinning again in flight, reaching the finish,
 // dying on a spike, the glass bounce, the camera's first frame, the fever glow
-// during a pull and the quiet log.
+// during a pull, the clouds and the quiet log.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -211,6 +211,20 @@ TEST(PlayScriptTest, DuringAFeverPullTheGlowStaysOnThePulledModel) {
     const eng::Vec3 ball = WorldPosition(FindNode(run.dump["objects"], "Ball"));
     EXPECT_LT(model.y, ball.y - 1) << "the model is not pulled";
     EXPECT_NEAR(glm::distance(WorldPosition(glow), model), 0, 1e-3f);
+}
+
+TEST(PlayScriptTest, CloudsDriftInTheSkyOfTheMainScene) {
+    const PlayRun early = Play("climb.json", "full_pull.txt", 2, {.dump = true});
+    const PlayRun later = Play("climb.json", "full_pull.txt", 120, {.dump = true});
+    const eng::Json* sky = FindNode(early.dump["objects"], "Sky");
+    ASSERT_NE(sky, nullptr);
+    EXPECT_GE((*sky)["children"].size(), 8u);
+    const eng::Vec3 a = WorldPosition(FindNode(early.dump["objects"], "Cloud00"));
+    const eng::Vec3 b = WorldPosition(FindNode(later.dump["objects"], "Cloud00"));
+    ASSERT_FALSE(std::isnan(a.x) || std::isnan(b.x));
+    EXPECT_GT(std::abs(b.x - a.x), 0.5f) << "the cloud stands still";  // 2 s at 0.35 units/s at least
+    EXPECT_NEAR(b.y, a.y, 1e-4f);
+    EXPECT_GT(a.z, 50.0f);  // far behind the level
 }
 
 TEST(PlayScriptTest, TestPlayKeepsTheLogQuietUnlessAskedFor) {
