@@ -46,7 +46,11 @@ struct PlayExtras {
 };
 
 PlayRun Play(const std::string& level, const std::string& script, int frames = 240, PlayExtras extras = {}) {
-    const std::string fixtures = std::string(CORVELLE_FIXTURES_DIR) + "/player/";
+    // Plain names are fixtures of this suite; paths are from the source tree (the samples).
+    auto resolve = [](const std::string& name) {
+        return name.find('/') == std::string::npos ? std::string(CORVELLE_FIXTURES_DIR) + "/player/" + name
+                                                   : std::string(CORVELLE_SOURCE_DIR) + "/" + name;
+    };
     // One folder per process: CTest runs the cases of this suite in parallel.
     const auto dataDir =
         std::filesystem::temp_directory_path() / ("corvelle-play-script-test-" + std::to_string(::getpid()));
@@ -56,8 +60,8 @@ PlayRun Play(const std::string& level, const std::string& script, int frames = 2
     eng::AppOptions options;
     options.headless = true;
     options.frames = frames;
-    options.playDoc = fixtures + level;
-    options.input = fixtures + script;
+    options.playDoc = resolve(level);
+    options.input = resolve(script);
     options.trace = true;
     options.log = extras.log;
     options.dataDir = dataDir.string();
@@ -167,6 +171,15 @@ TEST(PlayScriptTest, PressInFrontOfASpikeLosesTheGame) {
     EXPECT_EQ(run.lines.back().fixed, 0);
 }
 
+/// The first step after `from` that turned the rising ball round, with what the ball
+/// rose at before it; -1 when it never came down.
+int FirstTurnDown(const PlayRun& run, size_t from) {
+    for (size_t i = from + 1; i < run.lines.size(); ++i) {
+        if (run.lines[i].vel.y < 0 && run.lines[i - 1].vel.y > 0) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 TEST(PlayScriptTest, GlassHitFromBelowThrowsTheBallDownAtFourFifthsOfItsSpeedAtContact) {
     const PlayRun run = Play("glass.json", "full_pull.txt", 120);
     ASSERT_EQ(run.exitCode, 0);
@@ -174,13 +187,7 @@ TEST(PlayScriptTest, GlassHitFromBelowThrowsTheBallDownAtFourFifthsOfItsSpeedAtC
     ASSERT_GT(launch, 0);
     // The first step that turned the rising ball round is the glass: what it left
     // the ball with, against what the ball rose at before the step.
-    int hit = -1;
-    for (size_t i = launch + 1; i < run.lines.size(); ++i) {
-        if (run.lines[i].vel.y < 0) {
-            hit = static_cast<int>(i);
-            break;
-        }
-    }
+    const int hit = FirstTurnDown(run, launch);
     ASSERT_GT(hit, launch) << "the ball never came down";
     const float before = run.lines[hit - 1].vel.y;
     const float after = run.lines[hit].vel.y;
@@ -188,6 +195,24 @@ TEST(PlayScriptTest, GlassHitFromBelowThrowsTheBallDownAtFourFifthsOfItsSpeedAtC
     EXPECT_GE(-after / before, 0.7f);
     EXPECT_LE(-after / before, 0.9f);
     EXPECT_NEAR(run.lines[hit].vel.x, 0, 1e-3f);
+}
+
+TEST(PlayScriptTest, TheFirstSampleClimbsThroughItsGlassToTheFinish) {
+    // The script behind the screenshots of the README.
+    const PlayRun run =
+        Play("levels/samples/sample_first.json", "levels/samples/sample_first_climb.txt", 400);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.finalState, "Success");
+    // The glass at y 41 turns the ball round at four fifths of its speed.
+    bool glass = false;
+    for (int i = FirstTurnDown(run, 0); i > 0; i = FirstTurnDown(run, i)) {
+        const float before = run.lines[i - 1].vel.y;
+        if (before > 5 && run.lines[i].pos.y > 38 && run.lines[i].pos.y < 41) {
+            EXPECT_NEAR(-run.lines[i].vel.y / before, 0.8f, 0.1f);
+            glass = true;
+        }
+    }
+    EXPECT_TRUE(glass) << "the climb never struck the glass";
 }
 
 TEST(PlayScriptTest, TheCameraFramesTheFirstFrameOfALevelAsTheSecond) {
