@@ -51,7 +51,7 @@ void GlassBlock::OnCollisionEnter(const eng::Collision& collision) {
     if (!Stage::CurWorldInst || GetSceneObject()->IsDestroying()) return;
     PlayerBall* ball = PlayerBall::inst.Get();
     // The message comes after the solver has already stopped the ball against the
-    // slab, so its velocity now reads about zero: the speed it struck with is the
+    // pane, so its velocity now reads about zero: the speed it struck with is the
     // pair's relative velocity before the step.
     ThrowBallDown(ball ? ball->Rig() : collision.rigidbody, glm::length(collision.relativeVelocity));
     Shatter();
