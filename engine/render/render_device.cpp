@@ -1,43 +1,26 @@
 #include "engine/render/render_device.h"
 
 #include "engine/core/log.h"
+#include "engine/platform/gl_context.h"
+#include "engine/platform/offscreen_context.h"
 
 namespace eng {
 namespace {
-bool gHasContext = false;
-uint32_t gGeneration = 0;
-uint32_t gNextGeneration = 1;
-RenderDevice::Provider gProvider = nullptr;
-bool gProviderTried = false;
+bool gOffscreenTried = false;
 }  // namespace
 
-bool RenderDevice::HasContext() { return gHasContext; }
-uint32_t RenderDevice::Generation() { return gHasContext ? gGeneration : 0; }
-
-void RenderDevice::ContextCreated() {
-    gHasContext = true;
-    gGeneration = gNextGeneration++;
-}
-
-void RenderDevice::ContextLost() {
-    gHasContext = false;
-    gGeneration = 0;
-}
+bool RenderDevice::HasContext() { return GlContextCurrent(); }
+uint32_t RenderDevice::Generation() { return GlContextGeneration(); }
 
 bool RenderDevice::EnsureContext() {
-    if (gHasContext) return true;
-    if (!gProvider || gProviderTried) return false;
-    gProviderTried = true;
-    if (!gProvider()) {
+    if (GlContextCurrent()) return true;
+    if (gOffscreenTried) return false;
+    gOffscreenTried = true;
+    if (!EnsureOffscreenContext()) {
         Log::Warning("no offscreen graphics context: drawing is skipped");
         return false;
     }
-    return gHasContext;
-}
-
-void RenderDevice::SetOffscreenProvider(Provider provider) {
-    gProvider = provider;
-    gProviderTried = false;
+    return GlContextCurrent();
 }
 
 }  // namespace eng

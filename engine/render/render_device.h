@@ -1,7 +1,7 @@
 #pragma once
 // The graphics context as the renderer sees it. The platform makes a GL ES 3
-// context current (a window's, or an offscreen one) and reports it here; the
-// renderer only draws while one is current. GPU objects remember the context
+// context current (a window's, or an offscreen one, engine/platform/gl_context.h);
+// the renderer only draws while one is current. GPU objects remember the context
 // generation they were made under and are remade lazily after a change, so a
 // World's meshes and textures survive from a window's context to the offscreen
 // one that writes the final screenshot.
@@ -19,17 +19,11 @@ struct RenderDevice {
     /// Changes each time a new context becomes current; 0 while there is none.
     static uint32_t Generation();
 
-    /// Platform side: a context was made current / is about to be destroyed.
-    static void ContextCreated();
-    static void ContextLost();
-
-    /// Makes a context current when there is none, through the offscreen
-    /// provider the platform installs (tests, screenshots, camera snapshots).
-    /// True when a context is current afterwards. Tried once per process: a
-    /// machine without the offscreen driver stays headless.
+    /// Makes a context current when there is none, with the platform's
+    /// offscreen context (tests, screenshots, camera snapshots). True when a
+    /// context is current afterwards. Tried once per process: a machine without
+    /// the offscreen driver stays headless.
     static bool EnsureContext();
-    using Provider = bool (*)();
-    static void SetOffscreenProvider(Provider provider);
 };
 
 /// A GL object name tied to the generation it was made under.

@@ -13,7 +13,7 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/event_data.h"
-#include "engine/ui/listener_list.h"
+#include "engine/core/listener_list.h"
 
 namespace eng {
 

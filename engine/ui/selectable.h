@@ -14,7 +14,7 @@
 #include "engine/math/math.h"
 #include "engine/ui/event_data.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/listener_list.h"
+#include "engine/core/listener_list.h"
 
 namespace eng {
 

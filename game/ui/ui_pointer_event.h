@@ -14,7 +14,7 @@
 // Main thread only.
 
 #include "engine/ui/event_trigger.h"
-#include "engine/ui/listener_list.h"
+#include "engine/core/listener_list.h"
 
 namespace game {
 

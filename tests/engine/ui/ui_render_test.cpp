@@ -2,7 +2,8 @@
 // masks, the grey material, raw images, text, radial fills and world-space
 // canvases drawn inside the scene.
 
-#include "engine/platform/offscreen.h"
+#include "engine/platform/offscreen_context.h"
+#include "engine/render/offscreen_frame.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"

@@ -8,7 +8,8 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/scene_object.h"
-#include "engine/platform/offscreen.h"
+#include "engine/platform/offscreen_context.h"
+#include "engine/render/offscreen_frame.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"

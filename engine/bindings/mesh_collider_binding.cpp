@@ -1,6 +1,6 @@
 // A mesh collider without mesh data of its own collides as its object's mesh
-// filter's mesh. Wired here because this layer sees both physics and rendering,
-// which know nothing of each other.
+// filter's mesh. Wired in the bindings: physics and rendering know nothing of
+// each other.
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"

@@ -1,5 +1,5 @@
 // The windowed loop on SDL's offscreen driver: frames run and draw into the
-// window, --frames ends the run, and --screenshot keeps the final frame.
+// window, --frames ends the run, and --screenshot gets the final frame back.
 
 #include <gtest/gtest.h>
 #include <SDL.h>
@@ -9,16 +9,16 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "engine/platform/app_options.h"
-#include "engine/platform/app_runner.h"
+#include "engine/app/screenshot.h"
+#include "engine/app/windowed_loop.h"
 #include "engine/platform/event_hooks.h"
 #include "engine/platform/screen.h"
-#include "render_test_support.h"
+#include "engine/render/render_test_support.h"
 
 namespace rendertest {
 namespace {
 
-TEST(WindowLoop, RunsFramesAndKeepsTheFinalFrameForTheScreenshot) {
+TEST(WindowLoop, RunsFramesAndReturnsTheFinalFrameForTheScreenshot) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     namespace fs = std::filesystem;
     const std::string file = (fs::temp_directory_path() / ("corvelle_window_" + std::to_string(::getpid()) + ".png")).string();
@@ -37,16 +37,18 @@ TEST(WindowLoop, RunsFramesAndKeepsTheFinalFrameForTheScreenshot) {
     int frames = 0;
     AppHooks hooks;
     hooks.afterFrame = [&](World&) { ++frames; };
-    InstallOffscreenRendering(options);
-    ASSERT_EQ(RunWindowed(world, options, hooks), 0);
+    Screen::Set(options.windowWidth, options.windowHeight);
+    WindowedRun run = RunWindowed(world, options, hooks);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(run.finalFrame.Empty());
     EXPECT_EQ(frames, 3);
     EXPECT_EQ(world.GetClock().frameCount, 3);
     EXPECT_EQ(RenderSystem::Of(world).LastFrameStats().cameras, 1);
     EXPECT_EQ(Screen::Width(), 120);
     EXPECT_EQ(Screen::Height(), 200);
 
-    ASSERT_TRUE(gScreenshotHook);
-    ASSERT_TRUE(gScreenshotHook(world, options, file));
+    std::string error;
+    ASSERT_TRUE(WriteScreenshot(world, options, file, std::move(run.finalFrame), error)) << error;
     std::ifstream in(file, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto img = DecodePng(bytes.data(), bytes.size());
@@ -77,12 +79,12 @@ TEST(WindowLoop, FocusLossPausesTheFramesUntilTheWindowReturns) {
         if (w.GetClock().frameCount == 2) push(SDL_WINDOWEVENT_FOCUS_LOST);
     };
     int seen = 0;
-    int events = PlatformEvents::AddEventHandler([&](const SDL_Event& e) { seen += e.type == SDL_WINDOWEVENT; });
-    int pauses = PlatformEvents::AddPauseHandler([&](bool paused) {
+    ListenerId events = PlatformEvents::AddEventHandler([&](const SDL_Event& e) { seen += e.type == SDL_WINDOWEVENT; });
+    ListenerId pauses = PlatformEvents::AddPauseHandler([&](bool paused) {
         journal.push_back(paused ? "paused" : "resumed");
         if (paused) push(SDL_WINDOWEVENT_FOCUS_GAINED);
     });
-    ASSERT_EQ(RunWindowed(world, options, hooks), 0);
+    ASSERT_EQ(RunWindowed(world, options, hooks).exitCode, 0);
     PlatformEvents::RemoveEventHandler(events);
     PlatformEvents::RemovePauseHandler(pauses);
     const std::vector<std::string> expected = {"frame 1", "frame 2", "paused", "resumed", "frame 3", "frame 4"};
@@ -102,17 +104,17 @@ TEST(WindowLoop, ScreenshotOfAHeadlessRunRendersOffscreen) {
     options.headless = true;
     options.windowWidth = 90;
     options.windowHeight = 160;
-    InstallOffscreenRendering(options);
-    ASSERT_TRUE(gScreenshotHook(world, options, file));
+    Screen::Set(options.windowWidth, options.windowHeight);
+    std::string error;
+    ASSERT_TRUE(WriteScreenshot(world, options, file, {}, error)) << error;
     std::ifstream in(file, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto img = DecodePng(bytes.data(), bytes.size());
     ASSERT_TRUE(img);
     EXPECT_EQ(img->width, 90);
     EXPECT_TRUE(Near(img->GetPixel(10, 150), Color(1, 0, 1)));
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(gScreenshotHook(world, options, "/nonexistent-dir/x.png"));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot"), std::string::npos);
+    EXPECT_FALSE(WriteScreenshot(world, options, "/nonexistent-dir/x.png", {}, error));
+    EXPECT_NE(error.find("cannot"), std::string::npos) << error;
     fs::remove(file);
 }
 

@@ -7,15 +7,18 @@
 #include <functional>
 #include <string>
 
-#include "engine/platform/app_options.h"
+#include "engine/app/app_options.h"
 
 namespace eng {
 
 class World;
 
+/// What the game gives the app: who it is and its steps in the run.
 struct AppHooks {
-    /// After the World and store exist: load the first scene, build a level...
-    /// Returns false (with a message on standard error) to stop with exit code 1.
+    AppInfo info;
+    /// After the World, the data folder and the store exist: load the first
+    /// scene, build a level... Returns false (with a message on standard error)
+    /// to stop with exit code 1.
     std::function<bool(World&, const AppOptions&)> start;
     /// Once per frame after the frame ran (test input, tracing).
     std::function<void(World&)> afterFrame;
@@ -25,19 +28,7 @@ struct AppHooks {
     std::function<int()> exitCode;
 };
 
-/// The data folder: --data-dir, or the platform's per-user folder. Created if needed.
-std::string ResolveDataDir(const AppOptions& options);
-
 /// The whole run; returns the process exit code.
 int RunApp(const AppOptions& options, const AppHooks& hooks);
-
-/// The windowed loop (engine/platform/sdl_app.cpp); returns the exit code.
-int RunWindowed(World& world, const AppOptions& options, const AppHooks& hooks);
-/// The headless loop: options.frames frames of 1/60 s; returns the exit code.
-int RunHeadless(World& world, const AppOptions& options, const AppHooks& hooks);
-
-/// Hooks the renderer installs: render the current frame offscreen into a PNG.
-/// Null until a renderer registers itself.
-extern std::function<bool(World&, const AppOptions&, const std::string& file)> gScreenshotHook;
 
 }  // namespace eng

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/app_options.h"
+#include "game/shell/game_options.h"
 #include "support/mutator.h"
 
 namespace {
@@ -33,44 +33,44 @@ std::vector<std::string> Damaged(testsupport::Mutator& m) {
     return args;
 }
 
-TEST(AppOptionsRobustnessTest, DamagedCommandLinesParseInRangeOrSayWhy) {
+TEST(CommandLineRobustnessTest, DamagedCommandLinesParseInRangeOrSayWhy) {
     testsupport::Mutator mutator(6060);
     for (int i = 0; i < 400; ++i) {
         const std::vector<std::string> args = Damaged(mutator);
         SCOPED_TRACE("case " + std::to_string(i));
         std::string error;
         bool help = false;
-        const auto options = eng::ParseAppOptions(args, error, help);
+        const auto options = game::ParseCommandLine(args, error, help);
         if (!options) {
             EXPECT_NE(error.find("(see --help)"), std::string::npos) << error;
             EXPECT_LT(error.size(), 200u) << "a long value is shown only in part";
             EXPECT_EQ(error.find('\n'), std::string::npos);
             continue;
         }
-        EXPECT_GE(options->frames, -1);
-        EXPECT_LE(options->frames, 100000000);
-        EXPECT_TRUE(options->windowWidth >= 64 && options->windowWidth <= 8192);
-        EXPECT_TRUE(options->windowHeight >= 64 && options->windowHeight <= 8192);
-        EXPECT_TRUE(!options->level || (*options->level >= 1 && *options->level <= 1000000));
-        EXPECT_TRUE(options->ads.empty() || options->ads == "always" || options->ads == "never" || options->ads == "random");
+        EXPECT_GE(options->app.frames, -1);
+        EXPECT_LE(options->app.frames, 100000000);
+        EXPECT_TRUE(options->app.windowWidth >= 64 && options->app.windowWidth <= 8192);
+        EXPECT_TRUE(options->app.windowHeight >= 64 && options->app.windowHeight <= 8192);
+        EXPECT_TRUE(!options->game.level || (*options->game.level >= 1 && *options->game.level <= 1000000));
+        EXPECT_TRUE(options->game.ads.empty() || options->game.ads == "always" || options->game.ads == "never" || options->game.ads == "random");
     }
 }
 
-TEST(AppOptionsRobustnessTest, EmptyValuesAreRefusedNotTakenAsAbsent) {
+TEST(CommandLineRobustnessTest, EmptyValuesAreRefusedNotTakenAsAbsent) {
     for (const char* option : {"--play-doc", "--input", "--data-dir", "--screenshot", "--dump", "--frames"}) {
         std::string error;
         bool help = false;
-        EXPECT_FALSE(eng::ParseAppOptions({option, ""}, error, help)) << option;
+        EXPECT_FALSE(game::ParseCommandLine({option, ""}, error, help)) << option;
         EXPECT_NE(error.find(option), std::string::npos) << error;
     }
 }
 
-TEST(AppOptionsRobustnessTest, ValuesWithLineBreaksAreShownOnOneLine) {
+TEST(CommandLineRobustnessTest, ValuesWithLineBreaksAreShownOnOneLine) {
     std::string error;
     bool help = false;
-    EXPECT_FALSE(eng::ParseAppOptions({"--frames", "12\n\r3"}, error, help));
+    EXPECT_FALSE(game::ParseCommandLine({"--frames", "12\n\r3"}, error, help));
     EXPECT_NE(error.find("12??3"), std::string::npos) << error;
-    EXPECT_FALSE(eng::ParseAppOptions({"--fr\names"}, error, help));
+    EXPECT_FALSE(game::ParseCommandLine({"--fr\names"}, error, help));
     EXPECT_NE(error.find("unknown option --fr?ames"), std::string::npos) << error;
 }
 

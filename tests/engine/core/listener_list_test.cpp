@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/ui/listener_list.h"
+#include "engine/core/listener_list.h"
 
 using eng::ListenerId;
 using eng::ListenerList;

@@ -1,6 +1,7 @@
 #pragma once
-// ListenerList<Args...>: the callback list of a UI event (a button's onClick, a
-// toggle's onValueChanged...). Listeners run in the order they were added.
+// ListenerList<Args...>: a list of callbacks run in the order they were added:
+// the events of UI components (a button's onClick, a toggle's onValueChanged...)
+// and the platform's event and pause listeners.
 //
 //   ListenerId id = button->onClick.AddListener([] { ... });
 //   button->onClick.RemoveListener(id);

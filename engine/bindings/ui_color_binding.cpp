@@ -1,6 +1,6 @@
 // Colour keys of clips drive a UI graphic's colour (an image's tint, a label's
-// text colour). Bound here because this layer sees both the UI and animation,
-// which know nothing of each other.
+// text colour). Bound in the bindings: the UI and animation know nothing of
+// each other.
 
 #include "engine/anim/color_property.h"
 #include "engine/ui/graphic.h"
