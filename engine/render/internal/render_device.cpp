@@ -1,4 +1,4 @@
-#include "engine/render/render_device.h"
+#include "engine/render/internal/render_device.h"
 
 #include "engine/core/log.h"
 #include "engine/platform/gl_context.h"

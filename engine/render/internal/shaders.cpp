@@ -1,7 +1,7 @@
-#include "engine/render/shaders.h"
+#include "engine/render/internal/shaders.h"
 
 #include "engine/core/log.h"
-#include "engine/render/vertex_layout.h"
+#include "engine/render/internal/vertex_layout.h"
 
 namespace eng::render {
 namespace {

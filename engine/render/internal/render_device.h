@@ -2,9 +2,8 @@
 // The graphics context as the renderer sees it. The platform makes a GL ES 3
 // context current (a window's, or an offscreen one, engine/platform/gl_context.h);
 // the renderer only draws while one is current. GPU objects remember the context
-// generation they were made under and are remade lazily after a change, so a
-// World's meshes and textures survive from a window's context to the offscreen
-// one that writes the final screenshot.
+// generation they were made under (GpuName) and are remade lazily after a change.
+// Internal to the drawing code: the renderer and the UI's drawing.
 //
 // Without any context (headless runs) every render component keeps working as
 // logic; only drawing is skipped.
@@ -24,14 +23,6 @@ struct RenderDevice {
     /// context is current afterwards. Tried once per process: a machine without
     /// the offscreen driver stays headless.
     static bool EnsureContext();
-};
-
-/// A GL object name tied to the generation it was made under.
-struct GpuName {
-    unsigned id = 0;
-    uint32_t generation = 0;
-    /// Usable in the current context.
-    bool Live() const { return id != 0 && generation == RenderDevice::Generation() && RenderDevice::HasContext(); }
 };
 
 }  // namespace eng

@@ -2,7 +2,7 @@
 // Internal to engine/render: the renderer's GL programs and their uniforms,
 // made once per graphics context.
 
-#include "engine/render/gl.h"
+#include "engine/render/internal/gl.h"
 
 namespace eng::render {
 

@@ -1,4 +1,4 @@
-#include "engine/render/gl.h"
+#include "engine/render/internal/gl.h"
 
 #include <cstdio>
 
