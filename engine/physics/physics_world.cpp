@@ -79,9 +79,6 @@ Simulation::Simulation(World* world) : owner_(world) {
     layerNames_[2] = "Ignore Raycast";
     layerNames_[4] = "Water";
     layerNames_[5] = "UI";
-    layerNames_[kShatterLayer] = "Shatter";
-    layerNames_[kDebrisLayer] = "Debris";
-    layerNames_[kPreviewLayer] = "Preview";
 }
 
 void Simulation::CreateBulletWorld() {
