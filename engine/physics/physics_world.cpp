@@ -18,8 +18,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/fixed_joint.h"
-#include "engine/physics/physics_internal.h"
-#include "engine/physics/physics_shapes.h"
+#include "engine/physics/internal/physics_internal.h"
+#include "engine/physics/internal/physics_shapes.h"
 #include "engine/physics/rigidbody.h"
 
 namespace eng {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/physics/physics_internal.h"
+#include "engine/physics/internal/physics_internal.h"
 
 namespace eng {
 
