@@ -11,8 +11,8 @@
 
 #include <filesystem>
 
-#include "engine/core/world.h"
 #include "engine/app/app_runner.h"
+#include "engine/core/world.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/offscreen_context.h"
 #include "engine/platform/offscreen_target.h"

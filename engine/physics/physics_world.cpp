@@ -8,8 +8,8 @@
 
 #include "engine/physics/physics_world.h"
 
-#include "engine/json/number_text.h"
 #include "engine/core/log.h"
+#include "engine/json/number_text.h"
 
 #include <algorithm>
 #include <cmath>

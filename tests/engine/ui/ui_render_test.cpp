@@ -3,10 +3,10 @@
 // canvases drawn inside the scene.
 
 #include "engine/platform/offscreen_context.h"
-#include "engine/render/offscreen_frame.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/offscreen_frame.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/text.h"

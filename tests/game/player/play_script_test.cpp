@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/math.h"
 #include "engine/app/app_runner.h"
+#include "engine/math/math.h"
 #include "game/shell/game_app.h"
 
 namespace game {

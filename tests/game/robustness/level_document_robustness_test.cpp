@@ -13,11 +13,11 @@
 
 #include <filesystem>
 
-#include "engine/core/scene_object.h"
 #include "engine/app/app_runner.h"
-#include "game/shell/game_app.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
+#include "game/shell/game_app.h"
 #include "game/world/base_stage.h"
 #include "game/world/obj_setting.h"
 #include "game/world/stage.h"

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "engine/app/app_runner.h"
 #include "engine/assets/resources.h"
 #include "engine/core/world.h"
-#include "engine/app/app_runner.h"
 #include "engine/store/settings_store.h"
 #include "game/player/player_base_setting.h"
 #include "game/shell/game_app.h"
