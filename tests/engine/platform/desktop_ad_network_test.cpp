@@ -1,5 +1,6 @@
 // The desktop ad network: readiness follows --ads, and callbacks and answers
-// wait for the frame's delivery instead of running inside the call.
+// wait for the frame's delivery instead of running inside the call. And the
+// tests' own back end, which the same interface serves.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/desktop_ad_network.h"
+#include "support/fake_ad_network.h"
 
 namespace {
 
@@ -109,6 +111,34 @@ TEST(DesktopAdNetworkTest, InstallReplacesAndRestoresTheDefault) {
     EXPECT_EQ(&eng::AdNetwork::Current(), &other);
     EXPECT_EQ(eng::AdNetwork::Install(nullptr), &other);
     EXPECT_EQ(&eng::AdNetwork::Current(), &desktop);
+}
+
+}  // namespace
+
+namespace {
+
+// The interface serves a second back end: the tests' fake, as the ad manager's tests use it.
+TEST(FakeAdNetworkTest, TheTestPlaysTheSdkThroughTheInstalledNetwork) {
+    testsupport::FakeAdNetwork fake;
+    eng::AdNetwork::Install(&fake);
+    eng::AdNetwork& ads = eng::AdNetwork::Current();
+    std::vector<std::string> heard;
+    eng::AdCallbacks callbacks;
+    callbacks.rewardGiven = [&](std::string_view id, std::string_view) { heard.push_back("given " + std::string(id)); };
+    ads.SetCallbacks(callbacks);
+    bool answered = false;
+    ads.QueryEuropeanUser([&](bool inEu, std::string_view) { answered = inEu; });
+    ads.ShowRewarded("reward_fever");
+
+    fake.FireRewardGiven("reward_fever");
+    fake.AnswerEuropeanUser(true);
+    fake.AnswerEuropeanUser(false);  // a second answer is not given
+    EXPECT_TRUE(heard.empty());
+    ads.DeliverPending();
+    EXPECT_EQ(heard, std::vector<std::string>{"given reward_fever"});
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(fake.calls, (std::vector<std::string>{"query european user", "show rewarded reward_fever"}));
+    eng::AdNetwork::Install(nullptr);
 }
 
 }  // namespace
