@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/platform/gl_driver_pin.h"
+
 namespace eng {
 namespace {
 
@@ -46,6 +48,7 @@ void* CreateGlContext(SDL_Window* window, std::string& error) {
         SDL_GL_DeleteContext(context);
         return nullptr;
     }
+    KeepGlDriversLoaded();
     MarkCurrent();
     return context;
 }
