@@ -14,11 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/app_runner.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/math/math.h"
-#include "engine/platform/app_options.h"
-#include "engine/platform/app_runner.h"
 #include "game/shell/game_app.h"
 
 namespace game {
@@ -57,22 +56,22 @@ PlayRun Play(const std::string& level, const std::string& script, int frames = 2
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
     std::filesystem::create_directories(dataDir, ignored);
-    eng::AppOptions options;
-    options.headless = true;
-    options.frames = frames;
-    options.playDoc = resolve(level);
-    options.input = resolve(script);
-    options.trace = true;
-    options.log = extras.log;
-    options.dataDir = dataDir.string();
+    game::CommandLine options;
+    options.app.headless = true;
+    options.app.frames = frames;
+    options.game.playDoc = resolve(level);
+    options.game.input = resolve(script);
+    options.game.trace = true;
+    options.app.log = extras.log;
+    options.app.dataDir = dataDir.string();
     const std::string dumpPath = (dataDir / "dump.json").string();
-    if (extras.dump) options.dump = dumpPath;
+    if (extras.dump) options.app.dump = dumpPath;
 
     const bool logWasOn = eng::Log::Enabled();
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     PlayRun run;
-    run.exitCode = eng::RunApp(options, MakeAppHooks());
+    run.exitCode = eng::RunApp(options.app, MakeAppHooks(options.game));
     run.errors = ::testing::internal::GetCapturedStderr();
     eng::Log::SetEnabled(logWasOn);
     std::istringstream out(::testing::internal::GetCapturedStdout());
