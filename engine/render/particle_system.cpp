@@ -77,7 +77,17 @@ int ParticleSystem::EffectiveMaxParticles() const {
     // A damaged asset must not grow a system by the billion.
     constexpr int kMaxParticlesCap = 100000;
     int n = std::clamp(maxParticles, 0, kMaxParticlesCap);
-    return Quality::Level() <= 2 ? (n + 1) / 2 : n;
+    n = Quality::Level() <= 2 ? (n + 1) / 2 : n;
+    return density_ < 1 ? DensityScaled(n) : n;
+}
+
+void ParticleSystem::SetDensity(float density) {
+    density_ = density > 0.01f ? std::min(density, 1.0f) : 0.01f;  // NaN too
+}
+
+int ParticleSystem::DensityScaled(int count) const {
+    if (count <= 0 || density_ >= 1) return count;
+    return std::max(1, static_cast<int>(std::lround(static_cast<double>(count) * density_)));
 }
 
 template <class F>
@@ -186,7 +196,7 @@ void ParticleSystem::Step(float dt) {
             delayLeft_ = 0;
         }
         time_ += h;
-        emitCarry_ += std::max(rateOverTime, 0.0f) * h;
+        emitCarry_ += std::max(rateOverTime, 0.0f) * density_ * h;
         // A hair of tolerance: 20 steps of 0.05 s at 10 per second are 10 particles,
         // not 9 and a rounding error.
         // Clamped while a float: a huge rate would make an undefined conversion.
@@ -198,7 +208,7 @@ void ParticleSystem::Step(float dt) {
                 const ParticleBurst& burst = bursts[b];
                 while (burstCycles_[b] < burst.cycles && burst.time + burstCycles_[b] * burst.interval <= time_ &&
                        burst.time <= duration) {
-                    Emit(burst.count);
+                    Emit(DensityScaled(burst.count));
                     ++burstCycles_[b];
                     // Cycles due now that cannot add a particle pass at once: two billion
                     // cycles 0 s apart must not take two billion turns of this loop.

@@ -13,6 +13,9 @@
 // space, along +z for the cone), gravity scaled by `gravityModifier`, and size
 // and colour changing linearly over its life when those modules are on.
 // The quality level caps the number of particles (levels 2 and below: half).
+// The density (SetDensity, 1 by default) thins every system at once: rates,
+// bursts and caps are multiplied by it (a burst keeps at least one particle),
+// for players who ask for a calmer screen.
 
 #include <cstdint>
 #include <vector>
@@ -100,10 +103,16 @@ public:
     const std::vector<Particle>& Particles() const { return particles_; }
     int EffectiveMaxParticles() const;
 
+    /// Fraction of particles every system emits, (0, 1]; other values are clamped.
+    static void SetDensity(float density);
+    static float Density() { return density_; }
+
     Bounds WorldBounds() const override;
     void CollectDraws(DrawList& list) override;
 
 private:
+    static inline float density_ = 1;
+    int DensityScaled(int count) const;
     enum class State { Stopped, Playing, Paused };
     void Step(float dt);
     void EmitOne();

@@ -1,5 +1,6 @@
 #include "game/audio/sound_entity.h"
 
+#include <cstdio>
 #include <iterator>
 
 #include "engine/audio/audio_clip.h"
@@ -17,6 +18,17 @@ namespace game {
 namespace {
 
 float Now() { return static_cast<float>(eng::Time::RealtimeSinceStartup()); }
+
+void LogPlay(SoundPlayRecord::Kind kind, const eng::AudioClip* clip, int effectId = -1) {
+    auto& log = SoundEntity::s_playLog;
+    if (log.size() >= SoundEntity::kPlayLogLimit) log.erase(log.begin(), log.begin() + SoundEntity::kPlayLogLimit / 2);
+    SoundPlayRecord record;
+    record.gameTime = eng::World::Current() ? eng::Time::GameTime() : 0.0;
+    record.kind = kind;
+    if (clip) record.clip = clip->Name();
+    record.effectId = effectId;
+    log.push_back(std::move(record));
+}
 
 bool StoredFlag(const char* key) { return eng::SettingsStore::Current()->GetInt(key, 0) == 1; }
 
@@ -88,6 +100,7 @@ void SoundEntity::Reflect(eng::Reflector& r) {
 void SoundEntity::ResetClassState() {
     s_instance.Reset();
     s_lastPlayingBgMusicName.clear();
+    s_playLog.clear();
     OnMuteCallback.clear();
     muteSoundEffectGetted = muteSoundEffect = false;
     muteBackgroundGetted = muteBackground = false;
@@ -117,15 +130,22 @@ void SoundEntity::PlayBackgroundMusic(eng::AudioClip* clip, float volume) {
     bg->SetClip(clip);
     bg->SetVolume(volume);
     bg->Play();
+    LogPlay(SoundPlayRecord::Kind::Music, clip);
     if (MuteBackground()) bg->SetMute(true);
 }
 
 void SoundEntity::PauseBackgroundMusic() {
-    if (eng::AudioSource* bg = BgAudioSource()) bg->Pause();
+    if (eng::AudioSource* bg = BgAudioSource()) {
+        bg->Pause();
+        LogPlay(SoundPlayRecord::Kind::MusicPause, nullptr);
+    }
 }
 
 void SoundEntity::ResumeBackgroundMusic() {
-    if (eng::AudioSource* bg = BgAudioSource()) PlayAgain(bg);
+    if (eng::AudioSource* bg = BgAudioSource()) {
+        PlayAgain(bg);
+        LogPlay(SoundPlayRecord::Kind::MusicResume, nullptr);
+    }
 }
 
 eng::AudioSource* SoundEntity::BgAudioSource() { return s_instance ? s_instance->m_bgAudioSource.Get() : nullptr; }
@@ -167,7 +187,10 @@ void SoundEntity::PlayEffectOneShot(eng::AudioClip* clip, float volume) {
         eng::Log::Warning("SoundEntity: PlayEffectOneShot without a clip");
         return;
     }
-    if (eng::AudioSource* bg = BgAudioSource()) bg->PlayOneShot(clip, volume);
+    if (eng::AudioSource* bg = BgAudioSource()) {
+        bg->PlayOneShot(clip, volume);
+        LogPlay(SoundPlayRecord::Kind::OneShot, clip);
+    }
 }
 
 void SoundEntity::StopEffect(int effectId) {
@@ -237,7 +260,18 @@ int SoundEntity::PlayNewEffect(eng::AudioClip* clip, bool loop, float volume, fl
     source->SetVolume(volume);
     source->Play(delay);
     m_allEffectDict[info.KeyEffectId] = info;
+    LogPlay(SoundPlayRecord::Kind::Effect, clip, info.KeyEffectId);
     return info.KeyEffectId;
+}
+
+std::string SoundEntity::PlayLogLine(const SoundPlayRecord& record) {
+    static constexpr const char* kKinds[] = {"music", "effect", "oneshot", "music-pause", "music-resume"};
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "sound %.3f %s", record.gameTime, kKinds[static_cast<int>(record.kind)]);
+    std::string line = buffer;
+    if (!record.clip.empty()) line += " " + record.clip;
+    if (record.effectId >= 0) line += " " + std::to_string(record.effectId);
+    return line;
 }
 
 // ---- stopping and clean-up --------------------------------------------------

@@ -55,6 +55,19 @@ struct PlayingEffectInfo {
     bool IsPause = false;
 };
 
+/// One start (or pause, resume) the sound player made: what the game asked for,
+/// seen where it reaches the audio sources.
+struct SoundPlayRecord {
+    enum class Kind { Music, Effect, OneShot, MusicPause, MusicResume };
+    /// Scaled game time (Time::GameTime) of the request, seconds.
+    double gameTime = 0;
+    Kind kind = Kind::Effect;
+    /// The clip's name ("sling"); empty for pause and resume.
+    std::string clip;
+    /// The effect id, or -1 (music, one-shots, pause, resume).
+    int effectId = -1;
+};
+
 class SoundEntity : public eng::Behaviour {
     ENG_TYPE(SoundEntity)
 public:
@@ -146,6 +159,14 @@ public:
 
     static void RemoveAudioListener();
     static void CreateAudioListener();
+
+    // ---- the play log: which clip played when, for --sound-log and tests ----
+    /// Oldest first. Holds the latest kPlayLogLimit records at most (older halves
+    /// are dropped as it fills). Cleared by ResetClassState.
+    static inline std::vector<SoundPlayRecord> s_playLog;
+    static constexpr size_t kPlayLogLimit = 4096;
+    /// "sound 1.234 effect sling 1025" (time, kind, clip, id when one was given).
+    static std::string PlayLogLine(const SoundPlayRecord& record);
 
     // ---- instance operations (on s_instance) ----
     int PlayNewEffect(eng::AudioClip* clip, bool loop, float volume, float delay);

@@ -28,8 +28,11 @@ std::vector<std::string> Split(const std::string& text, char sep) {
     }
 }
 
-// One of the ":"-separated clip names, uniformly at random.
+// One of the ":"-separated clip names, uniformly at random. A single name draws
+// no number: the game's random sequence (glass cuts, pull jitter) must not depend
+// on whether a sound played, or a muted game would play differently.
 std::string PickName(const std::string& names) {
+    if (names.find(':') == std::string::npos) return names;
     std::vector<std::string> parts = Split(names, ':');
     return parts[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(parts.size())))];
 }
@@ -43,6 +46,7 @@ bool Voice::GetMusic() { return SwitchOn(music); }
 bool Voice::GetVration() { return SwitchOn(vibrate); }
 
 void Voice::SetVoice(bool able) { eng::SettingsStore::Current()->SetInt(voice, able ? 1 : 0); }
+void Voice::SetVration(bool able) { eng::SettingsStore::Current()->SetInt(vibrate, able ? 1 : 0); }
 
 void Voice::SetMusic(bool able, bool DoMusic) {
     eng::SettingsStore::Current()->SetInt(music, able ? 1 : 0);

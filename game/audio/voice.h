@@ -8,7 +8,7 @@
 // Switches (settings store, int flags, 1 = on, absent = on), read on every call:
 //   "GameSetting_voice"    sound effects     GetVoice / SetVoice
 //   "GameSetting_music"    music             GetMusic / SetMusic
-//   "GameSetting_vibrate"  vibration         GetVration (nothing writes it)
+//   "GameSetting_vibrate"  vibration         GetVration / SetVration (the settings panel)
 // They are independent of the sound player's own mute keys.
 //
 // Failures return -1 (or do nothing) after one log line, never more.
@@ -83,6 +83,8 @@ public:
 
     // ---- vibration ----
     static bool GetVration();
+    /// Writes 1 or 0 to "GameSetting_vibrate".
+    static void SetVration(bool able);
     /// A short vibration through the native bridge (StartShock(50, 1)) unless
     /// vibration is off. `strength` does not reach the bridge: every vibration is
     /// the same.

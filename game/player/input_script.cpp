@@ -11,6 +11,9 @@
 #include "engine/core/format.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
+#include "game/audio/sound_entity.h"
+#include "game/ui/fps_counter.h"
+#include "game/player/input_record.h"
 #include "game/player/player_ball.h"
 #include "game/shell/game_options.h"
 #include "game/world/stage.h"
@@ -43,8 +46,18 @@ const char* StateName(GameState state) {
 
 struct PlayTools {
     std::unique_ptr<InputScriptPlayer> player;
+    std::unique_ptr<InputRecorder> recorder;
+    std::string recordPath;
+    std::string soundLogPath;
     bool trace = false;
 };
+
+bool WriteSoundLog(const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (const SoundPlayRecord& record : SoundEntity::s_playLog) out << SoundEntity::PlayLogLine(record) << '\n';
+    out.flush();
+    return static_cast<bool>(out);
+}
 
 PlayTools& Tools() {
     static PlayTools tools;
@@ -151,6 +164,9 @@ bool StartPlayTools(eng::World& world, const GameOptions& options, std::string& 
             error = options.input + ": " + parseError;
             return false;
         }
+        // A recording made in another window size presses the same places of this one.
+        eng::Vec2 recorded;
+        if (ReadScriptWindowSize(text.str(), recorded)) ScaleScriptToWindow(events, recorded, CurrentWindowSize());
         tools.player = std::make_unique<InputScriptPlayer>(std::move(events));
         tools.player->InjectDue(world.GetClock().time);
     }
@@ -158,15 +174,31 @@ bool StartPlayTools(eng::World& world, const GameOptions& options, std::string& 
         tools.trace = true;
         world.GetOrCreateSystem<BallTracer>();
     }
+    if (!options.record.empty()) {
+        tools.recordPath = options.record;
+        tools.recorder = std::make_unique<InputRecorder>(world.GetClock().time);
+    }
+    tools.soundLogPath = options.soundLog;
+    if (options.fps) FpsCounter::Show();
     return true;
 }
 
 void PlayToolsAfterFrame(eng::World& world) {
-    if (InputScriptPlayer* player = Tools().player.get()) player->InjectDue(world.GetClock().time);
+    PlayTools& tools = Tools();
+    if (InputRecorder* recorder = tools.recorder.get()) recorder->RecordFrame(eng::Input::FramePointerEvents(), world.GetClock().time);
+    if (InputScriptPlayer* player = tools.player.get()) player->InjectDue(world.GetClock().time);
 }
 
 void FinishPlayTools(eng::World& world) {
-    if (!Tools().trace) return;
+    PlayTools& tools = Tools();
+    if (InputRecorder* recorder = tools.recorder.get()) {
+        std::string error;
+        if (!recorder->Write(tools.recordPath, error)) std::fprintf(stderr, "corvelle: %s\n", error.c_str());
+    }
+    if (!tools.soundLogPath.empty() && !WriteSoundLog(tools.soundLogPath)) {
+        std::fprintf(stderr, "corvelle: cannot write the sound log %s\n", tools.soundLogPath.c_str());
+    }
+    if (!tools.trace) return;
     std::fputs(FinalStateLine().c_str(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);

@@ -19,6 +19,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/trail_renderer.h"
+#include "game/audio/game_sounds.h"
 #include "game/player/nail.h"
 #include "game/player/player_base_setting.h"
 #include "game/player/player_feedback.h"
@@ -265,6 +266,7 @@ void PlayerBall::Insertion() {
     const float amplitude = maxFouce > 0 ? 1.2f * std::min(1.0f, std::abs(arrivalSpeed) / maxFouce) : 1.2f;
     fixedShake = eng::Vec2(0, amplitude);
     Vibrate();
+    PlayGameSound(GameSound::Pin);
 }
 
 void PlayerBall::SetTrailEnabled(bool on) {

@@ -136,6 +136,10 @@ public:
     /// e^(-x) × sin(16 x) × y: a decaying oscillation.
     static float GetInterpolation(float x, float y);
 
+    /// Drops a pull in progress without launching (the game pauses): the model goes
+    /// back, and the release of that press, whenever it arrives, is ignored.
+    void CancelPull();
+
     /// The finish flight into the finish node (subscribed to the stage's success event).
     void Success();
     /// The ball breaks on a deadly object: the death effect plays where it is and
@@ -170,6 +174,7 @@ private:
     /// A displacement in world directions expressed in the ball's local axes.
     eng::Vec3 ToBallLocal(const eng::Vec3& v) const;
     float returnPull_ = 0;  // the pull handed to the pin while the model returns
+    bool pullCancelled_ = false;  // CancelPull: the current press launches nothing
     void SubscribeTouch();
     eng::Ref<UiPointerEvent> touchRelay_;
     uint64_t touchListeners_[3] = {};  // down, up, drag on touchRelay_

@@ -10,6 +10,7 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/physics.h"
 #include "engine/tween/tween.h"
+#include "game/audio/game_sounds.h"
 #include "game/player/nail.h"
 #include "game/player/player_ball.h"
 #include "game/progress/skins_config.h"
@@ -44,6 +45,7 @@ void PlayerBall::OnCollisionEnter(const eng::Collision& collision) {
 
 void PlayerBall::OnTriggerEnter(eng::Collider* other) {
     if (!other || !other->CompareTag("Water")) return;
+    PlayGameSound(GameSound::Water);
     if (eng::SceneObject* splash = SpawnEffect(kSplashEffectPath, nullptr, mTrans->Position() - eng::Vec3(0, 0.5f, 0))) {
         eng::Destroy(splash, kSplashLife);
     }

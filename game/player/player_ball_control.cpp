@@ -7,14 +7,17 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/tween/tween.h"
+#include "game/audio/game_sounds.h"
 #include "game/player/camera_controller.h"
 #include "game/player/nail.h"
 #include "game/player/player_ball.h"
 #include "game/player/player_base_setting.h"
 #include "game/player/player_feedback.h"
+#include "game/shell/calm_mode.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_pointer_event.h"
 #include "game/world/stage.h"
@@ -72,6 +75,7 @@ void PlayerBall::OnDestroy() {
 }
 
 void PlayerBall::OnPointerDown(const eng::Vec2& screenPosition) {
+    pullCancelled_ = false;
     startY = screenPosition.y;
     canLaunch = false;
     shouldMove = 0;
@@ -85,6 +89,7 @@ void PlayerBall::OnPointerDown(const eng::Vec2& screenPosition) {
 }
 
 void PlayerBall::OnDrag(const eng::Vec2& screenPosition) {
+    if (pullCancelled_) return;
     isDrag = true;
     if (!isFixed) return;
     const PlayerBaseSetting& s = *PlayerBaseSetting::inst();
@@ -108,6 +113,10 @@ void PlayerBall::OnDrag(const eng::Vec2& screenPosition) {
 
 void PlayerBall::OnPointerUp(const eng::Vec2& screenPosition) {
     isDrag = false;
+    if (pullCancelled_) {
+        pullCancelled_ = false;
+        return;
+    }
     if (!isFixed || !mode) return;
     const PlayerBaseSetting& s = *PlayerBaseSetting::inst();
 
@@ -151,6 +160,14 @@ void PlayerBall::DropPull() {
     RequestFieldView(0);
 }
 
+void PlayerBall::CancelPull() {
+    // Only a press still held has a pull to lose; a release already under way
+    // (the model springing back) launches as it would have.
+    if (!isDrag && !eng::Input::PointerHeld()) return;
+    pullCancelled_ = true;
+    DropPull();
+}
+
 void PlayerBall::Launch() {
     if (!canLaunch) return;
     const PlayerBaseSetting& s = *PlayerBaseSetting::inst();
@@ -162,6 +179,7 @@ void PlayerBall::Launch() {
         joint.Reset();
     }
     Vibrate();
+    PlayGameSound(GameSound::Launch);
 
     const bool buffed = isSpeedUp == 1;
     rig->SetVelocity(eng::Vec3(0, s.DisToFouce(-shouldMove, buffed), 0));
@@ -175,6 +193,7 @@ void PlayerBall::Launch() {
 void PlayerBall::AddBuffe() {
     if (isSpeedUp == 1) return;
     isSpeedUp = 1;
+    PlayGameSound(GameSound::FeverBoost);
     if (collider) collider->SetTrigger(true);
     if (effect) effect->SetActive(true);
     if (trailEffect) trailEffect->SetActive(false);
@@ -201,9 +220,12 @@ void PlayerBall::Update() {
         const float d = s.BallFouceMoveDis;
         const float g = s.ShakeThreshold();
         const float a = d - g > 0 ? std::max(-shouldMove - g, 0.0f) / (d - g) : 0.0f;
+        // Calm mode keeps the pull still, yet draws the same numbers: the game's
+        // random sequence must not depend on a comfort switch.
         const int b = eng::Random::Range(-1, 1);
         const int c = eng::Random::Range(-1, 1);
-        const eng::Vec3 moved = actualMove + eng::Vec3(a * b * kShakeStep, 0, a * c * kShakeStep);
+        const float jitter = CalmMode::On() ? 0.0f : a * kShakeStep;
+        const eng::Vec3 moved = actualMove + eng::Vec3(jitter * b, 0, jitter * c);
         if (nail) nail->Refresh(moved, shouldMove);
         if (mode) mode->SetLocalPosition(ToBallLocal(moved));
     } else if (isFixed && !isDrag && !canLaunch) {

@@ -6,15 +6,29 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/desktop_ad_network.h"
+#include "engine/core/scene_object.h"
+#include "game/audio/game_sounds.h"
+#include "game/audio/sound_entity.h"
 #include "game/player/input_script.h"
 #include "game/player/play_doc_player.h"
 #include "game/progress/user_data.h"
+#include "game/shell/calm_mode.h"
 #include "game/shell/init_scene.h"
 #include "game/world/play_doc.h"
 
 namespace game {
 
 namespace {
+
+void StartTestPlaySound() {
+    if (!SoundEntity::s_instance) {
+        eng::SceneObject* player = eng::SceneObject::Create("SoundPlayer");
+        player->MarkDontDestroyOnLoad();
+        player->AddComponent<SoundEntity>();
+    }
+    CalmMode::Apply();
+    StartGameMusic();
+}
 
 // --input and --trace, in any run.
 bool StartTools(eng::World& world, const GameOptions& options) {
@@ -54,6 +68,8 @@ eng::AppHooks MakeAppHooks(const GameOptions& game) {
                 std::fprintf(stderr, "corvelle: %s\n", error.c_str());
                 return false;
             }
+            // Boot's sound player is skipped with boot: a test-play sounds like the game.
+            StartTestPlaySound();
             return StartTools(world, game);
         }
         const char* first = game.editor ? "EditorScene" : "Boot";

@@ -33,6 +33,11 @@ std::vector<eng::CommandOption> GameCommandOptions(GameOptions& into) {
     options.push_back(std::move(level));
     options.push_back(eng::TextOption("--input", "FILE", "timed pointer events (\"0.50 down 270 700\")",
                                       "--input needs a file", into.input));
+    options.push_back(eng::TextOption("--record", "FILE", "write the run's pointer input as a script for --input",
+                                      "--record needs a file", into.record));
+    options.push_back(eng::TextOption("--sound-log", "FILE", "write every sound the game plays, with its game time",
+                                      "--sound-log needs a file", into.soundLog));
+    options.push_back(eng::FlagOption("--fps", "show frames per second and the frame time in a corner", into.fps));
     options.push_back(eng::FlagOption("--trace", "print the ball and game state every fixed step", into.trace));
     eng::CommandOption ads;
     ads.name = "--ads";

@@ -16,6 +16,9 @@ struct GameOptions {
     std::string playDoc;          // --play-doc FILE
     std::optional<int> level;     // --level N
     std::string input;            // --input FILE
+    std::string record;           // --record FILE
+    std::string soundLog;         // --sound-log FILE
+    bool fps = false;             // --fps
     bool trace = false;           // --trace
     std::string ads;              // --ads always|never|random ("": the default, always)
 };

@@ -1,5 +1,6 @@
 #pragma once
-// MainScene: marker component of the scene where the game runs.
+// MainScene: marker component of the scene where the game runs. Its first frame
+// starts the background music (when the player's music switch is on).
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -13,6 +14,7 @@ public:
     static inline eng::Ref<MainScene> inst;
 
     void Awake() override { inst = this; }
+    void Start() override;
 };
 
 }  // namespace game

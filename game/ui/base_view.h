@@ -47,6 +47,11 @@ public:
         return Utils::Find<T>(parent, namePath);
     }
 
+    /// The back key (Escape, a phone's back button) while this view is the top
+    /// one: true when the view handled it (closed itself, say). Views that stay
+    /// (the in-game window) keep this default and answer false.
+    virtual bool OnBack() { return false; }
+
     /// Tall screens (height / width above 2.1): lowers the view's top edge by 88
     /// UI units, clearing a notch; the right edge stays on its anchor.
     void OpeniPhoneX();

@@ -24,6 +24,18 @@ std::vector<StringsConfig> StringsConfig::MakeRows() {
         Row("@GotIt", "GOT IT"),
         Row("@UnlockChapter_1", "You should collect"),
         Row("@UnlockChapter_2", "to unlock the chapter."),
+        // Settings panel and pause overlay.
+        Row("@Settings", "SETTINGS"),
+        Row("@SoundEffects", "Sound effects"),
+        Row("@Music", "Music"),
+        Row("@Vibration", "Vibration"),
+        Row("@CalmMode", "Calm mode"),
+        Row("@CalmModeHint", "No shaking, flashes or vibration; fewer particles"),
+        Row("@Done", "DONE"),
+        Row("@Paused", "PAUSED"),
+        Row("@TapToResume", "TAP TO RESUME"),
+        Row("@Replay", "REPLAY"),
+        Row("@ReplayBanner", "REPLAY - nothing is awarded"),
         Row("Lv", "{0}级"),
         Row("Cultivate_1", "士兵培养"),
     };

@@ -28,7 +28,7 @@
 namespace {
 
 // Clip names the game's code plays by name, outside the sound table.
-const std::vector<std::string> kCodeClipNames = {};
+const std::vector<std::string> kCodeClipNames = {"glass"};
 
 std::vector<std::string> Split(const std::string& text, char sep) {
     std::vector<std::string> parts;
@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
     for (const synth::Recipe& r : synth::Recipes()) {
         if (!only.empty() && !only.count(r.name)) continue;
         synth::Buffer sound = r.make(rate);
+        sound.Normalise(r.peak);
         std::vector<unsigned char> wav = synth::EncodeWav(sound.Samples(), rate);
         std::string path = (std::filesystem::path(outDir) / (std::string(r.name) + ".wav")).string();
         std::string error;

@@ -4,19 +4,20 @@ namespace synth {
 
 const std::vector<Recipe>& Recipes() {
     static const std::vector<Recipe> all = {
-        {"button", "a short UI click", &MakeButton},
-        {"bg", "the background music loop (16 s, seamless)", &MakeBackgroundMusic},
-        {"boom", "a wooden crate bursting with a deep thump", &MakeBoom},
-        {"portal", "a rising, shimmering warp", &MakePortal},
-        {"cheer", "a cheering crowd with claps", &MakeCheer},
-        {"pop", "a bubble pop", &MakePop},
-        {"star", "a sparkling arpeggio of high bells", &MakeStar},
-        {"intowater", "a splash into water with bubbles", &MakeIntoWater},
-        {"award", "a coin ding with sparkles", &MakeAward},
-        {"plate", "glass breaking", &MakePlate},
-        {"sling", "a slingshot twang and whoosh", &MakeSling},
-        {"spring", "a spring boing", &MakeSpring},
-        {"turning", "a turning ratchet", &MakeTurning},
+        {"button", "a short UI click", &MakeButton, 0.2f},
+        {"bg", "the background music loop (16 s, seamless)", &MakeBackgroundMusic, kMusicPeak},
+        {"boom", "a wooden crate bursting with a deep thump", &MakeBoom, kEffectPeak},
+        {"portal", "a rising, shimmering warp", &MakePortal, 0.2f},
+        {"cheer", "a cheering crowd with claps", &MakeCheer, kEffectPeak},
+        {"pop", "a bubble pop", &MakePop, 0.22f},
+        {"star", "a sparkling arpeggio of high bells", &MakeStar, 0.2f},
+        {"intowater", "a splash into water with bubbles", &MakeIntoWater, 0.22f},
+        {"award", "a coin ding with sparkles", &MakeAward, 0.22f},
+        {"plate", "a pin driven into a board: a metal tick and a short knock", &MakePlate, 0.22f},
+        {"glass", "glass breaking", &MakeGlass, kEffectPeak},
+        {"sling", "a slingshot twang and whoosh", &MakeSling, 0.22f},
+        {"spring", "a spring boing", &MakeSpring, 0.2f},
+        {"turning", "a turning ratchet", &MakeTurning, 0.16f},
     };
     return all;
 }

@@ -13,7 +13,16 @@ struct Recipe {
     const char* name;        ///< clip name: the file is <name>.wav
     const char* sound;       ///< what it sounds like
     Buffer (*make)(int rate);
+    /// The peak the clip is written at. The levels leave the mix its headroom: the
+    /// music and any three effects sounding at once stay below full scale
+    /// (kMusicPeak + 3 * kEffectPeak < 1), so the mixer never clips.
+    float peak;
 };
+
+/// Peak of the background music.
+constexpr float kMusicPeak = 0.2f;
+/// Peak of the loudest effects; quieter ones sit below it.
+constexpr float kEffectPeak = 0.24f;
 
 /// Every recipe, in a fixed order.
 const std::vector<Recipe>& Recipes();
@@ -37,6 +46,7 @@ Buffer MakeStar(int rate);
 Buffer MakeIntoWater(int rate);
 Buffer MakeAward(int rate);
 Buffer MakePlate(int rate);
+Buffer MakeGlass(int rate);
 Buffer MakeSling(int rate);
 Buffer MakeSpring(int rate);
 Buffer MakeTurning(int rate);

@@ -83,7 +83,7 @@ Buffer MakeIntoWater(int rate) {
 }
 
 // Glass breaking: a sharp crack, a bright crash and many ringing shards.
-Buffer MakePlate(int rate) {
+Buffer MakeGlass(int rate) {
     Buffer b(rate, 1.2);
     Rng rng = Rng::ForName("plate");
     Biquad crash;
@@ -177,6 +177,33 @@ Buffer MakeTurning(int rate) {
     AddVoice(b, 0, length, [&](double s) { return 0.6 * whir.Process(rng.Noise()) * (0.6 + 0.4 * wobble.Sine(22)) * Hump(s, length); });
     b.Normalise(0.8f);
     b.FadeEdges(0.001, 0.1);
+    return b;
+}
+
+}  // namespace synth
+
+namespace synth {
+
+// The pin going in: a bright metal tick, a short knock of the board it enters and
+// a faint ring of the pin, all over in a third of a second so that pinning, the
+// most frequent sound of a level, never smears into the next launch.
+Buffer MakePlate(int rate) {
+    const double length = 0.32;
+    Buffer b(rate, length);
+    Rng rng = Rng::ForName("pin");
+    Biquad tick;
+    tick.HighPass(rate, 4000, 0.8);
+    Biquad knock;
+    knock.BandPass(rate, 520, 1.6);
+    Phase ring(rate), body(rate);
+    AddVoice(b, 0, length, [&](double t) {
+        double metal = tick.Process(rng.Noise()) * Decay(t, 0.0018);
+        double wood = knock.Process(rng.Noise()) * AttackDecay(t, 0.0008, 0.018) * 2.2;
+        double thud = body.Sine(150 + 90 * Decay(t, 0.015)) * AttackDecay(t, 0.001, 0.03) * 0.8;
+        double pin = (ring.Sine(2350) * 0.22) * AttackDecay(t, 0.0015, 0.07);
+        return metal + wood + thud + pin;
+    });
+    b.FadeEdges(0.0003, 0.05);
     return b;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/physics/collision.h"
 #include "engine/render/renderer.h"
 #include "engine/split/world_uv_mapper.h"
+#include "game/audio/game_sounds.h"
 #include "game/player/player_ball.h"
 #include "game/world/objects/shatter_obj.h"
 #include "game/world/stage.h"
@@ -17,6 +18,8 @@ namespace {
 // Impulse per unit of the piece's offset from the block centre.
 constexpr float kPieceImpulse = 40;
 constexpr float kPieceSpin = 10;
+// A throw-back slower than this is the ball settling against a rim, not a bounce.
+constexpr float kSpringSoundSpeed = 1;
 }  // namespace
 
 void ThrowBallDown(eng::Rigidbody* ball) {
@@ -26,6 +29,7 @@ void ThrowBallDown(eng::Rigidbody* ball) {
 
 void ThrowBallDown(eng::Rigidbody* ball, float speed) {
     if (!ball) return;
+    if (speed > kSpringSoundSpeed) PlayGameSound(GameSound::Spring);
     ball->SetVelocity(eng::Vec3(0, -0.8f * speed, 0));
 }
 
@@ -64,6 +68,7 @@ void GlassBlock::OnTriggerEnter(eng::Collider* other) {
 }
 
 void GlassBlock::Shatter() {
+    PlayGameSound(GameSound::GlassBreak);
     eng::SceneObject* self = GetSceneObject();
     auto* shatter = self->AddComponent<ShatterObj>();
     shatter->SetCuts(eng::Random::Range(3, 5));

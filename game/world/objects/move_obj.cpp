@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/json/number_text.h"
 #include "engine/physics/collider.h"
+#include "game/audio/game_sounds.h"
 #include "game/progress/user_data.h"
 #include "game/world/level_document.h"
 #include "game/world/stage.h"
@@ -69,6 +70,7 @@ void MoveObj::OnTriggerEnter(eng::Collider* other) {
     eng::Destroy(self);
     if (self->Name() == kCoinName) {
         SpawnEffect(kCoinFlashPath, GetTransform()->Position());
+        PlayGameSound(GameSound::Coin);
         UserData::Inst().AddMoney(1);
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/tween/tween.h"
+#include "game/audio/game_sounds.h"
 #include "game/player/player_ball.h"
 
 namespace game {
@@ -38,6 +39,7 @@ void PopupObj::OnTriggerExit(eng::Collider* other) {
 }
 
 void PopupObj::PopUp() {
+    PlayGameSound(GameSound::Popup);
     line->GetSceneObject()->SetActive(false);
     if (colliderCube) colliderCube->GetSceneObject()->SetActive(true);
     eng::Transform* c = cube.Get();

@@ -1,6 +1,7 @@
 #include "game/world/objects/target_obj.h"
 
 #include "engine/core/type_registry.h"
+#include "game/audio/game_sounds.h"
 #include "game/player/player_ball.h"
 #include "game/player/player_base_setting.h"
 #include "game/world/world_links.h"
@@ -23,6 +24,8 @@ int TargetObj::RingAt(const eng::Vec3& fixedPos) const {
 
 bool TargetObj::OnFixed(const eng::Vec3& fixedPos) {
     if (const int ring = RingAt(fixedPos)) {
+        // A bull's-eye sounds as the boost it arms (PlayerBall::AddBuffe).
+        if (ring != 1) PlayGameSound(GameSound::TargetRing);
         if (ring == 1) {
             if (PlayerBall* ball = PlayerBall::inst.Get()) {
                 ball->AddBuffe();

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "game/audio/game_sounds.h"
 #include "game/player/player_ball.h"
 #include "game/player/player_base_setting.h"
 #include "game/world/objects/collider_trigger.h"
@@ -35,6 +36,7 @@ void Torus::Break(const std::string& tag) {
     for (eng::Collider* c : colliders) c->SetEnabled(false);
     if (tag != "Player" || broken_) return;
     broken_ = true;
+    PlayGameSound(GameSound::RingBreak);
     if (auto* animation = self->GetComponent<eng::Animation>()) animation->Play();
     eng::Destroy(self, kBreakDelay);
     SpawnEffect(kBreakFlashPath, GetTransform()->Position());

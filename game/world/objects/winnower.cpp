@@ -2,6 +2,8 @@
 
 #include "engine/core/time.h"
 #include "engine/core/type_registry.h"
+#include "engine/physics/collision.h"
+#include "game/audio/game_sounds.h"
 #include "game/world/level_document.h"
 #include "game/world/stage.h"
 
@@ -26,6 +28,11 @@ std::string Winnower::Serialize() {
 void Winnower::FixedUpdate() {
     if (!Stage::CurWorldInst) return;
     GetTransform()->RotateWorld(eng::Vec3(0, 0, 1), speed * eng::Time::FixedDeltaTime());
+}
+
+void Winnower::OnCollisionEnter(const eng::Collision& collision) {
+    if (!collision.sceneObject || !collision.sceneObject->CompareTag("Player")) return;
+    PlayGameSound(GameSound::Fan);
 }
 
 }  // namespace game

@@ -15,6 +15,8 @@ public:
     /// The base record body, then "speed".
     std::string Serialize() override;
     void FixedUpdate() override;
+    /// The ball bumping into a blade sets the fan's ratchet going.
+    void OnCollisionEnter(const eng::Collision& collision) override;
 
     void Reflect(eng::Reflector& r) override;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
+#include "game/audio/game_sounds.h"
 #include "game/world/objects/glass_block.h"
 #include "game/world/objects/shatter_obj.h"
 #include "game/world/stage.h"
@@ -12,6 +13,7 @@ namespace game {
 bool WoodenBox::OnFixed(const eng::Vec3& fixedPos) {
     eng::SceneObject* self = GetSceneObject();
     if (self->IsDestroying()) return false;
+    PlayGameSound(GameSound::BoxBreak);
     if (Stage* stage = Stage::CurWorldInst.Get(); stage && stage->terminusTrans) {
         stage->MoveTerminus(GetTransform()->LocalScale().y);
     }
