@@ -7,6 +7,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/store/settings_store.h"
+#include "game/player/replay_store.h"
 #include "game/progress/skins_config.h"
 #include "game/shell/level_config.h"
 #include "game/world/level_pack.h"
@@ -65,6 +66,7 @@ int ClampToInt(int64_t v) {
 }  // namespace
 
 void UserData::SetMoney(int v) {
+    if (ReplaySession::IsReplaying()) return;  // a replay changes no progress
     int old = money;
     money = v;
     Store().SetInt(kMoneyKey, v);
@@ -78,10 +80,14 @@ int UserData::feverCount() const {
     return Store().GetInt(kFeverCountKey, 3);
 }
 
-void UserData::SetFeverCount(int v) { Store().SetInt(kFeverCountKey, v); }
+void UserData::SetFeverCount(int v) {
+    if (!ReplaySession::IsReplaying()) Store().SetInt(kFeverCountKey, v);
+}
 
 int UserData::latelyLevel() { return Store().GetInt(kLatelyLevelKey, 1); }
-void UserData::SetLatelyLevel(int v) { Store().SetInt(kLatelyLevelKey, v); }
+void UserData::SetLatelyLevel(int v) {
+    if (!ReplaySession::IsReplaying()) Store().SetInt(kLatelyLevelKey, v);
+}
 
 std::string UserData::UsedSkinKey() { return Store().GetString(kUsedSkinKeyKey, kFirstSkinKey); }
 void UserData::SetUsedSkinKey(std::string_view key) { Store().SetString(kUsedSkinKeyKey, key); }
@@ -124,6 +130,7 @@ int UserData::BestScore() {
 }
 
 void UserData::SetBestScore(int v) {
+    if (ReplaySession::IsReplaying()) return;
     if (v <= BestScore()) return;
     bestScore = v;
     Store().SetInt(kBestScoreKey, v);

@@ -1,6 +1,7 @@
 #include "game/services/analytics.h"
 
 #include "engine/platform/analytics_backend.h"
+#include "game/player/replay_store.h"
 
 namespace game {
 
@@ -21,6 +22,7 @@ void AnalyticsEventHelper::Init(std::string_view iosAppId, std::string_view andr
 void AnalyticsEventHelper::TrackEvent(std::string_view eventName) { TrackEvent(eventName, Parameters{}); }
 
 void AnalyticsEventHelper::TrackEvent(std::string_view eventName, const Parameters& parameters) {
+    if (ReplaySession::IsReplaying()) return;  // a replay sends nothing
     eng::AnalyticsBackend::Current().Send(eventName, parameters);
 }
 

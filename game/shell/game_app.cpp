@@ -54,6 +54,7 @@ eng::AppHooks MakeAppHooks(const GameOptions& game) {
     hooks.info = GameAppInfo();
     hooks.start = [&game](eng::World& world, const eng::AppOptions& options) {
         InitScene::keepLog = options.log;
+        SoundEntity::s_playLog.clear();  // --sound-log tells of this run only
         ApplyAdAvailability(game);
         if (!game.playDoc.empty()) {
             // Test-play skips boot, which is what switches the log off in the game;

@@ -1,14 +1,36 @@
 #include "game/shell/main_scene.h"
 
 #include "engine/core/type_registry.h"
+#include "engine/input/input.h"
+#include "engine/platform/event_hooks.h"
 #include "game/audio/game_sounds.h"
 #include "game/shell/calm_mode.h"
+#include "game/ui/back_key.h"
+#include "game/ui/comfort_bar.h"
+#include "game/ui/pause_view.h"
 
 namespace game {
 
 void MainScene::Start() {
     CalmMode::Apply();
     StartGameMusic();
+    ComfortBar::Show();
+    // The window loop has stopped running frames when this is heard; the overlay
+    // is what the player finds on coming back.
+    pauseListener_ = eng::PlatformEvents::AddPauseHandler([](bool paused) {
+        if (paused) PauseView::Show();
+    });
+    listening_ = true;
+}
+
+void MainScene::Update() {
+    if (eng::Input::KeyDown(eng::Key::Escape)) HandleBackKey();
+}
+
+void MainScene::OnDestroy() {
+    if (listening_) eng::PlatformEvents::RemovePauseHandler(pauseListener_);
+    listening_ = false;
+    if (inst.Get() == this) inst.Reset();
 }
 
 }  // namespace game

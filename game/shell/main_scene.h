@@ -1,8 +1,12 @@
 #pragma once
 // MainScene: marker component of the scene where the game runs. Its first frame
-// starts the background music (when the player's music switch is on).
+// starts the background music (when the player's music switch is on), applies
+// calm mode and opens the gear corner. While it lives, the window losing focus
+// opens the pause overlay and the back key (Escape) closes the top window or
+// pauses.
 
 #include "engine/core/component.h"
+#include "engine/core/listener_list.h"
 #include "engine/core/ref.h"
 
 namespace game {
@@ -15,6 +19,12 @@ public:
 
     void Awake() override { inst = this; }
     void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    eng::ListenerId pauseListener_{};
+    bool listening_ = false;
 };
 
 }  // namespace game

@@ -24,7 +24,10 @@ std::vector<StringsConfig> StringsConfig::MakeRows() {
         Row("@GotIt", "GOT IT"),
         Row("@UnlockChapter_1", "You should collect"),
         Row("@UnlockChapter_2", "to unlock the chapter."),
-        // Settings panel and pause overlay.
+        Row("Lv", "{0}级"),
+        Row("Cultivate_1", "士兵培养"),
+        // The settings panel, the pause overlay and replays (after the base rows,
+        // which keep their places).
         Row("@Settings", "SETTINGS"),
         Row("@SoundEffects", "Sound effects"),
         Row("@Music", "Music"),
@@ -36,8 +39,6 @@ std::vector<StringsConfig> StringsConfig::MakeRows() {
         Row("@TapToResume", "TAP TO RESUME"),
         Row("@Replay", "REPLAY"),
         Row("@ReplayBanner", "REPLAY - nothing is awarded"),
-        Row("Lv", "{0}级"),
-        Row("Cultivate_1", "士兵培养"),
     };
 }
 

@@ -89,9 +89,14 @@ TEST(SoundConfig, KeysAreGroupsAndNamesWithOnlyTheMusicLooping) {
 TEST(StringsConfig, TextsFormatWithTheirArguments) {
     using game::StringsConfig;
     const auto& rows = StringsConfig::Dic();
-    ASSERT_EQ(rows.size(), 12u);
+    // The twelve base rows come first, in their order; the screens' own rows follow.
+    ASSERT_GE(rows.size(), 12u);
     EXPECT_EQ(rows[0].key, "@level");
     EXPECT_EQ(rows[11].key, "Cultivate_1");
+    for (size_t i = 12; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].key.rfind('@', 0), 0u) << rows[i].key << ": template labels are named \"@Key\"";
+        EXPECT_FALSE(rows[i].text.empty()) << rows[i].key;
+    }
     const StringsConfig* level = StringsConfig::Tem("@level");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->text, "LEVEL {0}");

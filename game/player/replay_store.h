@@ -1,0 +1,60 @@
+#pragma once
+// Replays of winning runs. The game keeps the last winning run of each level as
+// a recording (input_record.h) in the data folder, "replays/level_<N>.txt", and
+// plays one back through the script player on request (the success panel's
+// replay button).
+//
+// ReplayStore: the files. A save goes through a temporary file, so a killed
+// run leaves the previous replay whole; a damaged file loads as nothing (one
+// log line) and is left for the next win to replace.
+//
+// ReplaySession: while a replay plays, the game awards nothing, sends no
+// analytics, shows no advert and changes no progress: the player's money, best
+// score, level and fever count stay as they were (UserData ignores writes), the
+// analytics helper drops events, and the flow asks IsReplaying() before it
+// offers an advert or a reward. Main thread only.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/player/input_script.h"
+
+namespace game {
+
+class ReplayStore {
+public:
+    /// "<data folder>/replays/level_<level>.txt".
+    static std::string PathFor(int level);
+    /// Replaces the level's replay with `recording` (an input script). False with
+    /// the reason when it cannot be written.
+    static bool Save(int level, const std::string& recording, std::string& error);
+    /// The level's replay as events ready to play, scaled to the current window;
+    /// nothing when there is none or it is damaged.
+    static std::optional<std::vector<ScriptedPointer>> Load(int level);
+    static bool Has(int level);
+};
+
+class ReplaySession {
+public:
+    /// Starts playing `events` from game time `startTime` (the attempt's start);
+    /// the player's own touches are not what moves the ball until End.
+    static void Begin(int level, std::vector<ScriptedPointer> events, double startTime);
+    /// Once per frame while replaying: injects the events due by `gameTime`.
+    static void Feed(double gameTime);
+    /// Ends the replay (the level's end, or the player leaving it).
+    static void End();
+    static bool IsReplaying() { return active_; }
+    static int Level() { return level_; }
+    /// Every event has been played.
+    static bool Done();
+
+private:
+    static inline bool active_ = false;
+    static inline int level_ = 0;
+    static inline double start_ = 0;
+    static inline std::unique_ptr<InputScriptPlayer> player_;
+};
+
+}  // namespace game

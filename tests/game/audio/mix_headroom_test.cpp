@@ -1,0 +1,82 @@
+// The shipped clips leave the mix its headroom: the music and the three loudest
+// effects sounding at once never reach full scale, however they line up, and
+// every clip the game plays is there and audible.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "game/audio/game_sounds.h"
+#include "game/audio/sound_config.h"
+
+namespace game {
+namespace {
+
+/// Samples of a 16-bit PCM WAV file as floats in [-1, 1] (all channels); empty when unreadable.
+std::vector<float> ReadWav(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u32 = [&](size_t at) { return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24; };
+    std::vector<float> samples;
+    if (bytes.size() < 12 || std::string(bytes.begin(), bytes.begin() + 4) != "RIFF") return samples;
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        const std::string id(bytes.begin() + at, bytes.begin() + at + 4);
+        const size_t size = u32(at + 4);
+        if (id == "data") {
+            for (size_t i = at + 8; i + 1 < std::min(bytes.size(), at + 8 + size); i += 2) {
+                samples.push_back(static_cast<int16_t>(bytes[i] | bytes[i + 1] << 8) / 32768.0f);
+            }
+            return samples;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return samples;
+}
+
+float Peak(const std::vector<float>& samples) {
+    float peak = 0;
+    for (float s : samples) peak = std::max(peak, std::abs(s));
+    return peak;
+}
+
+std::string ClipPath(const std::string& name) { return std::string(CORVELLE_SOURCE_DIR) + "/assets/Resources/Audio/" + name + ".wav"; }
+
+TEST(MixHeadroomTest, MusicAndTheThreeLoudestEffectsStayBelowFullScale) {
+    const std::vector<float> music = ReadWav(ClipPath("bg"));
+    ASSERT_FALSE(music.empty());
+    // Every clip a moment of play can start, at the volume it is played with.
+    std::vector<std::pair<float, std::string>> effects;
+    for (int i = 0; i < static_cast<int>(GameSound::Count); ++i) {
+        const GameSoundRow& row = GameSoundRowOf(static_cast<GameSound>(i));
+        const SoundConfig* table = SoundConfig::Tem(row.key);
+        ASSERT_NE(table, nullptr) << row.key;
+        const std::string clip = row.clip ? row.clip : table->Name;
+        const std::vector<float> samples = ReadWav(ClipPath(clip));
+        ASSERT_FALSE(samples.empty()) << clip;
+        EXPECT_GT(Peak(samples), 0.1f) << clip << " is all but silent";
+        effects.emplace_back(Peak(samples) * row.volume * table->Volume, clip);
+    }
+    std::sort(effects.rbegin(), effects.rend());
+    // Peaks add up at worst; no alignment of the four can go beyond their sum.
+    const float worst = Peak(music) + effects[0].first + effects[1].first + effects[2].first;
+    EXPECT_LT(worst, 0.99f) << "music + " << effects[0].second << " + " << effects[1].second << " + " << effects[2].second;
+
+    // And a real mix: the three effects started together over the music's loudest moment.
+    const size_t at = std::max_element(music.begin(), music.end(), [](float a, float b) { return std::abs(a) < std::abs(b); }) - music.begin();
+    std::vector<float> mix(music.begin() + at, music.end());
+    for (int e = 0; e < 3; ++e) {
+        const std::vector<float> samples = ReadWav(ClipPath(effects[e].second));
+        for (size_t i = 0; i < samples.size() && i < mix.size(); ++i) mix[i] += samples[i];
+    }
+    EXPECT_LT(Peak(mix), 1.0f);
+    EXPECT_GT(Peak(mix), Peak(music)) << "the effects are heard over the music";
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,76 @@
+// Replays of winning runs: kept per level in the data folder, damaged files
+// refused, and a replay that changes no progress and sends no analytics.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/data_folder.h"
+#include "game/player/replay_store.h"
+#include "game/progress/user_data.h"
+#include "tests/game/progress/game_fixture.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReplayStoreTest : public testing::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        dir = fs::temp_directory_path() / ("corvelle-replays-" + std::to_string(::getpid()));
+        fs::remove_all(dir, ignored);
+        fs::create_directories(dir, ignored);
+        eng::DataFolder::Set(dir.string());
+    }
+    void TearDown() override {
+        ReplaySession::End();
+        eng::DataFolder::Set("");
+        fs::remove_all(dir, ignored);
+        GameFixture::TearDown();
+    }
+    fs::path dir;
+    std::error_code ignored;
+};
+
+TEST_F(ReplayStoreTest, KeepsTheLastWinOfEachLevelAndRefusesDamagedFiles) {
+    EXPECT_FALSE(ReplayStore::Has(3));
+    EXPECT_FALSE(ReplayStore::Load(3));
+    std::string error;
+    ASSERT_TRUE(ReplayStore::Save(3, "# window 1080 1920\n0.5 down 540 1200\n0.8 up 540 1700\n", error)) << error;
+    ASSERT_TRUE(ReplayStore::Save(3, "# window 1080 1920\n0.25 down 540 1200\n0.5 up 540 1700\n", error)) << error;
+    ASSERT_TRUE(ReplayStore::Has(3));
+    auto events = ReplayStore::Load(3);
+    ASSERT_TRUE(events);
+    ASSERT_EQ(events->size(), 2u);
+    EXPECT_FLOAT_EQ((*events)[0].time, 0.25f) << "the newer win replaced the older";
+    EXPECT_FLOAT_EQ((*events)[0].x, 270) << "scaled to this 540 x 960 screen";
+    EXPECT_FALSE(fs::exists(ReplayStore::PathFor(3) + ".part"));
+
+    std::ofstream(ReplayStore::PathFor(4)) << "0.5 sideways 1 2\n";
+    EXPECT_FALSE(ReplayStore::Load(4));
+    EXPECT_EQ(CountLogs(eng::LogLevel::Warning, "is damaged"), 1);
+}
+
+TEST_F(ReplayStoreTest, AReplayChangesNoProgress) {
+    UserData& data = UserData::Inst();
+    data.SetMoney(10);
+    UserData::SetLatelyLevel(2);
+    ReplaySession::Begin(2, {}, 0);
+    ASSERT_TRUE(ReplaySession::IsReplaying());
+    data.AddMoney(5);
+    data.SetBestScore(999999);
+    UserData::SetLatelyLevel(3);
+    EXPECT_EQ(data.Money(), 10);
+    EXPECT_EQ(UserData::latelyLevel(), 2);
+    EXPECT_LT(data.BestScore(), 999999);
+    ReplaySession::End();
+    data.AddMoney(5);
+    EXPECT_EQ(data.Money(), 15) << "play after the replay counts again";
+}
+
+}  // namespace
+}  // namespace game
