@@ -13,13 +13,15 @@ std::string AppUsage() {
            "  --frames N              stop after N frames\n"
            "  --data-dir DIR          folder of the settings store and player files\n"
            "  --seed N                random seed\n"
-           "  --level N               start at level number N\n"
+           "  --level N               start at level number N (the player's progress is set to N)\n"
            "  --window WxH            window size in pixels (default 540x960)\n"
            "  --screenshot FILE.png   render the last frame to a PNG file\n"
            "  --dump FILE.json        write the scene tree at exit\n"
-           "  --input FILE            timed pointer events (\"0.50 down 270 700\")\n"
+           "  --input FILE            timed pointer events (\"0.50 down 270 700\", \"3.0 tap GameUI/Top/StoreBtn\")\n"
            "  --trace                 print the ball and game state every fixed step\n"
-           "  --ads always|never|random   advert availability\n"
+           "  --ads always|never|random   advert availability (default always)\n"
+           "  --ads-eu                the player is in the EU: the consent dialog shows until answered\n"
+           "  --offline               no network: no interstitials\n"
            "  --log                   keep the program log on\n";
 }
 
@@ -44,6 +46,8 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
         else if (a == "--editor") o.editor = true;
         else if (a == "--trace") o.trace = true;
         else if (a == "--log") o.log = true;
+        else if (a == "--ads-eu") o.adsEu = true;
+        else if (a == "--offline") o.offline = true;
         else if (a == "--play-doc") { if (!value(o.playDoc)) return fail("--play-doc needs a file"); }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return fail("--data-dir needs a folder"); }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return fail("--screenshot needs a file"); }

@@ -23,6 +23,8 @@ struct AppOptions {
     std::string input;            // --input FILE
     bool trace = false;           // --trace
     std::string ads;              // --ads always|never|random
+    bool adsEu = false;           // --ads-eu (the player counts as being in the EU)
+    bool offline = false;         // --offline (no network reachability)
     bool log = false;             // --log
 };
 

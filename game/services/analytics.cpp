@@ -17,6 +17,7 @@ struct AnalyticsState {
     std::string dataFolder;
     AnalyticsEventHelper::LineWriter writer;
     bool warnedNoFile = false;
+    bool echo = false;
 };
 
 AnalyticsState& State() {
@@ -59,6 +60,7 @@ void Emit(eng::OrderedJson record) {
     record["time"] = Now();
     std::string line = record.dump(-1, ' ', false, eng::OrderedJson::error_handler_t::replace);
     AnalyticsState& s = State();
+    if (s.echo) eng::Log::Info("analytics " + line);
     if (s.writer) s.writer(line);
     else AppendToFile(line);
 }
@@ -90,6 +92,8 @@ void AnalyticsEventHelper::SetDataFolder(std::string folder) {
     State().dataFolder = std::move(folder);
     State().warnedNoFile = false;
 }
+
+void AnalyticsEventHelper::SetEcho(bool on) { State().echo = on; }
 
 AnalyticsEventHelper::LineWriter AnalyticsEventHelper::SetLineWriter(LineWriter writer) {
     LineWriter old = std::move(State().writer);

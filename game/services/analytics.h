@@ -34,6 +34,8 @@ public:
 
     /// Where analytics.jsonl is written; "" goes back to the settings store's folder.
     static void SetDataFolder(std::string folder);
+    /// With `on`, every line is also logged ("analytics {...}"); the app sets it for --log.
+    static void SetEcho(bool on);
     /// Replaces the file writer (tests); an empty writer restores it. Returns the old one.
     static LineWriter SetLineWriter(LineWriter writer);
 };

@@ -108,6 +108,18 @@ BaseView* UIManager::OpenView(std::string_view className, eng::Transform* parent
     return alive.Get();
 }
 
+BaseView* UIManager::OpenWindowNamed(std::string_view className, ViewArgs args) {
+    static std::string wanted;
+    wanted = std::string(className);
+    return OpenView(className, windowRoot.Get(), std::move(args), [](eng::SceneObject* o) -> BaseView* {
+        for (auto& c : o->Components()) {
+            auto* view = dynamic_cast<BaseView*>(c.get());
+            if (view && wanted == view->TypeName()) return view;
+        }
+        return nullptr;
+    });
+}
+
 BaseView* UIManager::FirstListed(const std::type_info& type) {
     for (const eng::Ref<BaseView>& ref : viewList) {
         BaseView* v = ref.Get();
