@@ -186,7 +186,7 @@ def game_ui():
     game_over = node("GameOver", stretch(), [image(DIM, raycast=True)], [
         label("Title", "", rect((0.5, 0.5), (0, 330), (1000, 160)), 104, extra=None),
         big_button("Restart", rect((0.5, 0.5), (0, -40), (600, 180)), ORANGE, "@Restart", "RESTART", 76),
-        node("Success", stretch(), [image([0.04, 0.1, 0.2, 0.96], raycast=True)], [
+        node("Success", stretch(), [image([0.05, 0.11, 0.22, 1], raycast=True)], [
             label("@LevelComplete", "LEVEL COMPLETE!", rect((0.5, 0.5), (0, 420), (1000, 150)), 96, YELLOW),
             node("Reward", rect((0.5, 0.5), (0, 230), (360, 120)), [panel(SHADE, 2)], [
                 node("Icon", rect((0, 0.5), (70, 0), (90, 90)), [image(WHITE, "Coin")]),
@@ -237,7 +237,7 @@ def guide_ui():
     fever = node("Fever", stretch(), [image(DIM, raycast=True)], [
         node("Arrow", rect((0, 0), (170, 600), (120, 120)),
              [image(YELLOW, "ArrowDown"), {"type": "LoopMove", "offset": [0, -40, 0], "period": 0.6}]),
-        label("@GuideFever", "TAP FEVER FOR A SUPER SHOT!", rect((0.5, 0.5), (0, 200), (980, 100)), 64, YELLOW),
+        label("@GuideFever", "TAP FEVER FOR A SUPER SHOT!", rect((0.5, 0.5), (0, 200), (1000, 100)), 54, YELLOW),
         label("@GuideFeverMore", "It flies through everything on its way up", rect((0.5, 0.5), (0, 110), (980, 70)),
               44, WHITE, bold=False),
         big_button("Btn", rect((0.5, 0.5), (0, -120), (480, 150)), GREEN, "@GotIt", "GOT IT", 64),
