@@ -67,8 +67,7 @@ void ADSManager::Awake() {
     if (inst) return;  // a second manager stays inert
     inst = this;
     AdNetwork& network = AdNetwork::Current();
-    network.RegisterCallbacks({&OnInterstitialStart, &OnInterstitialStop, &RewardStart, &RewardDidClose,
-                               &RewardDidGiven, &RewardDidAbandon});
+    network.RegisterCallbacks(NetworkCallbacks());
     StaticUtils::DelayToDo(this, kBannerDelay, [] { BannerShow(AdsPosition::Bottom); });
     const AdNetwork::ConsentStatus status = network.StoredConsentStatus();
     if (status == AdNetwork::ConsentStatus::Accepted || status == AdNetwork::ConsentStatus::Defined) {
@@ -79,6 +78,11 @@ void ADSManager::Awake() {
     network.AskIsEuropeanUser([self](bool result, std::string_view msg) {
         if (self) self->isEuropeanUserCallback(result, msg);
     });
+}
+
+AdNetwork::Callbacks ADSManager::NetworkCallbacks() {
+    return {&OnInterstitialStart, &OnInterstitialStop, &RewardStart, &RewardDidClose, &RewardDidGiven,
+            &RewardDidAbandon};
 }
 
 void ADSManager::InitNetwork() { AdNetwork::Current().Initialise(0); }

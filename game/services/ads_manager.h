@@ -79,6 +79,9 @@ public:
     void isEuropeanUserCallback(bool result, std::string_view msg);
     void accessPrivacyInforCallback(AdNetwork::ConsentStatus status, std::string_view msg);
 
+    /// The six callbacks the manager registers with the network.
+    static AdNetwork::Callbacks NetworkCallbacks();
+
     static const char* PlacementId(CBLoaction location);
     static const char* CustomId(VideoPos videoPos);
     /// Seconds of real time since the cool-down clock was last set (starting it now
