@@ -67,6 +67,7 @@ bool ParseAdReadiness(const std::string& text, DesktopAdSettings::Readiness& out
 
 void DesktopAdNetwork::ResetRun() {
     initialised_ = false;
+    bannerWanted_ = false;
     banner_.Reset(nullptr);
     callbacks_ = {};
 }
@@ -97,8 +98,11 @@ void DesktopAdNetwork::RequestConsent(std::function<void(ConsentStatus, std::str
 }
 
 void DesktopAdNetwork::Initialise(int zone) {
-    if (!initialised_) eng::Log::Info("ads: desktop ad network started (zone " + std::to_string(zone) + ")");
+    if (initialised_) return;
+    eng::Log::Info("ads: desktop ad network started (zone " + std::to_string(zone) + ")");
     initialised_ = true;
+    // A banner asked for before the start (while the consent dialog waits) shows now.
+    if (bannerWanted_) ShowBanner(bannerTop_, "banner");
 }
 
 bool DesktopAdNetwork::Ready() {
@@ -146,13 +150,17 @@ void DesktopAdNetwork::ShowRewardedVideo(std::string_view customId) {
 }
 
 void DesktopAdNetwork::ShowBanner(bool top, std::string_view) {
-    if (!banner_) banner_ = OpenAdvert<BannerAdView>();
+    bannerWanted_ = true;
     bannerTop_ = top;
+    if (!initialised_) return;
+    if (!banner_) banner_ = OpenAdvert<BannerAdView>();
     if (banner_) banner_->PlaceAtTop(top);
 }
 
 void DesktopAdNetwork::HideBanner(bool top) {
-    if (banner_ && bannerTop_ == top) {
+    if (bannerTop_ != top) return;
+    bannerWanted_ = false;
+    if (banner_) {
         banner_->Close();
         banner_.Reset(nullptr);
     }

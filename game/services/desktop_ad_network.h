@@ -6,7 +6,8 @@
 //   rewarded video  a full-screen card with a progress bar; the reward is given
 //                   only when it has played to the end (then it closes itself);
 //                   "SKIP" closes it early without the reward
-//   banner          a strip along the bottom (or top) edge
+//   banner          a strip along the bottom (or top) edge, once the network
+//                   has started
 //   consent dialog  accept / decline; the answer is kept in the settings store
 //                   ("AdConsentStatus": 1 accepted, 2 declined)
 // Readiness (per request) follows `readiness`; nothing is ready before the network
@@ -70,6 +71,7 @@ private:
     Callbacks callbacks_;
     bool initialised_ = false;
     eng::Ref<BannerAdView> banner_;
+    bool bannerWanted_ = false;
     bool bannerTop_ = false;
 };
 

@@ -185,7 +185,7 @@ def game_ui():
     ])
     game_over = node("GameOver", stretch(), [image(DIM, raycast=True)], [
         label("Title", "", rect((0.5, 0.5), (0, 330), (1000, 160)), 104, extra=None),
-        big_button("Restart", rect((0.5, 0.5), (0, -40), (600, 180)), ORANGE, "@Restart", "RESTART", 76),
+        big_button("Restart", rect((0.5, 0.5), (0, -80), (600, 180)), ORANGE, "@Restart", "RESTART", 76),
         node("Success", stretch(), [image([0.05, 0.11, 0.22, 1], raycast=True)], [
             label("@LevelComplete", "LEVEL COMPLETE!", rect((0.5, 0.5), (0, 420), (1000, 150)), 96, YELLOW),
             node("Reward", rect((0.5, 0.5), (0, 230), (360, 120)), [panel(SHADE, 2)], [
@@ -196,7 +196,7 @@ def game_ui():
         ]),
     ], active=False)
     # The failure title is localised through its own child.
-    game_over["children"][0] = label("@LevelFailed", "LEVEL FAILED", rect((0.5, 0.5), (0, 330), (1000, 160)), 104)
+    game_over["children"][0] = label("@LevelFailed", "LEVEL FAILED", rect((0.5, 0.5), (0, 200), (1000, 160)), 104)
     write("GameUI", node("GameUI", stretch(), [{"type": "GameUI"}], [
         top, text_list, score_list, fever, game_over]))
 
