@@ -301,7 +301,11 @@ void GameUI::PostSplit(eng::SceneObject* piece) {
     if (Stage* stage = Stage::CurWorldInst.Get()) {
         if (stage->GameObjParent) piece->GetTransform()->SetParent(stage->GameObjParent.Get(), true);
     }
-    if (!piece->GetComponent<eng::Rigidbody>()) piece->AddComponent<eng::Rigidbody>();
+    eng::Rigidbody* body = piece->GetComponent<eng::Rigidbody>();
+    if (!body) body = piece->AddComponent<eng::Rigidbody>();
+    // It falls, whatever body it came with.
+    body->SetKinematic(false);
+    body->SetUseGravity(true);
     eng::Destroy(piece, kPostSplitLife);
 }
 

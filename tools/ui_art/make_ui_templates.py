@@ -127,7 +127,8 @@ def popup(name, value, size, color, y, active=False):
 def game_ui():
     top = node("Top", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "anchoredPosition": [0, 0],
                        "sizeDelta": [0, 560]}, None, [
-        node("Shade", stretch((0, -40, 0, 0)), [image([0, 0, 0, 0.22], "FadeDown")]),
+        # Reaches above the window, under a notch the tall-screen adjustment clears.
+        node("Shade", stretch((0, -40, 0, -120)), [image([0, 0, 0, 0.22], "FadeDown")]),
         # Coins, top left; the group fades the counter during play.
         node("money", rect((0, 1), (40, -50), (300, 100), pivot=(0, 1)),
              [panel(SHADE, 2), {"type": "CanvasGroup", "alpha": 1, "interactable": False, "blocksRaycasts": False}], [
