@@ -9,9 +9,6 @@
 #include "engine/core/time.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
-#include "engine/physics/physics.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/split/split_plane.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -31,8 +28,6 @@
 #include "game/ui/quick_hint.h"
 #include "game/ui/static_utils.h"
 #include "game/ui/ui_manager.h"
-#include "game/world/base_obj.h"
-#include "game/world/objects/subsection.h"
 #include "game/world/stage.h"
 
 namespace game {
@@ -45,9 +40,7 @@ constexpr float kSuccessPanelDelay = 5;
 constexpr float kSuccessPanelDelayEndFloor = 8;
 constexpr float kPopupLife = 2;
 constexpr float kPopupSpacing = 0.2f;
-constexpr float kPostSplitLife = 2;
 constexpr float kCoinTweenSeconds = 1.5f;
-constexpr float kDeathLineBelowBall = 5 + 0.55f;
 
 constexpr int kScoreFontSize = 140;
 constexpr int kBestScoreFontSize = 160;
@@ -110,10 +103,7 @@ void GameUI::Awake() {
     goldCanvasGroup = FindPart<eng::CanvasGroup>(t, "Top/money", where);
     feverVideoBtn = FindPart<eng::Button>(t, "FeverVideo", where);
     bestText = FindPart<eng::Text>(t, "Top/BestScore", where);
-    if (scoreText) {
-        scoreRect_ = eng::GetRect(scoreText.Get());
-        if (scoreRect_) scoreAnchoredStart_ = scoreRect_->AnchoredPosition();
-    }
+    if (scoreText) scoreRect_ = eng::GetRect(scoreText.Get());
 
     eng::Ref<GameUI> self(this);
     if (gameOverBtn) {
@@ -176,8 +166,8 @@ void GameUI::StartGame() {
         document = UserData::Inst().GetLevel(levelKey);
     }
     std::string error;
-    if (document.empty()) error = "level " + std::to_string(level) + " (key " + levelKey + ") has no level document";
     Stage::Create(document, levelKey, &error);
+    if (document.empty()) error = "level " + std::to_string(level) + " (key " + levelKey + ") has no level document";
     lastBuildError_ = error;
     if (!error.empty()) {
         // The player keeps restart and next; the miss is logged and shown.
@@ -259,54 +249,6 @@ void GameUI::ShowBestBadge() {
         }
     }
     newHighScoreText->SetActive(true);
-}
-
-void GameUI::ShatterLevel() {
-    Stage* stage = Stage::CurWorldInst.Get();
-    PlayerBall* ball = PlayerBall::inst.Get();
-    if (!stage || !ball) return;
-    const float h = static_cast<float>(shatterCount * perShatter);
-    const float ballY = ball->GetTransform()->Position().y;
-    if (ballY - ShatterOffsetY <= h) return;
-
-    const int notShatter = ~(1 << eng::Physics::NameToLayer("Shatter"));
-    const std::vector<eng::RaycastHit> hits =
-        eng::Physics::RaycastAll(eng::Vec3(0, h, -5), eng::Vec3(0, 0, 1), 10, notShatter);
-    const eng::SplitPlane plane = eng::SplitPlane::FromPointNormal(eng::Vec3(0, h, 0), eng::Vec3(0, 1, 0));
-    std::vector<eng::Ref<eng::Rigidbody>> bodies;
-    for (const eng::RaycastHit& hit : hits) {
-        if (hit.rigidbody) bodies.emplace_back(hit.rigidbody);
-    }
-    eng::Ref<GameUI> self(this);
-    for (const eng::Ref<eng::Rigidbody>& body : bodies) {
-        if (!body) continue;  // gone with an earlier cut of this step
-        eng::SceneObject* o = body->GetSceneObject();
-        BaseObj* obj = o->GetComponent<BaseObj>();
-        if (obj && obj->isAssorted) continue;
-        Subsection* cut = o->GetComponent<Subsection>();
-        if (!cut) cut = o->AddComponent<Subsection>();
-        cut->PostSplit = [self](eng::SceneObject* piece) {
-            if (self) self->PostSplit(piece);
-        };
-        cut->Split(std::span<const eng::SplitPlane>(&plane, 1));
-    }
-    stage->DeathHight = ballY - kDeathLineBelowBall;
-    stage->RevievHight = stage->DeathHight;
-    stage->SubHightEvent(h);
-    ++shatterCount;
-}
-
-void GameUI::PostSplit(eng::SceneObject* piece) {
-    if (!piece) return;
-    if (Stage* stage = Stage::CurWorldInst.Get()) {
-        if (stage->GameObjParent) piece->GetTransform()->SetParent(stage->GameObjParent.Get(), true);
-    }
-    eng::Rigidbody* body = piece->GetComponent<eng::Rigidbody>();
-    if (!body) body = piece->AddComponent<eng::Rigidbody>();
-    // It falls, whatever body it came with.
-    body->SetKinematic(false);
-    body->SetUseGravity(true);
-    eng::Destroy(piece, kPostSplitLife);
 }
 
 void GameUI::BallShot() {

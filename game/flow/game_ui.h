@@ -132,7 +132,6 @@ private:
     void ResetScoreLook();
 
     eng::Ref<eng::RectTransform> scoreRect_;
-    eng::Vec2 scoreAnchoredStart_{0};
     uint64_t moneyToken_ = 0;
     bool moneySubscribed_ = false;
     std::string lastBuildError_;

@@ -83,7 +83,7 @@ UIManager* UIManager::GetInst(bool isDestroying) {
 }
 
 BaseView* UIManager::OpenView(std::string_view className, eng::Transform* parent, ViewArgs args,
-                              BaseView* (*pick)(eng::SceneObject*)) {
+                              const std::function<BaseView*(eng::SceneObject*)>& pick) {
     const std::string path = std::string(kViewTemplateFolder) + std::string(className);
     eng::SceneObject* tmpl = eng::Resources::Get().LoadPrefab(path);
     if (!tmpl) {
@@ -109,9 +109,8 @@ BaseView* UIManager::OpenView(std::string_view className, eng::Transform* parent
 }
 
 BaseView* UIManager::OpenWindowNamed(std::string_view className, ViewArgs args) {
-    static std::string wanted;
-    wanted = std::string(className);
-    return OpenView(className, windowRoot.Get(), std::move(args), [](eng::SceneObject* o) -> BaseView* {
+    const std::string wanted(className);
+    return OpenView(className, windowRoot.Get(), std::move(args), [&wanted](eng::SceneObject* o) -> BaseView* {
         for (auto& c : o->Components()) {
             auto* view = dynamic_cast<BaseView*>(c.get());
             if (view && wanted == view->TypeName()) return view;

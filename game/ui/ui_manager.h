@@ -144,7 +144,7 @@ public:
 
 private:
     BaseView* OpenView(std::string_view className, eng::Transform* parent, ViewArgs args,
-                       BaseView* (*pick)(eng::SceneObject*));
+                       const std::function<BaseView*(eng::SceneObject*)>& pick);
     BaseView* FirstListed(const std::type_info& type);
     void CollectActiveViews(std::vector<BaseView*>& out);
 
