@@ -134,17 +134,17 @@ void ConsentDialogView::Awake() {
     eng::Ref<ConsentDialogView> self(this);
     if (auto* accept = FindPart<eng::Button>(t, "Content/AcceptBtn", Name())) {
         accept->onClick.AddListener([self] {
-            if (self) self->Answer(AdNetwork::ConsentStatus::Accepted);
+            if (self) self->Answer(eng::AdConsentStatus::Accepted);
         });
     }
     if (auto* decline = FindPart<eng::Button>(t, "Content/DeclineBtn", Name())) {
         decline->onClick.AddListener([self] {
-            if (self) self->Answer(AdNetwork::ConsentStatus::Defined);
+            if (self) self->Answer(eng::AdConsentStatus::Defined);
         });
     }
 }
 
-void ConsentDialogView::Answer(AdNetwork::ConsentStatus status) {
+void ConsentDialogView::Answer(eng::AdConsentStatus status) {
     if (answered_) return;
     answered_ = true;
     Close();

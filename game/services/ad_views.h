@@ -1,5 +1,5 @@
 #pragma once
-// The desktop ad network's on-screen adverts (DesktopAdNetwork). Each is a view with
+// The on-screen adverts of the game's ad network (ScreenAdNetwork). Each is a view with
 // its template "UI/Prefab/<class>" and a canvas of its own sorted above the game.
 // The network hands each one the callbacks to run; they count on real time.
 
@@ -8,7 +8,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
-#include "game/services/ad_network.h"
+#include "engine/platform/ad_network.h"
 #include "game/ui/base_view.h"
 
 namespace eng {
@@ -83,10 +83,10 @@ public:
 class ConsentDialogView : public BaseView {
     ENG_TYPE(ConsentDialogView)
 public:
-    std::function<void(AdNetwork::ConsentStatus)> onAnswer;
+    std::function<void(eng::AdConsentStatus)> onAnswer;
 
     void Awake() override;
-    void Answer(AdNetwork::ConsentStatus status);
+    void Answer(eng::AdConsentStatus status);
 
 private:
     bool answered_ = false;

@@ -22,7 +22,21 @@ void RunOnce(std::function<void()>& slot) {
     call();
 }
 
+eng::BannerPosition ToBannerPosition(ADSManager::AdsPosition position) {
+    return position == ADSManager::AdsPosition::Top ? eng::BannerPosition::Top : eng::BannerPosition::Bottom;
+}
+
 }  // namespace
+
+const char* ConsentStatusName(eng::AdConsentStatus status) {
+    switch (status) {
+        case eng::AdConsentStatus::NotDetermined: return "NotDetermined";
+        case eng::AdConsentStatus::Accepted: return "Accepted";
+        case eng::AdConsentStatus::Defined: return "Defined";
+        case eng::AdConsentStatus::Failed: return "Failed";
+    }
+    return "Failed";
+}
 
 const char* ADSManager::PlacementId(CBLoaction location) {
     switch (location) {
@@ -66,26 +80,26 @@ void ADSManager::ResetClassState() {
 void ADSManager::Awake() {
     if (inst) return;  // a second manager stays inert
     inst = this;
-    AdNetwork& network = AdNetwork::Current();
-    network.RegisterCallbacks(NetworkCallbacks());
+    eng::AdNetwork& network = eng::AdNetwork::Current();
+    network.SetCallbacks(NetworkCallbacks());
     StaticUtils::DelayToDo(this, kBannerDelay, [] { BannerShow(AdsPosition::Bottom); });
-    const AdNetwork::ConsentStatus status = network.StoredConsentStatus();
-    if (status == AdNetwork::ConsentStatus::Accepted || status == AdNetwork::ConsentStatus::Defined) {
+    const eng::AdConsentStatus status = network.ConsentStatus();
+    if (status == eng::AdConsentStatus::Accepted || status == eng::AdConsentStatus::Defined) {
         InitNetwork();
         return;
     }
     eng::Ref<ADSManager> self(this);
-    network.AskIsEuropeanUser([self](bool result, std::string_view msg) {
+    network.QueryEuropeanUser([self](bool result, std::string_view msg) {
         if (self) self->isEuropeanUserCallback(result, msg);
     });
 }
 
-AdNetwork::Callbacks ADSManager::NetworkCallbacks() {
+eng::AdCallbacks ADSManager::NetworkCallbacks() {
     return {&OnInterstitialStart, &OnInterstitialStop, &RewardStart, &RewardDidClose, &RewardDidGiven,
             &RewardDidAbandon};
 }
 
-void ADSManager::InitNetwork() { AdNetwork::Current().Initialise(0); }
+void ADSManager::InitNetwork() { eng::AdNetwork::Current().Initialise(0); }
 
 void ADSManager::isEuropeanUserCallback(bool result, std::string_view msg) {
     if (!result) {
@@ -93,12 +107,12 @@ void ADSManager::isEuropeanUserCallback(bool result, std::string_view msg) {
         return;
     }
     eng::Ref<ADSManager> self(this);
-    AdNetwork::Current().RequestConsent([self](AdNetwork::ConsentStatus status, std::string_view answer) {
+    eng::AdNetwork::Current().RequestConsent([self](eng::AdConsentStatus status, std::string_view answer) {
         if (self) self->accessPrivacyInforCallback(status, answer);
     });
 }
 
-void ADSManager::accessPrivacyInforCallback(AdNetwork::ConsentStatus status, std::string_view msg) {
+void ADSManager::accessPrivacyInforCallback(eng::AdConsentStatus status, std::string_view msg) {
     InitNetwork();
     eng::Log::Info("===> accessPrivacyInforCallback Event result: " + std::string(ConsentStatusName(status)) + "," +
                    std::string(msg));
@@ -109,10 +123,10 @@ bool ADSManager::ShowChartBoost(CBLoaction location, std::function<void()> StopA
     slastShowChartBoostLocation = location;
     if (UserData::IsNoAds() || UserData::latelyLevel() < 3) return false;
     CharBoostStopCall = std::move(StopAction);
-    AdNetwork& network = AdNetwork::Current();
+    eng::AdNetwork& network = eng::AdNetwork::Current();
     const char* placement = PlacementId(location);
-    if (!network.IsInterstitialReady(placement)) return false;
-    if (!network.IsReachable()) return false;
+    if (!network.InterstitialReady(placement)) return false;
+    if (!network.Reachable()) return false;
     if (SecondsSinceLastAd() <= cbCoolTime) return false;
     ResetTime();
     network.ShowInterstitial(placement);
@@ -120,25 +134,25 @@ bool ADSManager::ShowChartBoost(CBLoaction location, std::function<void()> StopA
 }
 
 void ADSManager::PlayVideo(VideoPos videoPos, std::function<void()> playEndCall) {
-    AdNetwork& network = AdNetwork::Current();
+    eng::AdNetwork& network = eng::AdNetwork::Current();
     const char* id = CustomId(videoPos);
-    if (!network.IsRewardedVideoReady(id)) {
+    if (!network.RewardedReady(id)) {
         if (QuickHint* hint = QuickHint::Inst()) {
             hint->AddContent(StaticUtils::Language("@NotReady"), QuickHint::PosOffset::Middel);
         }
         return;
     }
     TouchClassState();
-    network.ShowRewardedVideo(id);
+    network.ShowRewarded(id);
     VideoPlayEnd = std::move(playEndCall);
 }
 
 void ADSManager::BannerShow(AdsPosition mAdPos) {
     if (UserData::IsNoAds()) return;
-    AdNetwork::Current().ShowBanner(mAdPos == AdsPosition::Top, BannerId);
+    eng::AdNetwork::Current().ShowBanner(BannerId, ToBannerPosition(mAdPos));
 }
 
-void ADSManager::HideAds(AdsPosition mAdPos) { AdNetwork::Current().HideBanner(mAdPos == AdsPosition::Top); }
+void ADSManager::HideAds(AdsPosition mAdPos) { eng::AdNetwork::Current().HideBanner(ToBannerPosition(mAdPos)); }
 
 void ADSManager::OnInterstitialStart(std::string_view, std::string_view) { TouchClassState(); }
 

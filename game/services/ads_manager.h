@@ -1,5 +1,5 @@
 #pragma once
-// ADSManager: the game's only door to the ad network (AdNetwork): the privacy steps
+// ADSManager: the game's only door to the ad network (eng::AdNetwork): the privacy steps
 // and the start of the network, the bottom banner, interstitials between levels
 // under a 60-second cool-down, and rewarded videos whose reward comes back as a
 // callback. Boot adds it to its persistent object, so one instance lives for the
@@ -20,9 +20,12 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "game/services/ad_network.h"
+#include "engine/platform/ad_network.h"
 
 namespace game {
+
+/// The value name of a consent status ("NotDetermined", "Accepted"...).
+const char* ConsentStatusName(eng::AdConsentStatus status);
 
 class ADSManager : public eng::Behaviour {
     ENG_TYPE(ADSManager)
@@ -77,10 +80,10 @@ public:
 
     // ---- privacy callbacks (on the instance) ----
     void isEuropeanUserCallback(bool result, std::string_view msg);
-    void accessPrivacyInforCallback(AdNetwork::ConsentStatus status, std::string_view msg);
+    void accessPrivacyInforCallback(eng::AdConsentStatus status, std::string_view msg);
 
     /// The six callbacks the manager registers with the network.
-    static AdNetwork::Callbacks NetworkCallbacks();
+    static eng::AdCallbacks NetworkCallbacks();
 
     static const char* PlacementId(CBLoaction location);
     static const char* CustomId(VideoPos videoPos);

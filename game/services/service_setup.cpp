@@ -1,22 +1,24 @@
 #include "game/services/service_setup.h"
 
-#include "engine/platform/app_options.h"
+#include "engine/app/app_options.h"
 #include "game/services/ads_manager.h"
 #include "game/services/analytics.h"
-#include "game/services/desktop_ad_network.h"
+#include "game/services/screen_ad_network.h"
+#include "game/shell/game_options.h"
 
 namespace game {
 
-void StartServices(const eng::AppOptions& options) {
+void StartServices(const eng::AppOptions& app, const GameOptions& game) {
     ADSManager::ResetClassState();
-    DesktopAdNetwork& ads = DefaultAdNetwork();
+    ScreenAdNetwork& ads = GameAdNetwork();
     ads.ResetRun();
-    ads.settings = DesktopAdSettings{};
-    if (!options.ads.empty()) ParseAdReadiness(options.ads, ads.settings.readiness);
-    ads.settings.europeanUser = options.adsEu;
-    ads.settings.offline = options.offline;
-    ads.settings.autoClose = options.headless;
-    AnalyticsEventHelper::SetEcho(options.log);
+    ads.settings = ScreenAdSettings{};
+    if (!game.ads.empty()) eng::ParseAdAvailability(game.ads, ads.settings.availability);
+    ads.settings.europeanUser = game.adsEu;
+    ads.settings.offline = game.offline;
+    ads.settings.autoClose = app.headless;
+    eng::AdNetwork::Install(&ads);
+    AnalyticsEventHelper::SetEcho(app.log);
 }
 
 }  // namespace game

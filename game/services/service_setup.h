@@ -1,9 +1,9 @@
 #pragma once
-// The app's side of the services: the desktop ad network set up from the command
-// line (--ads, --ads-eu, --offline; headless runs close their interstitials by
-// themselves) and analytics echoing its events with --log. Called once at the start
-// of every run, before boot; it also forgets the class-level advert state of an
-// earlier run in the same process.
+// The game's side of the services at the start of every run, before boot: the
+// on-screen ad network installed and set up from the command line (--ads,
+// --ads-eu, --offline; headless runs close their interstitials by themselves),
+// the class-level advert state of an earlier run in the same process forgotten,
+// and analytics echoing its events with --log.
 
 namespace eng {
 struct AppOptions;
@@ -11,6 +11,8 @@ struct AppOptions;
 
 namespace game {
 
-void StartServices(const eng::AppOptions& options);
+struct GameOptions;
+
+void StartServices(const eng::AppOptions& app, const GameOptions& game);
 
 }  // namespace game

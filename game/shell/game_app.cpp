@@ -8,7 +8,6 @@
 #include "game/player/input_script.h"
 #include "game/player/play_doc_player.h"
 #include "game/progress/user_data.h"
-#include "game/services/analytics.h"
 #include "game/services/service_setup.h"
 #include "game/shell/init_scene.h"
 #include "game/world/play_doc.h"
@@ -18,7 +17,7 @@ namespace game {
 namespace {
 
 // --input and --trace, in any run.
-bool StartTools(eng::World& world, const eng::AppOptions& options) {
+bool StartTools(eng::World& world, const GameOptions& options) {
     std::string error;
     if (StartPlayTools(world, options, error)) return true;
     std::fprintf(stderr, "corvelle: %s\n", error.c_str());
@@ -27,17 +26,17 @@ bool StartTools(eng::World& world, const eng::AppOptions& options) {
 
 }  // namespace
 
-eng::AppHooks MakeAppHooks() {
+eng::AppHooks MakeAppHooks(const GameOptions& game) {
     eng::AppHooks hooks;
-    hooks.start = [](eng::World& world, const eng::AppOptions& options) {
+    hooks.info = GameAppInfo();
+    hooks.start = [&game](eng::World& world, const eng::AppOptions& options) {
         InitScene::keepLog = options.log;
-        AnalyticsEventHelper::SetDataFolder(eng::ResolveDataDir(options));
-        StartServices(options);
-        if (!options.playDoc.empty()) {
+        StartServices(options, game);
+        if (!game.playDoc.empty()) {
             // Test-play: the stage from the document, then the ball and its camera.
             PlayDocOptions play;
-            play.file = options.playDoc;
-            if (options.level) play.levelKey = UserData::Inst().GetLevelKey(*options.level);
+            play.file = game.playDoc;
+            if (game.level) play.levelKey = UserData::Inst().GetLevelKey(*game.level);
             std::string error;
             // Test-play runs the document without the game's flow.
             const bool built = StartPlayDoc(world, play, error);
@@ -46,20 +45,35 @@ eng::AppHooks MakeAppHooks() {
                 std::fprintf(stderr, "corvelle: %s\n", error.c_str());
                 return false;
             }
-            return StartTools(world, options);
+            return StartTools(world, game);
         }
         // The game at a chosen level: the player's progress moves there.
-        if (options.level && !options.editor) UserData::SetLatelyLevel(*options.level);
-        const char* first = options.editor ? "EditorScene" : "Boot";
+        if (game.level && !game.editor) UserData::SetLatelyLevel(*game.level);
+        const char* first = game.editor ? "EditorScene" : "Boot";
         if (!world.LoadSceneNow(first)) {
             std::fprintf(stderr, "corvelle: the scene %s is missing from the resources\n", first);
             return false;
         }
-        return StartTools(world, options);
+        return StartTools(world, game);
     };
     hooks.afterFrame = PlayToolsAfterFrame;
     hooks.finish = FinishPlayTools;
     return hooks;
+}
+
+int RunGameCommandLine(const std::vector<std::string>& args) {
+    std::string error;
+    bool help = false;
+    auto line = ParseCommandLine(args, error, help);
+    if (help) {
+        std::fputs(CommandLineUsage().c_str(), stdout);
+        return 0;
+    }
+    if (!line) {
+        std::fprintf(stderr, "%s: %s\n", GameAppInfo().program.c_str(), error.c_str());
+        return 2;
+    }
+    return eng::RunApp(line->app, MakeAppHooks(line->game));
 }
 
 }  // namespace game

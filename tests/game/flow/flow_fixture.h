@@ -20,7 +20,7 @@
 #include "game/progress/game_fixture.h"
 #include "game/progress/user_data.h"
 #include "game/services/ads_manager.h"
-#include "game/services/desktop_ad_network.h"
+#include "game/services/screen_ad_network.h"
 #include "game/ui/ui_manager.h"
 #include "game/world/level_pack.h"
 
@@ -42,16 +42,16 @@ protected:
         eng::NativeBridge::Install(&bridge);
         ADSManager::ResetClassState();
         ads.Initialise(0);
-        ads.RegisterCallbacks(ADSManager::NetworkCallbacks());
+        ads.SetCallbacks(ADSManager::NetworkCallbacks());
         ads.settings.autoClose = true;
-        AdNetwork::Install(&ads);
+        eng::AdNetwork::Install(&ads);
         UserData& user = UserData::Inst();
         user.levelDataList.clear();
         user.bestScore = 0;
         user.money = 0;
     }
     void TearDown() override {
-        AdNetwork::Install(nullptr);
+        eng::AdNetwork::Install(nullptr);
         ADSManager::ResetClassState();
         eng::NativeBridge::Install(nullptr);
         UserData::Inst().levelDataList.clear();
@@ -75,13 +75,17 @@ protected:
     GameUI* Window() { return UIManager::Inst ? UIManager::Inst->FindWindow<GameUI>() : nullptr; }
     UIManager* Manager() { return UIManager::GetInst(); }
 
+    /// Frames as the app's loop runs them: the ad network's queue, then the frame.
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world->Frame(1.0f / 60);
+        for (int i = 0; i < n; ++i) {
+            ads.DeliverPending();
+            world->Frame(1.0f / 60);
+        }
     }
     void RunFor(float seconds) { Frames(static_cast<int>(seconds * 60 + 0.5f)); }
 
     RecordingBridge bridge;
-    DesktopAdNetwork ads;
+    ScreenAdNetwork ads;
 };
 
 }  // namespace game::testing

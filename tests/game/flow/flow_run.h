@@ -17,12 +17,12 @@
 
 #include "engine/assets/resources.h"
 #include "engine/json/json.h"
-#include "engine/platform/app_options.h"
-#include "engine/platform/app_runner.h"
+#include "engine/app/app_runner.h"
 #include "engine/store/settings_store.h"
 #include "game/flow/game_ui.h"
 #include "game/progress/user_data.h"
 #include "game/shell/game_app.h"
+#include "game/shell/game_options.h"
 #include "game/world/level_pack.h"
 
 namespace game::testing {
@@ -120,20 +120,21 @@ protected:
         return path.string();
     }
 
-    /// Options of a headless run of `seconds` of game time on the data folder.
-    eng::AppOptions Options(float seconds, const std::string& script = "") const {
-        eng::AppOptions o;
-        o.headless = true;
-        o.frames = static_cast<int>(seconds * 60 + 0.5f);
-        o.dataDir = DataDir().string();
-        o.input = script;
-        o.dump = (dir_ / "dump.json").string();
-        o.ads = "always";
+    /// The command line of a headless run of `seconds` of game time on the data folder.
+    CommandLine Options(float seconds, const std::string& script = "") const {
+        CommandLine o;
+        o.app.headless = true;
+        o.app.frames = static_cast<int>(seconds * 60 + 0.5f);
+        o.app.dataDir = DataDir().string();
+        o.app.dump = (dir_ / "dump.json").string();
+        o.game.input = script;
+        o.game.ads = "always";
         return o;
     }
 
     /// Runs the game; `afterFrame` (optional) sees every frame after the game's own step.
-    FlowRun Run(const eng::AppOptions& options, std::function<void(eng::World&)> afterFrame = {}) {
+    FlowRun Run(const CommandLine& line, std::function<void(eng::World&)> afterFrame = {}) {
+        const eng::AppOptions& options = line.app;
         // One process runs several games: the progress singleton's caches and the
         // pack cache belong to the run before.
         UserData& user = UserData::Inst();
@@ -141,7 +142,7 @@ protected:
         user.bestScore = 0;
         user.money = 0;
         std::filesystem::remove(options.dump);
-        eng::AppHooks hooks = MakeAppHooks();
+        eng::AppHooks hooks = MakeAppHooks(line.game);
         if (afterFrame) {
             auto own = hooks.afterFrame;
             hooks.afterFrame = [own, afterFrame](eng::World& w) {

@@ -18,8 +18,8 @@ protected:
     /// Plays win.txt in a child process and kills it with SIGKILL at `killAt` s of game time.
     void PlayAndKillAt(float killAt) {
         UsePack({{"1001", "climb.json"}, {"1002", "climb.json"}});
-        eng::AppOptions options = Options(20, Fixture("win.txt"));
-        options.dump.clear();
+        CommandLine options = Options(20, Fixture("win.txt"));
+        options.app.dump.clear();
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {

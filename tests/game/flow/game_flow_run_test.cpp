@@ -23,6 +23,7 @@ namespace game {
 namespace {
 
 using testing::FlowRun;
+using game::CommandLine;
 using testing::kGameUI;
 using testing::kWindowRoot;
 
@@ -169,9 +170,9 @@ TEST_F(GameFlowRunTest, ContinuingThroughTheVideoRelivesAtTheRelivePointAndASeco
 
 TEST_F(GameFlowRunTest, WithoutAVideoTheOfferSaysSoAndKeepsCountingDown) {
     UsePack({{"1001", "spikes.json"}});
-    eng::AppOptions options = Options(4.5f, Script(FullPull(0.5f) + Press(1.6f) + Tap(3, "ContinuePanel/ContinueBtn") +
+    CommandLine options = Options(4.5f, Script(FullPull(0.5f) + Press(1.6f) + Tap(3, "ContinuePanel/ContinueBtn") +
                                                    Tap(3.5f, "ContinuePanel/ContinueBtn")));
-    options.ads = "never";
+    options.game.ads = "never";
     const FlowRun run = Run(options);
     ASSERT_EQ(run.exitCode, 0);
     const std::string panel = kWindowRoot + "/ContinuePanel(Clone)";
@@ -226,8 +227,8 @@ TEST_F(GameFlowRunTest, InterstitialsWaitForLevelThreeAndTheCoolDownAndTheNextLe
 TEST_F(GameFlowRunTest, TheStoreButtonComesBackWhenTheShopCannotOpen) {
     UsePack({{"1001", "climb.json"}});
     testsupport::LogCapture logs;
-    eng::AppOptions options = Options(1.5f, Script(Tap(1, "GameUI/Top/StoreBtn")));
-    options.log = true;
+    CommandLine options = Options(1.5f, Script(Tap(1, "GameUI/Top/StoreBtn")));
+    options.app.log = true;
     const FlowRun run = Run(options);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_TRUE(logs.Contains("the view template UI/Prefab/SkinPanel is missing", eng::LogLevel::Error));
@@ -250,8 +251,8 @@ TEST_F(GameFlowRunTest, TapsOnMissingOrHiddenNodesAreReportedWhenDue) {
 TEST_F(GameFlowRunTest, ADamagedLevelDocumentIsReportedAndTheGameGoesOn) {
     UsePack({{"1001", "broken.json"}});
     testsupport::LogCapture logs;
-    eng::AppOptions options = Options(1.4f);
-    options.log = true;
+    CommandLine options = Options(1.4f);
+    options.app.log = true;
     const FlowRun run = Run(options);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_TRUE(logs.Contains("GameUI: ", eng::LogLevel::Error));

@@ -39,7 +39,7 @@ TEST_F(GameWindowsTest, PointsQueuedTogetherShowAFifthOfASecondApart) {
     EXPECT_EQ(ui->scoreListCount, 3);
     std::vector<int> seen;
     for (int frame = 0; frame < 40; ++frame) {
-        world->Frame(1.0f / 60);
+        Frames(1);
         if (seen.empty() || seen.back() != ui->score) seen.push_back(ui->score);
     }
     EXPECT_EQ(seen, (std::vector<int>{300, 500, 600}));
@@ -187,7 +187,7 @@ TEST_F(GameWindowsTest, AnAwardFliesItsCoinsOnRealTimeAndClosesWithTheLast) {
     bool pulsed = false;
     for (int frame = 1; frame <= 70; ++frame) {
         const int money = UserData::Inst().Money();
-        world->Frame(1.0f / 60);
+        Frames(1);
         if (UserData::Inst().Money() != money) coinsAt.push_back(frame);
         pulsed = pulsed || icon->LocalScale().x > 1.01f;
     }
