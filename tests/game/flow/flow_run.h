@@ -17,10 +17,13 @@
 
 #include "engine/assets/resources.h"
 #include "engine/json/json.h"
+#include "engine/platform/ad_network.h"
 #include "engine/app/app_runner.h"
 #include "engine/store/settings_store.h"
 #include "game/flow/game_ui.h"
 #include "game/progress/user_data.h"
+#include "game/services/ads_manager.h"
+#include "game/services/analytics.h"
 #include "game/shell/game_app.h"
 #include "game/shell/game_options.h"
 #include "game/world/level_pack.h"
@@ -91,6 +94,10 @@ protected:
     void TearDown() override {
         eng::Resources::SetSearchRoots(savedRoots_);
         GameUI::levelOverride.reset();
+        // A run installs the game's ad network and may switch the analytics echo on.
+        eng::AdNetwork::Install(nullptr);
+        ADSManager::ResetClassState();
+        AnalyticsEventHelper::SetEcho(false);
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }
