@@ -153,7 +153,9 @@ def game_ui():
         # Best score under the bar.
         label("@Best", "BEST", rect((0.5, 1), (-12, -330), (300, 60), pivot=(1, 0.5)), 42, [1, 1, 1, 0.8], align=5),
         label("BestScore", "0", rect((0.5, 1), (12, -330), (300, 60), pivot=(0, 0.5)), 42, WHITE, align=3),
-        # The score (height + points); "Text" is the new-best badge.
+        # The score (height + points) over a soft backdrop that keeps it readable on
+        # any scenery; "Text" is the new-best badge.
+        node("ScoreShade", rect((0.5, 1), (0, -432), (360, 170)), [panel([0, 0, 0, 0.16], 1.4)]),
         node("Score", rect((0.5, 1), (0, -400), (900, 170), pivot=(0.5, 0.5)), [text("0", 140, WHITE)], [
             node("Text", rect((0.5, 0.5), (0, -118), (300, 64)), [panel(RED, 2)], [
                 label("@NewBest", "NEW BEST!", stretch(), 40),
