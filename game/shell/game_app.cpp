@@ -1,6 +1,9 @@
 #include "game/shell/game_app.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/core/world.h"
@@ -24,6 +27,27 @@ bool StartTools(eng::World& world, const GameOptions& options) {
     return false;
 }
 
+// --play-doc FILE --flow: every game plays FILE, with --level's row.
+bool UseDocumentForEveryLevel(const GameOptions& options, std::string& error) {
+    std::error_code ec;
+    std::ifstream in(options.playDoc, std::ios::binary);
+    if (!in || std::filesystem::is_directory(options.playDoc, ec)) {
+        error = "cannot read the level document " + options.playDoc;
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (text.str().empty()) {
+        error = "the level document " + options.playDoc + " is empty";
+        return false;
+    }
+    GameUI::LevelOverride level;
+    level.document = text.str();
+    if (options.level) level.levelKey = UserData::Inst().GetLevelKey(*options.level);
+    GameUI::levelOverride = std::move(level);
+    return true;
+}
+
 }  // namespace
 
 eng::AppHooks MakeAppHooks(const GameOptions& game) {
@@ -32,7 +56,15 @@ eng::AppHooks MakeAppHooks(const GameOptions& game) {
     hooks.start = [&game](eng::World& world, const eng::AppOptions& options) {
         InitScene::keepLog = options.log;
         StartServices(options, game);
-        if (!game.playDoc.empty()) {
+        GameUI::levelOverride.reset();
+        if (!game.playDoc.empty() && game.flow) {
+            // The document stands in for the pack's level; the game runs as usual.
+            std::string error;
+            if (!UseDocumentForEveryLevel(game, error)) {
+                std::fprintf(stderr, "corvelle: %s\n", error.c_str());
+                return false;
+            }
+        } else if (!game.playDoc.empty()) {
             // Test-play: the stage from the document, then the ball and its camera.
             PlayDocOptions play;
             play.file = game.playDoc;

@@ -35,6 +35,10 @@ std::vector<eng::CommandOption> GameCommandOptions(GameOptions& into) {
                                       "timed pointer events (\"0.50 down 270 700\", \"3.0 tap GameUI/Top/StoreBtn\")",
                                       "--input needs a file", into.input));
     options.push_back(eng::FlagOption("--trace", "print the ball and game state every fixed step", into.trace));
+    options.push_back(eng::FlagOption("--flow",
+                                      "with --play-doc: play the document through the game (in-game window, relive "
+                                      "offer, rising death line, end panels)",
+                                      into.flow));
     eng::CommandOption ads;
     ads.name = "--ads";
     ads.value = "always|never|random";

@@ -278,5 +278,21 @@ TEST_F(GameFlowRunTest, TheDeathLineRisesBelowTheBallOnRisingLevels) {
     EXPECT_EQ(stage->value("DeathHight", 0.0f), stage->value("RevievHight", -1.0f));
 }
 
+TEST_F(GameFlowRunTest, ADocumentPlaysThroughTheWholeFlowWithFlow) {
+    // No pack at all: --play-doc FILE --flow plays FILE for every level.
+    CommandLine options = Options(11, Fixture("win.txt"));
+    options.game.playDoc = Fixture("rising.json");
+    options.game.flow = true;
+    int cutsAtWin = -1;
+    const FlowRun run = Run(options, [&](eng::World&) {
+        Stage* stage = Stage::CurWorldInst.Get();
+        if (cutsAtWin < 0 && stage && stage->gameState() == GameState::Success) cutsAtWin = LiveGameUI()->shatterCount - 1;
+    });
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_GE(cutsAtWin, 4) << "the death line rose on the way to the finish";
+    EXPECT_EQ(run.events, (std::vector<std::string>{"click_start_level1", "click_finish_level1", "click_start_level2"}));
+    EXPECT_EQ(StoredInt("LatelyLevelIndex", 1), 2);
+}
+
 }  // namespace
 }  // namespace game
