@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/flow/game_ui.h"
 #include "game/player/input_script.h"
@@ -65,7 +66,10 @@ eng::AppHooks MakeAppHooks(const GameOptions& game) {
                 return false;
             }
         } else if (!game.playDoc.empty()) {
-            // Test-play: the stage from the document, then the ball and its camera.
+            // Test-play skips boot, which is what switches the log off in the game;
+            // it keeps the same quiet unless --log asks otherwise.
+            if (!options.log) eng::Log::SetEnabled(false);
+            // The stage from the document, then the ball and its camera.
             PlayDocOptions play;
             play.file = game.playDoc;
             if (game.level) play.levelKey = UserData::Inst().GetLevelKey(*game.level);
