@@ -113,8 +113,8 @@ int RunWindowed(World& world, const AppOptions& options, const AppHooks& hooks) 
         int dw = 0, dh = 0;
         window.DrawableSize(dw, dh);
         std::string why;
-        Bitmap last = RenderWorldOffscreen(world, dw > 0 ? dw : options.windowWidth, dh > 0 ? dh : options.windowHeight, &why);
-        if (!last.Empty()) KeepFinalFrame(std::move(last));
+        Bitmap finalFrame = RenderWorldOffscreen(world, dw > 0 ? dw : options.windowWidth, dh > 0 ? dh : options.windowHeight, &why);
+        if (!finalFrame.Empty()) KeepFinalFrame(std::move(finalFrame));
     }
     renderer.ClearScreenTarget();
     window.Close();
