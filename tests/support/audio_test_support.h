@@ -1,5 +1,5 @@
 #pragma once
-// What the audio tests share: hand-made sound files, a log capture and frame stepping.
+// What the audio tests share: hand-made sound files and a log capture.
 
 #include <cstdint>
 #include <string>
@@ -7,8 +7,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
-#include "support/log_capture.h"
-#include "engine/core/world.h"
+#include "tests/support/log_capture.h"
 
 namespace audiotest {
 
@@ -48,12 +47,5 @@ inline eng::Bytes MakeWav(double seconds, int rate = 22050, int channels = 1, in
 }
 
 using testsupport::LogCapture;
-
-/// Runs frames of 1/60 s until `seconds` more of the clock have passed.
-inline void Step(eng::World& world, double seconds) {
-    const float kFrame = 1.0f / 60.0f;
-    int frames = static_cast<int>(seconds * 60 + 0.5);
-    for (int i = 0; i < frames; ++i) world.Frame(kFrame);
-}
 
 }  // namespace audiotest

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/tween/alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 #include "engine/anim/animation.h"
 #include "engine/anim/animation_event.h"
 #include "engine/anim/animation_system.h"
@@ -18,8 +18,11 @@
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
 #include "engine/tween/tween.h"
+#include "tests/support/expect_vec.h"
+#include "tests/support/frames.h"
 
 using namespace eng;
+using testsupport::ExpectVec;
 
 namespace animtest {
 
@@ -60,12 +63,6 @@ namespace {
 const int kTintProperty = RegisterColorProperty<Tint>([](const Tint& t) { return t.color; },
                                                      [](Tint& t, const Color& c) { t.color = c; });
 
-void ExpectVec(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-
 class AnimationTest : public testing::Test {
 protected:
     AnimationTest() {
@@ -79,9 +76,7 @@ protected:
     void Clip(const std::string& path, const std::string& json) {
         world.GetResources().SetOverride(path, Bytes(json.begin(), json.end()));
     }
-    void Frames(int n, float dt = 0.25f) {
-        for (int i = 0; i < n; ++i) world.Frame(dt);
-    }
+    void Frames(int n, float dt = 0.25f) { testsupport::RunFrames(world, n, dt); }
     // Root "Rig" with the child path "Arm/Hand" and a child "Glow".
     SceneObject* MakeRig() {
         SceneObject* rig = SceneObject::Create("Rig");
@@ -402,9 +397,9 @@ TEST_F(AnimationTest, PlayingAllocatesNothing) {
     AnimationSystem& system = AnimationSystem::Get();
     world.GetClock().deltaTime = 0.05f;
     system.AfterUpdate();
-    long before = tweentest::gAllocations.load();
+    const uint64_t before = testsupport::AllocationCount();
     for (int i = 0; i < 60; ++i) system.AfterUpdate();
-    EXPECT_EQ(tweentest::gAllocations.load() - before, 0);
+    EXPECT_EQ(testsupport::AllocationCount() - before, 0u);
     EXPECT_EQ(anims[0]->GetSceneObject()->GetComponent<EventCounter>()->count, 4);  // 3.3 s: four passes
 }
 

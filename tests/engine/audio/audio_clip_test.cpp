@@ -5,7 +5,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/world.h"
-#include "tests/engine/audio/audio_test_support.h"
+#include "tests/support/audio_test_support.h"
 
 namespace {
 

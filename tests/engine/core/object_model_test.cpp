@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core_test_types.h"
+#include "tests/engine/core/core_test_types.h"
 #include "engine/assets/prefab.h"
 #include "engine/assets/resources.h"
 #include "engine/core/time.h"

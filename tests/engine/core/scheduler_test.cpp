@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core_test_types.h"
+#include "tests/engine/core/core_test_types.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 

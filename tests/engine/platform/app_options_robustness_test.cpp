@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/platform/app_options.h"
-#include "support/mutator.h"
+#include "tests/support/mutator.h"
 
 namespace {
 

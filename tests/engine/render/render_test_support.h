@@ -9,7 +9,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
-#include "support/log_capture.h"
+#include "tests/support/log_capture.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/offscreen.h"

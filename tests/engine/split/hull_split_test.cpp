@@ -11,7 +11,8 @@
 #include "engine/split/hull.h"
 #include "engine/split/hull_cutting.h"
 #include "engine/split/mesh_measure.h"
-#include "split_fixtures.h"
+#include "tests/engine/split/split_fixtures.h"
+#include "tests/support/param_name.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlaneCase{"LThroughBothArmsLengthwise", LPrism, {{0.5f, 0, 0}, kX}, 2.0, 1.0},
         PlaneCase{"TubeAcrossItsHole", SquareTube, {{0, 0, 0.3f}, kZ}, 2.1, 0.9},
         PlaneCase{"TubeAlongItsHole", SquareTube, {{0, 0.25f, 0}, kY}, 1.25, 1.75}),
-    [](const testing::TestParamInfo<PlaneCase>& info) { return std::string(info.param.name); });
+    testsupport::ParamName());
 
 TEST(HullSplit, WithoutFillTheCutStaysOpen) {
     const auto hull = eng::CreateFastHull(UnitCube());

@@ -76,7 +76,7 @@ TEST_F(VoiceTest, MutexBlocksUntilTheOtherSoundHasFinished) {
     SoundConfig quiet = Row("Test:quiet", "tone_short", "SFX:plate");
     Voice::PlaySoundEffect("SFX:plate");
     EXPECT_EQ(Play(quiet), -1);
-    Step(1.5);  // the plate clip is 1.2 s long
+    RunFor(1.5);  // the plate clip is 1.2 s long
     EXPECT_GT(Play(quiet), 0);
 }
 

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "engine/assets/resources.h"
-#include "game/progress/game_fixture.h"
+#include "tests/game/support/game_fixture.h"
 #include "game/progress/user_data.h"
 #include "game/world/level_pack.h"
 

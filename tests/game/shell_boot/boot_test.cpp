@@ -11,7 +11,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/platform/native_bridge.h"
 #include "game/audio/sound_entity.h"
-#include "game/progress/game_fixture.h"
+#include "tests/game/support/game_fixture.h"
 #include "game/services/ads_manager.h"
 #include "game/services/analytics.h"
 #include "game/shell/common_string.h"

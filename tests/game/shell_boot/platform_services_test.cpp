@@ -10,7 +10,7 @@
 
 #include "engine/json/json.h"
 #include "engine/platform/native_bridge.h"
-#include "game/progress/game_fixture.h"
+#include "tests/game/support/game_fixture.h"
 #include "game/services/analytics.h"
 
 namespace game {

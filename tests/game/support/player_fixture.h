@@ -18,13 +18,13 @@
 #include "game/player/nail.h"
 #include "game/player/player_ball.h"
 #include "game/player/player_base_setting.h"
-#include "game/progress/game_fixture.h"
+#include "tests/game/support/game_fixture.h"
 #include "game/world/base_obj.h"
 #include "game/world/stage.h"
 
 namespace game::testing {
 
-constexpr float kFrame = 1.0f / 60;
+using testsupport::kFrame;
 
 class PlayerFixture : public GameFixture {
 protected:
@@ -100,9 +100,6 @@ protected:
         ball->OnDrag(eng::Vec2(270, y0 - PixelsFor(pull)));
         Frames(1);
         if (release) ball->OnPointerUp(eng::Vec2(270, y0 - PixelsFor(pull)));
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world->Frame(kFrame);
     }
     /// Runs frames until `done` or `maxFrames`; returns whether `done` came true.
     template <class F>

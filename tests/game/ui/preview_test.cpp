@@ -18,7 +18,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/progress/game_fixture.h"
+#include "tests/game/support/game_fixture.h"
 #include "game/ui/render_tex_manager.h"
 #include "game/ui/render_weapon_view.h"
 #include "game/ui/utils.h"
@@ -38,9 +38,6 @@ protected:
     }
     static eng::Camera* CameraOf(eng::Transform* rig) {
         return rig->GetSceneObject()->GetComponentInChildren<eng::Camera>(true);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world->Frame(1.0f / 60);
     }
 };
 

@@ -13,7 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/ui/static_utils.h"
-#include "game/ui/ui_fixture.h"
+#include "tests/game/ui/ui_fixture.h"
 #include "game/ui/ui_pointer_event.h"
 #include "game/world/world_links.h"
 

@@ -13,7 +13,7 @@
 #include "game/world/objects/shatter_obj.h"
 #include "game/world/objects/subsection.h"
 #include "game/world/objects/wooden_box.h"
-#include "world_fixture.h"
+#include "tests/game/world/world_fixture.h"
 
 namespace game::testing {
 namespace {

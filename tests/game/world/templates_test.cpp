@@ -21,7 +21,7 @@
 #include "game/world/objects/torus.h"
 #include "game/world/objects/winnower.h"
 #include "game/world/objects/wooden_box.h"
-#include "world_fixture.h"
+#include "tests/game/world/world_fixture.h"
 
 namespace game::testing {
 namespace {
