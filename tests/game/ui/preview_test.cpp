@@ -18,6 +18,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/world/game_layers.h"
 #include "tests/game/support/game_fixture.h"
 #include "game/ui/render_tex_manager.h"
 #include "game/ui/render_weapon_view.h"
@@ -165,7 +166,7 @@ TEST_F(Previews, AMissingRigTemplateGivesAPlainCameraRig) {
     eng::Camera* camera = CameraOf(rig);
     ASSERT_NE(camera, nullptr);
     EXPECT_TRUE(camera->orthographic);
-    EXPECT_EQ(camera->cullingMask, 1 << RenderTexManager::kPreviewLayer);
+    EXPECT_EQ(camera->cullingMask, 1 << kPreviewLayer);
     EXPECT_EQ(camera->targetTexture.Get(), ViewOf(image)->Texture());
 }
 
@@ -213,7 +214,7 @@ protected:
 TEST_F(PreviewPixels, APreviewTextureShowsItsModelOverAClearBackground) {
     RenderTexManager* manager = RenderTexManager::GetInstance();
     eng::RawImage* image = MakeImage(eng::Vec2(32, 32));
-    manager->InitForView(Cube(eng::Color(1, 0, 0, 1), RenderTexManager::kPreviewLayer), image, eng::Vec3(0), 1);
+    manager->InitForView(Cube(eng::Color(1, 0, 0, 1), kPreviewLayer), image, eng::Vec3(0), 1);
     // A model on another layer in front of the rig stays out of the picture.
     eng::SceneObject* stray = Cube(eng::Color(0, 1, 0, 1), 0);
     stray->GetTransform()->SetPosition(eng::Vec3(150, 100.8f, -3));
