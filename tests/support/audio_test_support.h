@@ -23,6 +23,22 @@ inline void PutTag(eng::Bytes& b, const char* tag) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(tag[i]));
 }
 
+/// Appends one Ogg page (the header fields a length reader looks at, one segment of
+/// `payload`) with the granule position `granule`.
+inline void PutOggPage(eng::Bytes& b, uint64_t granule, const eng::Bytes& payload) {
+    PutTag(b, "OggS");
+    b.push_back(0);
+    b.push_back(0);
+    Put32(b, static_cast<uint32_t>(granule));
+    Put32(b, static_cast<uint32_t>(granule >> 32));
+    Put32(b, 77);  // serial
+    Put32(b, 0);
+    Put32(b, 0);
+    b.push_back(1);
+    b.push_back(static_cast<uint8_t>(payload.size()));
+    b.insert(b.end(), payload.begin(), payload.end());
+}
+
 /// A silent WAV of `seconds` (16-bit PCM unless told otherwise).
 inline eng::Bytes MakeWav(double seconds, int rate = 22050, int channels = 1, int bits = 16, int encoding = 1) {
     uint32_t block = static_cast<uint32_t>(channels * bits / 8);
