@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/alloc_counter.h"
 #include "engine/anim/animation.h"
 #include "engine/anim/animation_event.h"
 #include "engine/anim/animation_system.h"
@@ -18,6 +17,7 @@
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
 #include "engine/tween/tween.h"
+#include "tests/support/alloc_counter.h"
 #include "tests/support/expect_vec.h"
 #include "tests/support/frames.h"
 #include "tests/support/log_capture.h"

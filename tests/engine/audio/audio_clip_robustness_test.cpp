@@ -13,8 +13,8 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
-#include "tests/support/mutator.h"
 #include "tests/support/audio_test_support.h"
+#include "tests/support/mutator.h"
 
 namespace {
 

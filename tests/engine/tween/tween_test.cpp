@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/alloc_counter.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_system.h"
+#include "tests/support/alloc_counter.h"
 #include "tests/support/expect_vec.h"
 #include "tests/support/frames.h"
 

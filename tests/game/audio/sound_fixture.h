@@ -11,8 +11,8 @@
 #include "engine/core/scene_object.h"
 #include "game/audio/sound_entity.h"
 #include "game/audio/voice.h"
-#include "tests/support/audio_test_support.h"
 #include "tests/game/support/game_fixture.h"
+#include "tests/support/audio_test_support.h"
 
 namespace game::testing {
 

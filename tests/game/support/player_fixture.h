@@ -9,18 +9,18 @@
 #include <cmath>
 
 #include "engine/core/scene_object.h"
-#include "engine/platform/screen.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "game/player/camera_controller.h"
 #include "game/player/nail.h"
 #include "game/player/player_ball.h"
 #include "game/player/player_base_setting.h"
-#include "tests/game/support/game_fixture.h"
 #include "game/world/base_obj.h"
 #include "game/world/stage.h"
+#include "tests/game/support/game_fixture.h"
 
 namespace game::testing {
 

@@ -12,9 +12,9 @@
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/canvas.h"
-#include "tests/game/support/game_fixture.h"
 #include "game/ui/base_view.h"
 #include "game/ui/ui_manager.h"
+#include "tests/game/support/game_fixture.h"
 
 namespace game::testing {
 

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/random.h"
-#include "engine/physics/physics.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/physics.h"
 #include "engine/render/renderer.h"
-#include "engine/split/world_uv_mapper.h"
 #include "engine/split/split_plane.h"
+#include "engine/split/world_uv_mapper.h"
 #include "game/world/objects/glass_block.h"
 #include "game/world/objects/shatter_obj.h"
 #include "game/world/objects/subsection.h"

@@ -6,8 +6,8 @@
 
 #include <set>
 
-#include "engine/assets/resources.h"
 #include "engine/anim/animator.h"
+#include "engine/assets/resources.h"
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
