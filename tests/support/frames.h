@@ -15,8 +15,6 @@ inline void RunFrames(eng::World& world, int frames, float dt = kFrame) {
 
 /// Runs frames of 1/60 s until `seconds` more of game time have passed (to the
 /// nearest whole frame).
-inline void RunSeconds(eng::World& world, double seconds) {
-    RunFrames(world, static_cast<int>(seconds * 60 + 0.5));
-}
+inline void RunSeconds(eng::World& world, double seconds) { RunFrames(world, static_cast<int>(seconds * 60 + 0.5)); }
 
 }  // namespace testsupport
