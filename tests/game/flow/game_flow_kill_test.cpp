@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "engine/core/time.h"
-#include "game/flow/flow_run.h"
+#include "tests/game/support/flow_run.h"
 
 namespace game {
 namespace {

@@ -11,13 +11,13 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/flow/continue_panel.h"
-#include "game/flow/flow_run.h"
+#include "tests/game/support/flow_run.h"
 #include "game/player/player_ball.h"
 #include "game/services/ad_views.h"
 #include "game/ui/static_utils.h"
 #include "game/ui/ui_manager.h"
 #include "game/world/stage.h"
-#include "support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 namespace game {
 namespace {

@@ -13,7 +13,7 @@
 #include "game/flow/award_view.h"
 #include "game/flow/continue_panel.h"
 #include "game/flow/evaluate_ui.h"
-#include "game/flow/flow_fixture.h"
+#include "tests/game/support/flow_fixture.h"
 #include "game/flow/guide_ui.h"
 #include "game/player/player_ball.h"
 #include "game/services/ad_views.h"

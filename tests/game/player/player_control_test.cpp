@@ -6,8 +6,8 @@
 #include "engine/core/world.h"
 #include "engine/render/trail_renderer.h"
 #include "game/flow/game_ui.h"
-#include "game/player/player_fixture.h"
 #include "game/ui/ui_manager.h"
+#include "tests/game/support/player_fixture.h"
 
 namespace game {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/platform/screen.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "game/progress/game_fixture.h"
+#include "tests/game/support/game_fixture.h"
 #include "game/services/ad_views.h"
 #include "game/services/ads_manager.h"
 #include "game/services/screen_ad_network.h"

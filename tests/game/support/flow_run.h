@@ -165,8 +165,8 @@ protected:
             run.dump = eng::Json::parse(ReadFile(options.dump));
         }
         std::istringstream lines(ReadFile((DataDir() / "analytics.jsonl").string()));
-        for (std::string line; std::getline(lines, line);) {
-            const eng::Json record = eng::Json::parse(line);
+        for (std::string text; std::getline(lines, text);) {
+            const eng::Json record = eng::Json::parse(text);
             if (record.value("type", "") == "event") run.events.push_back(record.value("name", ""));
         }
         return run;

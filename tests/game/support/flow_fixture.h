@@ -17,7 +17,7 @@
 #include "engine/platform/native_bridge.h"
 #include "engine/platform/screen.h"
 #include "game/flow/game_ui.h"
-#include "game/progress/game_fixture.h"
+#include "tests/game/support/game_fixture.h"
 #include "game/progress/user_data.h"
 #include "game/services/ads_manager.h"
 #include "game/services/screen_ad_network.h"
