@@ -12,7 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "fuzz_support.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "game/player/player_base_setting.h"
 #include "game/shell/game_setting.h"
 #include "game/world/obj_setting.h"
