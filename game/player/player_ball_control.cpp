@@ -12,6 +12,7 @@
 #include "engine/render/trail_renderer.h"
 #include "engine/tween/tween.h"
 #include "game/audio/game_sounds.h"
+#include "game/flow/game_ui.h"
 #include "game/player/camera_controller.h"
 #include "game/player/nail.h"
 #include "game/player/player_ball.h"
@@ -126,7 +127,12 @@ void PlayerBall::OnPointerUp(const eng::Vec2& screenPosition) {
         canLaunch = true;
         RequestFieldView(0);
         timeCoolTime = CoolTime;
-        if (isFrist && ballShotHandler) ballShotHandler();
+        if (isFrist) {
+            // Looked up at the moment of the shot: a window destroyed or hidden since
+            // is never called.
+            UIManager* manager = UIManager::GetInst(true);
+            if (GameUI* ui = manager ? manager->FindWindow<GameUI>() : nullptr) ui->BallShot();
+        }
         isFrist = false;
     }
 

@@ -1,5 +1,6 @@
 #include "game/services/analytics.h"
 
+#include "engine/core/log.h"
 #include "engine/platform/analytics_backend.h"
 #include "game/player/replay_store.h"
 
@@ -10,6 +11,11 @@ namespace {
 std::string& StartedAppId() {
     static std::string appId;
     return appId;
+}
+
+bool& Echo() {
+    static bool echo = false;
+    return echo;
 }
 
 }  // namespace
@@ -23,8 +29,11 @@ void AnalyticsEventHelper::TrackEvent(std::string_view eventName) { TrackEvent(e
 
 void AnalyticsEventHelper::TrackEvent(std::string_view eventName, const Parameters& parameters) {
     if (ReplaySession::IsReplaying()) return;  // a replay sends nothing
+    if (Echo()) eng::Log::Info("analytics " + std::string(eventName));
     eng::AnalyticsBackend::Current().Send(eventName, parameters);
 }
+
+void AnalyticsEventHelper::SetEcho(bool on) { Echo() = on; }
 
 const std::string& AnalyticsEventHelper::AppId() { return StartedAppId(); }
 

@@ -20,7 +20,10 @@ struct GameOptions {
     std::string soundLog;         // --sound-log FILE
     bool fps = false;             // --fps
     bool trace = false;           // --trace
+    bool flow = false;            // --flow: --play-doc through the game's own flow
     std::string ads;              // --ads always|never|random ("": the default, always)
+    bool adsEu = false;           // --ads-eu: the player is in the EU (the consent dialog asks)
+    bool offline = false;         // --offline: no network reachability
 };
 
 struct CommandLine {

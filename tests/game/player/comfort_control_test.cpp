@@ -9,7 +9,7 @@
 
 #include "engine/core/time.h"
 #include "engine/platform/native_bridge.h"
-#include "game/player/player_fixture.h"
+#include "tests/game/support/player_fixture.h"
 #include "game/shell/calm_mode.h"
 #include "game/ui/play_pause.h"
 

@@ -10,7 +10,7 @@
 #include "engine/platform/data_folder.h"
 #include "game/player/replay_store.h"
 #include "game/progress/user_data.h"
-#include "tests/game/progress/game_fixture.h"
+#include "tests/game/support/game_fixture.h"
 
 namespace game {
 namespace {
