@@ -20,7 +20,10 @@
 #include "game/flow/flow_helpers.h"
 #include "game/flow/guide_ui.h"
 #include "game/player/camera_controller.h"
+#include "game/audio/game_sounds.h"
 #include "game/player/player_ball.h"
+#include "game/player/replay_store.h"
+#include "game/player/run_replays.h"
 #include "game/progress/user_data.h"
 #include "game/services/ads_manager.h"
 #include "game/services/analytics.h"
@@ -190,6 +193,7 @@ void GameUI::StartGame() {
     if (newHighScoreText) newHighScoreText->SetActive(false);
     if (gameOverTrans) gameOverTrans->GetSceneObject()->SetActive(false);
     AttachEvent();
+    RunReplays::AttemptStarted(level);
 }
 
 void GameUI::ResetScoreLook() {
@@ -302,7 +306,8 @@ void GameUI::GameOver() {
     eng::Ref<GameUI> self(this);
     StaticUtils::DelayToDo(this, kGameOverDelay, [self] {
         if (!self) return;
-        if (self->canContinue) {
+        // A replay offers no relive (and so no advert).
+        if (self->canContinue && !ReplaySession::IsReplaying()) {
             if (UIManager* manager = UIManager::GetInst()) manager->OpenWindow<ContinuePanel>();
         } else {
             self->ShowEndPanel(false);
@@ -312,6 +317,7 @@ void GameUI::GameOver() {
 
 void GameUI::GameSuccess() {
     SetTouchRelayEnabled(false);
+    RunReplays::AttemptWon();
     eng::Ref<GameUI> self(this);
     StaticUtils::DelayToDo(this, kSuccessPayDelay, [self] {
         if (!self) return;
@@ -319,7 +325,10 @@ void GameUI::GameSuccess() {
         if (Stage* stage = Stage::CurWorldInst.Get()) {
             if (stage->terminusTrans) {
                 eng::SceneObject* finish = stage->terminusTrans->GetSceneObject();
-                if (auto* chest = finish->GetComponentInChildren<eng::Animator>(true)) chest->Play("chestbox_open");
+                if (auto* chest = finish->GetComponentInChildren<eng::Animator>(true)) {
+                    chest->Play("chestbox_open");
+                    PlayGameSound(GameSound::Chest);
+                }
             }
         }
         if (ui.goldCanvasGroup) ui.goldCanvasGroup->alpha = 1;
@@ -350,6 +359,7 @@ void GameUI::ShowEndPanel(bool success) {
 }
 
 void GameUI::ScucessRestartGame(eng::Button* btn) {
+    ReplaySession::End();
     eng::Ref<GameUI> self(this);
     auto step = [self] {
         UserData::SetLatelyLevel(UserData::latelyLevel() + 1);
@@ -363,6 +373,7 @@ void GameUI::ScucessRestartGame(eng::Button* btn) {
 }
 
 void GameUI::RestartGame(eng::Button* btn) {
+    ReplaySession::End();
     TrackLevelEvent(AnalyticsEvents::click_restart_level);
     eng::Ref<GameUI> self(this);
     auto step = [self] {

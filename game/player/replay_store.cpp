@@ -67,7 +67,6 @@ void ReplaySession::Begin(int level, std::vector<ScriptedPointer> events, double
     level_ = level;
     start_ = startTime;
     player_ = std::make_unique<InputScriptPlayer>(std::move(events));
-    player_->InjectDue(0);
 }
 
 void ReplaySession::Feed(double gameTime) {

@@ -41,6 +41,9 @@ public:
     /// Starts playing `events` from game time `startTime` (the attempt's start);
     /// the player's own touches are not what moves the ball until End.
     static void Begin(int level, std::vector<ScriptedPointer> events, double startTime);
+    /// The attempt being replayed starts now (the level was built again): event
+    /// times count from `startTime`.
+    static void Rebase(double startTime) { start_ = startTime; }
     /// Once per frame while replaying: injects the events due by `gameTime`.
     static void Feed(double gameTime);
     /// Ends the replay (the level's end, or the player leaving it).

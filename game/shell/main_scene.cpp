@@ -4,17 +4,22 @@
 #include "engine/input/input.h"
 #include "engine/platform/event_hooks.h"
 #include "game/audio/game_sounds.h"
+#include "game/player/run_replays.h"
 #include "game/shell/calm_mode.h"
 #include "game/ui/back_key.h"
-#include "game/ui/comfort_bar.h"
 #include "game/ui/pause_view.h"
 
 namespace game {
 
+void MainScene::Awake() {
+    inst = this;
+    // Made here, outside the frame's phases (systems made inside one re-sort the list).
+    if (eng::World* world = GetSceneObject()->GetWorld()) RunReplays::Of(*world);
+}
+
 void MainScene::Start() {
     CalmMode::Apply();
     StartGameMusic();
-    ComfortBar::Show();
     // The window loop has stopped running frames when this is heard; the overlay
     // is what the player finds on coming back.
     pauseListener_ = eng::PlatformEvents::AddPauseHandler([](bool paused) {

@@ -1,7 +1,7 @@
 #pragma once
 // MainScene: marker component of the scene where the game runs. Its first frame
 // starts the background music (when the player's music switch is on), applies
-// calm mode and opens the gear corner. While it lives, the window losing focus
+// calm mode and sets up the replays of winning runs. While it lives, the window losing focus
 // opens the pause overlay and the back key (Escape) closes the top window or
 // pauses.
 
@@ -17,7 +17,7 @@ public:
     /// The marker of the loaded main scene; null while none is loaded.
     static inline eng::Ref<MainScene> inst;
 
-    void Awake() override { inst = this; }
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

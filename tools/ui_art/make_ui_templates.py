@@ -140,6 +140,11 @@ def game_ui():
              [image(WHITE, "Circle", True), button()], [
                  node("Icon", rect((0.5, 0.5), (0, 4), (80, 80)), [image(PURPLE, "Bag")]),
              ]),
+        # The settings panel, on the right under the level numbers.
+        node("SettingsBtn", rect((1, 1), (-46, -330), (124, 124), pivot=(1, 1)),
+             [image(SHADE, "Comfort/Round", True), button(), {"type": "SettingsButton"}], [
+                 node("Icon", rect((0.5, 0.5), (0, 0), (80, 80)), [image([1, 1, 1, 0.95], "Comfort/Gear")]),
+             ]),
         # Progress towards the finish between the two level numbers.
         node("barBg", rect((0.5, 1), (0, -238), (600, 44)), [panel(SHADE, 2.6)]),
         node("bar", rect((0.5, 1), (0, -238), (588, 32)),
@@ -196,6 +201,11 @@ def game_ui():
                 label("Amount", "+15", rect((1, 0.5), (-40, 0), (200, 100), pivot=(1, 0.5)), 70, align=5),
             ]),
             big_button("NextBtn", rect((0.5, 0.5), (0, 0), (640, 190)), GREEN, "@Next", "NEXT LEVEL", 76),
+            # Plays the win just made again (ReplayButton); nothing is awarded.
+            node("ReplayBtn", rect((0.5, 0.5), (0, -200), (440, 130)), [panel(PURPLE, 1, True), button(),
+                                                                        {"type": "ReplayButton"}], [
+                label("@Replay", "REPLAY", stretch(), 60),
+            ]),
         ]),
     ], active=False)
     # The failure title is localised through its own child.

@@ -18,6 +18,8 @@
 #include "engine/store/settings_store.h"
 #include "game/audio/sound_entity.h"
 #include "game/audio/voice.h"
+#include "game/flow/game_ui.h"
+#include "game/progress/user_data.h"
 #include "game/player/input_record.h"
 #include "game/shell/game_app.h"
 
@@ -163,6 +165,38 @@ TEST_F(SoundAndReplayTest, AReplayInAnotherWindowSizePressesTheSamePlaces) {
     std::ofstream(Path("narrow.txt")) << "0.5 down 270 600\n0.6 move 270 700\n0.7 move 270 850\n0.8 up 270 850\n";
     CommandLine options;
     EXPECT_EQ(Play("climb.json", Path("wide.txt"), options), Play("climb.json", Path("narrow.txt"), options));
+}
+
+TEST_F(SoundAndReplayTest, TheSuccessPanelReplaysTheWinAndTheReplayAwardsNothing) {
+    // Win level 1 through the game's flow, then press REPLAY on the success panel.
+    std::ifstream win(std::string(CORVELLE_FIXTURES_DIR) + "/flow/win.txt");
+    std::ofstream script(Path("replay.txt"));
+    for (std::string line; std::getline(win, line);) {
+        if (line.find(" tap ") == std::string::npos) script << line << "\n";
+    }
+    script << "10.00 tap GameUI/GameOver/Success/ReplayBtn\n";
+    script.close();
+    CommandLine options;
+    options.app.frames = 1500;
+    options.game.flow = true;
+    options.game.soundLog = Path("sounds.txt");
+    const std::string trace = Play("../flow/climb.json", Path("replay.txt"), options);
+    EXPECT_TRUE(fs::exists(dir / "data" / "replays" / "level_1.txt")) << "the win is kept";
+    std::vector<std::string> states;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find(" state ");
+        if (line.rfind("trace", 0) != 0 || at == std::string::npos) continue;
+        const std::string state = line.substr(at + 7, line.find(' ', at + 7) - at - 7);
+        if (states.empty() || states.back() != state) states.push_back(state);
+    }
+    EXPECT_EQ(states, (std::vector<std::string>{"Starting", "Success", "Starting", "Success"})) << "the replay wins again";
+    // The chest and its coins came once: the replay's win pays nothing.
+    int awards = 0;
+    for (const Heard& h : SoundLog()) awards += h.clip == "award" ? 1 : 0;
+    EXPECT_EQ(awards, 2) << "the chest opens on both wins (its sound), yet:";
+    eng::SettingsStore store((dir / "data" / "settings.db").string());
+    EXPECT_EQ(store.GetInt(UserData::kMoneyKey, 0), 1 + GameUI::kSuccessCoins) << "the coin and the first win's pay only";
 }
 
 TEST_F(SoundAndReplayTest, AnUnwritableRecordingOrSoundLogIsReportedAndTheRunStillEnds) {

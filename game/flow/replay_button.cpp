@@ -1,0 +1,49 @@
+#include "game/flow/replay_button.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/core/type_registry.h"
+#include "engine/ui/selectable.h"
+#include "game/audio/game_sounds.h"
+#include "game/flow/game_ui.h"
+#include "game/player/replay_store.h"
+#include "game/player/run_replays.h"
+#include "game/progress/user_data.h"
+#include "game/ui/ui_manager.h"
+
+namespace game {
+
+void ReplayButton::Awake() {
+    if (auto* button = GetSceneObject()->GetComponent<eng::Button>()) {
+        button->onClick.AddListener([] {
+            PlayGameSound(GameSound::Button);
+            Play();
+        });
+    }
+}
+
+void ReplayButton::OnEnable() {
+    if (auto* button = GetSceneObject()->GetComponent<eng::Button>()) {
+        button->SetInteractable(ReplayStore::Has(UserData::latelyLevel()));
+    }
+}
+
+bool ReplayButton::Play() {
+    UIManager* manager = UIManager::GetInst(true);
+    GameUI* ui = manager ? manager->FindWindow<GameUI>() : nullptr;
+    if (!ui || !ReplayStore::Has(UserData::latelyLevel())) return false;
+    // The level again from its start, as a restart does but with no advert,
+    // behind a fade: rebuilt inside the click, the tap's own release would still
+    // be on its way to the new game.
+    eng::Ref<GameUI> window(ui);
+    manager->ShowBlack([window] {
+        if (!window || !RunReplays::StartReplay(UserData::latelyLevel())) return;
+        window->hight = 0;
+        window->score = 0;
+        window->ResetGameData();
+    });
+    return true;
+}
+
+}  // namespace game
+
+ENG_REGISTER_COMPONENT(game::ReplayButton)
