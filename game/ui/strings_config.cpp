@@ -26,6 +26,8 @@ std::vector<StringsConfig> StringsConfig::MakeRows() {
         Row("@UnlockChapter_2", "to unlock the chapter."),
         Row("Lv", "{0}级"),
         Row("Cultivate_1", "士兵培养"),
+        // The level editor.
+        Row("EditorObjectLimit", "关卡最多只能有{0}个物体"),
     };
 }
 

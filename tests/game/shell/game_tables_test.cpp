@@ -89,7 +89,7 @@ TEST(SoundConfig, KeysAreGroupsAndNamesWithOnlyTheMusicLooping) {
 TEST(StringsConfig, TextsFormatWithTheirArguments) {
     using game::StringsConfig;
     const auto& rows = StringsConfig::Dic();
-    ASSERT_EQ(rows.size(), 12u);
+    ASSERT_GE(rows.size(), 12u) << "the shipped rows, then the blocks of later features";
     EXPECT_EQ(rows[0].key, "@level");
     EXPECT_EQ(rows[11].key, "Cultivate_1");
     const StringsConfig* level = StringsConfig::Tem("@level");
