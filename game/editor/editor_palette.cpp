@@ -5,6 +5,7 @@
 
 #include "engine/assets/prefab.h"
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -21,6 +22,9 @@ namespace game {
 namespace {
 
 constexpr float kEntryGap = 10;
+// The previews' own backdrop: opaque, so that see-through objects (glass) show
+// as what they are rather than as a faint smudge on the entry.
+const eng::Color kPreviewBackdrop{0.22f, 0.25f, 0.32f, 1};
 
 /// Lays the entries out column by column in as many rows as the palette's
 /// viewport holds, and widens the scrolled content to the last column.
@@ -59,6 +63,11 @@ void EditorUIWindow::CreateAllEntities() {
         eng::SceneObject* point = eng::SceneObject::Create("Point");
         auto* image = entry->GetComponentInChildren<eng::RawImage>(true);
         RenderTexManager::GetInstance()->InitForView(point, image, eng::Vec3(0), 2.0f);
+        if (eng::Transform* rig = point->GetTransform()->Parent()) {
+            if (auto* camera = rig->GetSceneObject()->GetComponentInChildren<eng::Camera>(true)) {
+                camera->backgroundColor = kPreviewBackdrop;
+            }
+        }
         if (BaseObj* obj = EntitiesFactory::Create(data, point->GetTransform())) {
             // Only the preview cameras see the models, and the models stay still.
             StaticUtils::SetLayerIncludeChild(obj->GetSceneObject(), RenderTexManager::kPreviewLayer);

@@ -1,0 +1,108 @@
+// The editor world: documents in and out, and the pointer on empty space
+// (selection dropped, camera scrolled vertically by drag and wheel).
+
+#include "game/editor/editor_fixture.h"
+#include "game/world/level_document.h"
+#include "game/world/objects/move_obj.h"
+
+namespace game::testing {
+namespace {
+
+using EditorWorld = EditorFixture;
+
+constexpr const char* kTwoObjects =
+    R"({"ObjWidth":"2.5","RefreshDeathLine":"True","root":[)"
+    R"({"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":1,"py":5,"pz":0,"isGravity":0,"type":"Block"},)"
+    R"({"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":9,"pz":0,"isGravity":0,"type":"NoSuchThing"},)"
+    R"({"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":-1,"py":12,"pz":0,"isGravity":1,"type":"Mover","isMove":1,"delay":0,"moveSpeed":3,"start":-2,"end":2}]})";
+
+TEST_F(EditorWorld, DocumentsGoInAndComeOutAsTheObjectsStand) {
+    EXPECT_EQ(Stage()->GetJson(), R"({"ObjWidth":"1","RefreshDeathLine":"False","root":[]})");
+
+    std::vector<BaseObj*> made = Stage()->CreateNew(kTwoObjects);
+    ASSERT_EQ(made.size(), 2u) << "the unknown type is skipped";
+    EXPECT_EQ(CountLogs(eng::LogLevel::Error, "NoSuchThing not find at ObjSetting"), 1);
+    EXPECT_FLOAT_EQ(Stage()->ObjWidth(), 2.5f);
+    EXPECT_TRUE(Stage()->refreshDeathLine);
+    EXPECT_EQ(made[0]->Name(), "Block");
+    EXPECT_EQ(made[1]->Name(), "Mover");
+
+    // Edited objects stand still: a mover with gravity neither falls nor moves.
+    for (BaseObj* obj : made) EditorStage::Freeze(obj);
+    Frames(60);
+    EXPECT_EQ(made[1]->GetTransform()->Position(), eng::Vec3(-1, 12, 0));
+    const std::string doc = Stage()->GetJson();
+    EXPECT_NE(doc.find(R"("px":-1,"py":12,"pz":0,"isGravity":1,"type":"Mover","isMove":1)"), std::string::npos) << doc;
+
+    // An empty text removes the objects and keeps width and death line.
+    EXPECT_TRUE(Stage()->CreateNew("").empty());
+    EXPECT_EQ(Stage()->GetJson(), R"({"ObjWidth":"2.5","RefreshDeathLine":"True","root":[]})")
+        << "objects destroyed this frame are no longer part of the level";
+    Frames();
+    EXPECT_TRUE(Objects().empty());
+
+    EXPECT_THROW(Stage()->CreateNew("{not json"), LevelDocumentError);
+}
+
+TEST_F(EditorWorld, APressOnEmptySpaceDropsTheSelectionAndScrollsOnlyVertically) {
+    OpenMenu();
+    BaseObj* block = AddFromPalette("Block");
+    ASSERT_NE(block, nullptr);
+    Click(ScreenOf(block));
+    ASSERT_NE(Panel(), nullptr);
+    ASSERT_TRUE(Window()->selectObj);
+
+    eng::Transform* camera = eng::Camera::Main()->GetTransform();
+    const eng::Vec3 before = camera->Position();
+    const eng::Vec2 empty(150, 500);  // beside the pillar axis, above the panels
+    Press(empty);
+    EXPECT_FALSE(Window()->selectObj) << "the selection is dropped on the press";
+    EXPECT_EQ(Panel(), nullptr);
+    MoveTo(empty + eng::Vec2(40, 100));
+    MoveTo(empty + eng::Vec2(80, 200));
+    Release(empty + eng::Vec2(80, 200));
+    const eng::Vec3 after = camera->Position();
+    EXPECT_LT(after.y, before.y - 1) << "dragging up moves the camera down";
+    EXPECT_FLOAT_EQ(after.x, before.x);
+    EXPECT_FLOAT_EQ(after.z, before.z);
+    EXPECT_FALSE(Stage()->isClickObj);
+
+    // A press that starts on an object does not scroll until the button is up.
+    const eng::Vec2 onBlock = ScreenOf(block);
+    Press(onBlock);
+    EXPECT_TRUE(Stage()->isClickObj);
+    const float held = camera->Position().y;
+    MoveTo(onBlock + eng::Vec2(0, 60));
+    EXPECT_FLOAT_EQ(camera->Position().y, held);
+    Release(onBlock + eng::Vec2(0, 60));
+    EXPECT_FALSE(Stage()->isClickObj);
+
+    // A drag that starts on the editor's panels leaves the camera too.
+    const float y = camera->Position().y;
+    Drag(ScreenOfUi(PaletteEntry("Coin")), ScreenOfUi(PaletteEntry("Coin")) + eng::Vec2(0, 80));
+    EXPECT_FLOAT_EQ(camera->Position().y, y);
+
+    // The wheel scrolls the camera like the drag: up shows what is above.
+    // (over the panels it is theirs).
+    eng::Input::InjectWheel(eng::Vec2(0, 2));
+    Frames();
+    EXPECT_FLOAT_EQ(camera->Position().y, y);
+    MoveTo(empty);
+    eng::Input::InjectWheel(eng::Vec2(0, 2));
+    Frames();
+    EXPECT_FLOAT_EQ(camera->Position().y, y + 2 * EditorStage::kWheelStep);
+}
+
+TEST_F(EditorWorld, NewObjectsStandAtTheCameraHeight) {
+    eng::Transform* camera = eng::Camera::Main()->GetTransform();
+    camera->SetPosition(eng::Vec3(0, 42, -20));
+    OpenMenu();
+    BaseObj* mover = AddFromPalette("Mover");
+    ASSERT_NE(mover, nullptr);
+    EXPECT_FLOAT_EQ(mover->GetTransform()->Position().y, 42);
+    Frames(60);
+    EXPECT_FLOAT_EQ(mover->GetTransform()->Position().x, 0) << "a mover waits while it is edited";
+}
+
+}  // namespace
+}  // namespace game::testing
