@@ -11,6 +11,10 @@
 
 namespace game {
 
+namespace {
+const eng::Color kNoThumbnailColor{0.28f, 0.31f, 0.38f, 1};
+}  // namespace
+
 void EditLevelItemView::Awake() {
     eng::SceneObject* self = GetSceneObject();
     rawImage = self->GetComponent<eng::RawImage>();
@@ -32,7 +36,12 @@ void EditLevelItemView::Init(int id, std::function<void(const std::string&)> cal
 
 void EditLevelItemView::UpdateItem(int id) {
     const std::string text = std::to_string(id);
-    if (rawImage) rawImage->SetTexture(LoadTex(text));
+    if (rawImage) {
+        eng::AssetPtr<eng::Texture> thumbnail = LoadTex(text);
+        // Without a thumbnail the cell is a plain dark card, not a white one.
+        rawImage->color = thumbnail ? eng::Color(1, 1, 1, 1) : kNoThumbnailColor;
+        rawImage->SetTexture(std::move(thumbnail));
+    }
     if (levelNum) levelNum->SetText(text);
 }
 

@@ -98,9 +98,11 @@ void EditorTransformBorder::AddRow(MoveObj* mover, const char* label, float Move
     if (!porpItemTrans || !otherTrans) return;
     eng::SceneObject* row = eng::Instantiate(porpItemTrans->GetSceneObject(), otherTrans.Get(), false);
     row->SetActive(true);
-    if (auto* rt = dynamic_cast<eng::RectTransform*>(row->GetTransform())) {
+    auto* rt = dynamic_cast<eng::RectTransform*>(row->GetTransform());
+    auto* templateRect = dynamic_cast<eng::RectTransform*>(porpItemTrans.Get());
+    if (rt && templateRect) {
         // Rows stack downwards from where the template row stands.
-        rt->SetAnchoredPosition(rt->AnchoredPosition() - eng::Vec2(0, kRowStep * static_cast<float>(index)));
+        rt->SetAnchoredPosition(templateRect->AnchoredPosition() - eng::Vec2(0, kRowStep * static_cast<float>(index)));
     }
     if (auto* text = Utils::Find<eng::Text>(row->GetTransform(), "Text")) text->SetText(label);
     auto* input = Utils::Find<eng::InputField>(row->GetTransform(), "InputField");

@@ -68,7 +68,8 @@ void ListScrollRect::ResetChildPositions() { Refresh(true); }
 
 void ListScrollRect::LateUpdate() {
     eng::RectTransform* content = Content();
-    if (content && content->AnchoredPosition().y != laidOutAt_) Refresh(false);
+    // The content moved (scrolling) or changed width (a resized window).
+    if (content && (content->AnchoredPosition().y != laidOutAt_ || content->Size().x != laidOutWidth_)) Refresh(false);
 }
 
 void ListScrollRect::Refresh(bool force) {
@@ -76,6 +77,7 @@ void ListScrollRect::Refresh(bool force) {
     if (!content) return;
     const float y = content->AnchoredPosition().y;
     laidOutAt_ = y;
+    laidOutWidth_ = content->Size().x;
     const int perRow = std::max(1, columns);
     const int lastFirstRow = std::max(0, RowCount() - static_cast<int>(cells_.size()) / perRow);
     const int firstRow = std::clamp(static_cast<int>(std::floor(y / std::max(1.0f, RowStep()))), 0, lastFirstRow);

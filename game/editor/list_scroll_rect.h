@@ -71,6 +71,7 @@ private:
     std::vector<eng::Ref<eng::RectTransform>> cells_;
     std::vector<int> shown_;
     float laidOutAt_ = -1;
+    float laidOutWidth_ = -1;
 };
 
 }  // namespace game
