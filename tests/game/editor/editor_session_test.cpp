@@ -136,6 +136,16 @@ TEST_F(EditorSession, FromThePaletteToAPackAndAPlayAndBack) {
     // Play: the runtime stage from the document, with the real ball and follow camera.
     const std::string edited = Stage()->GetJson();
     const eng::Vec3 editCamera = camera->Position();
+    auto previewPlaces = [&] {
+        std::vector<eng::Vec3> places;
+        world->ForEachObject([&](eng::SceneObject* o) {
+            if (o->Name() == "Point")
+                for (eng::Transform* model : o->GetTransform()->Children()) places.push_back(model->Position());
+        });
+        return places;
+    };
+    const std::vector<eng::Vec3> previews = previewPlaces();
+    ASSERT_EQ(previews.size(), ObjSetting::inst()->gameObjData.size());
     Click(Window()->editorOrPlay->GetTransform());
     EXPECT_TRUE(Window()->IsPlaying());
     game::Stage* play = game::Stage::CurWorldInst.Get();
@@ -159,6 +169,7 @@ TEST_F(EditorSession, FromThePaletteToAPackAndAPlayAndBack) {
     EXPECT_FALSE(PlayerBall::inst->GetSceneObject()->ActiveSelf());
     EXPECT_FALSE(CameraController::inst->IsEnabled());
     EXPECT_EQ(camera->Position(), editCamera);
+    EXPECT_EQ(previewPlaces(), previews) << "the palette's movers stayed in their previews while the level played";
     int stages = 0;
     world->ForEachObject([&](eng::SceneObject* o) { stages += o->GetComponent<game::Stage>() != nullptr; });
     EXPECT_EQ(stages, 0);
