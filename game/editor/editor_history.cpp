@@ -3,7 +3,7 @@
 namespace game {
 
 void EditorHistory::Record(std::string before, std::string_view tag) {
-    if (!tag.empty() && tag == lastTag_ && !undo_.empty()) return;
+    if (WouldMerge(tag)) return;
     lastTag_ = std::string(tag);
     redo_.clear();
     undo_.push_back(std::move(before));

@@ -21,6 +21,9 @@ public:
     /// Records `before` as an undo step (clearing the redo list), unless `tag` is
     /// not empty and equals the tag of the step recorded last.
     void Record(std::string before, std::string_view tag = {});
+    /// True when a change with `tag` would join the step recorded last (the caller
+    /// need not write the document out for it).
+    bool WouldMerge(std::string_view tag) const { return !tag.empty() && tag == lastTag_ && !undo_.empty(); }
     /// Ends a run of tagged changes: the next change is a step of its own.
     void Break() { lastTag_.clear(); }
 

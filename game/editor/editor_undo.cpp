@@ -8,7 +8,8 @@ namespace game {
 
 void EditorUIWindow::RecordChange(std::string_view tag) {
     EditorStage* stage = EditorStage::Inst.Get();
-    if (restoring_ || !stage) return;
+    // A drag records on every pointer move: only its first move writes the level out.
+    if (restoring_ || !stage || history.WouldMerge(tag)) return;
     history.Record(stage->GetJson(), tag);
 }
 

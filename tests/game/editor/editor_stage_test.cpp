@@ -81,6 +81,13 @@ TEST_F(EditorWorld, APressOnEmptySpaceDropsTheSelectionAndScrollsOnlyVertically)
     const float y = camera->Position().y;
     Drag(ScreenOfUi(PaletteEntry("Coin")), ScreenOfUi(PaletteEntry("Coin")) + eng::Vec2(0, 80));
     EXPECT_FLOAT_EQ(camera->Position().y, y);
+    // ... and a drag across the palette adds nothing, even one that comes back to its entry.
+    const eng::Vec2 coin = ScreenOfUi(PaletteEntry("Coin"));
+    Press(coin);
+    MoveTo(coin + eng::Vec2(30, 0));
+    MoveTo(coin + eng::Vec2(2, 0));
+    Release(coin);
+    EXPECT_EQ(Objects().size(), 1u);
 
     // The wheel scrolls the camera like the drag: up shows what is above.
     // (over the panels it is theirs).
