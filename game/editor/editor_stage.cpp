@@ -1,8 +1,11 @@
 #include "game/editor/editor_stage.h"
 
+#include <cmath>
+
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/input/input.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
 #include "game/editor/editor_transform_border.h"
@@ -118,6 +121,12 @@ void EditorStage::Update() {
         }
     }
     if (eng::Input::PointerHeld() && !isClickObj && !pressOnUi_) {
+        // The axis is scaled so that the level's plane follows the pointer one to one.
+        if (eng::Camera* camera = eng::Camera::Main(); camera && eng::Screen::Height() > 0) {
+            const float distance = std::abs(camera->GetTransform()->Position().z);
+            const float visibleHeight = 2 * distance * std::tan(camera->fieldOfView * 0.5f * eng::kDeg2Rad);
+            eng::Input::axisSensitivity = visibleHeight / static_cast<float>(eng::Screen::Height());
+        }
         detlaPos.y = eng::Input::GetAxis("Mouse Y");
         MoveCamera(-detlaPos.y);
     }

@@ -1,6 +1,8 @@
 // The editor world: documents in and out, and the pointer on empty space
 // (selection dropped, camera scrolled vertically by drag and wheel).
 
+#include <cmath>
+
 #include "game/editor/editor_fixture.h"
 #include "game/world/level_document.h"
 #include "game/world/objects/move_obj.h"
@@ -55,6 +57,7 @@ TEST_F(EditorWorld, APressOnEmptySpaceDropsTheSelectionAndScrollsOnlyVertically)
     eng::Transform* camera = eng::Camera::Main()->GetTransform();
     const eng::Vec3 before = camera->Position();
     const eng::Vec2 empty(150, 500);  // beside the pillar axis, above the panels
+    MoveTo(empty);  // a mouse comes to the press: no jump in the press's frame
     Press(empty);
     EXPECT_FALSE(Window()->selectObj) << "the selection is dropped on the press";
     EXPECT_EQ(Panel(), nullptr);
@@ -62,7 +65,9 @@ TEST_F(EditorWorld, APressOnEmptySpaceDropsTheSelectionAndScrollsOnlyVertically)
     MoveTo(empty + eng::Vec2(80, 200));
     Release(empty + eng::Vec2(80, 200));
     const eng::Vec3 after = camera->Position();
-    EXPECT_LT(after.y, before.y - 1) << "dragging up moves the camera down";
+    // Dragging up moves the camera down: the level's plane follows the pointer.
+    const float unitsPerPixel = 2 * 20 * std::tan(30 * eng::kDeg2Rad) / 960;
+    EXPECT_NEAR(after.y, before.y - 200 * unitsPerPixel, 1e-3f);
     EXPECT_FLOAT_EQ(after.x, before.x);
     EXPECT_FLOAT_EQ(after.z, before.z);
     EXPECT_FALSE(Stage()->isClickObj);
