@@ -38,7 +38,7 @@ public:
 
     /// Camera displacement of the current frame (only y is written).
     eng::Vec3 detlaPos{0};
-    /// The last press ray's hit.
+    /// The last press ray's hit. Its pointers are valid in the frame of the press only.
     eng::RaycastHit hit;
     /// True from a press that hit a collider until the press ends.
     bool isClickObj = false;

@@ -105,6 +105,23 @@ TEST_F(EditorWorld, APressOnEmptySpaceDropsTheSelectionAndScrollsOnlyVertically)
     EXPECT_FLOAT_EQ(camera->Position().y, y + 2 * EditorStage::kWheelStep);
 }
 
+TEST_F(EditorWorld, TheMenuHandleFollowsItsDragAndOpensTheMenuOnAClick) {
+    eng::Transform* handle = Window()->openMenu.Get();
+    const eng::Vec2 from = ScreenOfUi(handle);
+    Drag(from, from + eng::Vec2(-120, 200));
+    const eng::Vec2 now = ScreenOfUi(handle);
+    EXPECT_NEAR(now.x, from.x - 120, 1.0f);
+    EXPECT_NEAR(now.y, from.y + 200, 1.0f);
+    EXPECT_TRUE(handle->GetSceneObject()->ActiveSelf()) << "a drag is no click";
+    EXPECT_FALSE(Window()->scrollTrans->GetSceneObject()->ActiveSelf());
+    EXPECT_FLOAT_EQ(eng::Camera::Main()->GetTransform()->Position().y, 8) << "dragging the handle leaves the camera";
+
+    Click(now);
+    EXPECT_FALSE(handle->GetSceneObject()->ActiveSelf());
+    EXPECT_TRUE(Window()->scrollTrans->GetSceneObject()->ActiveSelf());
+    EXPECT_TRUE(Window()->levelLoadUI->GetSceneObject()->ActiveSelf());
+}
+
 TEST_F(EditorWorld, NewObjectsStandAtTheCameraHeight) {
     eng::Transform* camera = eng::Camera::Main()->GetTransform();
     camera->SetPosition(eng::Vec3(0, 42, -20));
