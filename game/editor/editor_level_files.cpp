@@ -2,6 +2,8 @@
 // thumbnail), the pack export, the level browser, and the level's two settings
 // (width and death line).
 
+#include <exception>
+
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -40,8 +42,9 @@ void EditorUIWindow::BuildWorld(std::string_view jsonStr) {
     std::vector<BaseObj*> objects;
     try {
         objects = stage->CreateNew(jsonStr);
-    } catch (const LevelDocumentError& e) {
-        // The objects built before the fault stay; undo brings the old level back.
+    } catch (const std::exception& e) {
+        // A damaged document (LevelDocumentError, or anything a reader throws):
+        // the objects built before the fault stay; undo brings the old level back.
         eng::Log::Error(std::string(kBadDocumentMessage) + e.what());
         objects.clear();
         for (eng::Transform* child : stage->GameObjParent->Children()) {

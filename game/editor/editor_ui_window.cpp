@@ -1,5 +1,8 @@
 #include "game/editor/editor_ui_window.h"
 
+#include <cctype>
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/core/type_registry.h"
 #include "engine/input/input.h"

@@ -68,6 +68,21 @@ TEST_F(EditorUndo, EveryKindOfChangeGoesBackAndForth) {
     EXPECT_EQ(Stage()->GetJson(), now);
 }
 
+TEST_F(EditorUndo, ADamagedLevelFileIsReportedAndUndoBringsTheLevelBack) {
+    OpenMenu();
+    AddFromPalette("Block");
+    const std::string before = Stage()->GetJson();
+    for (const char* damaged : {"{\"root\":[", R"({"root":[{"type":"Block","px":"x"}]})", R"({"root":7})"}) {
+        logs.lines.clear();
+        WriteFile(Base() / "Sigle/1010.json", damaged);
+        Type(Window()->levelNumIn.Get(), "1010");
+        Click(Window()->LevelLoadBtn->GetTransform());
+        EXPECT_EQ(CountLogs(eng::LogLevel::Error, "<color=red>关卡数据错误:</color>"), 1) << damaged;
+        Key(eng::Key::Z, kCtrl);
+        EXPECT_EQ(Stage()->GetJson(), before) << damaged;
+    }
+}
+
 TEST_F(EditorUndo, ALevelStopsAtTheObjectLimitWithAHint) {
     std::string doc = R"({"ObjWidth":"1","RefreshDeathLine":"False","root":[)";
     for (size_t i = 0; i < BaseStage::kMaxObjects; ++i) {
