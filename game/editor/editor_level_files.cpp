@@ -24,28 +24,29 @@ void EditorUIWindow::LoadBtnClick() {
     if (key.empty()) return;
     std::optional<std::string> json = EditorData::ReadJsonData(key);
     if (!json || json->empty()) return;
-    LoadWorld(*json);
-    eng::Log::Info(eng::Format(kLoadedMessage, key));
+    if (LoadWorld(*json)) eng::Log::Info(eng::Format(kLoadedMessage, key));
 }
 
-void EditorUIWindow::LoadWorld(std::string_view jsonStr) {
+bool EditorUIWindow::LoadWorld(std::string_view jsonStr) {
     RecordChange();
-    BuildWorld(jsonStr);
+    return BuildWorld(jsonStr);
 }
 
-void EditorUIWindow::BuildWorld(std::string_view jsonStr) {
+bool EditorUIWindow::BuildWorld(std::string_view jsonStr) {
     EditorStage* stage = EditorStage::Inst.Get();
-    if (!stage) return;
+    if (!stage) return false;
     // The objects of the old level go: nothing may stay selected or edited.
     ClearSelectObj();
     if (UIManager* ui = UIManager::GetInst(true)) ui->CloseOpenedWindow<EditorTransformBorder>();
     std::vector<BaseObj*> objects;
+    bool built = true;
     try {
         objects = stage->CreateNew(jsonStr);
     } catch (const std::exception& e) {
         // A damaged document (LevelDocumentError, or anything a reader throws):
         // the objects built before the fault stay; undo brings the old level back.
         eng::Log::Error(std::string(kBadDocumentMessage) + e.what());
+        built = false;
         objects.clear();
         for (eng::Transform* child : stage->GameObjParent->Children()) {
             if (child->GetSceneObject()->IsDestroying()) continue;
@@ -58,6 +59,7 @@ void EditorUIWindow::BuildWorld(std::string_view jsonStr) {
         EditorStage::Freeze(obj);
         BindObject(obj, false);
     }
+    return built;
 }
 
 void EditorUIWindow::SaveBtnClick() {

@@ -99,8 +99,9 @@ public:
     void OnDeathLineChanged(bool value);
 
     // ---- operations ----
-    /// Replaces the edited level by a document (a step of the history).
-    void LoadWorld(std::string_view jsonStr);
+    /// Replaces the edited level by a document (a step of the history). False
+    /// (logged) when the document is damaged: the objects before the fault stay.
+    bool LoadWorld(std::string_view jsonStr);
     /// Writes `tex` as the thumbnail of `key`; false (logged) when it could not.
     bool SaveTex(std::string_view key, eng::Texture* tex);
     void CreateAllEntities();
@@ -128,7 +129,7 @@ private:
     void BindHandlers();
     void OnMenuClick(eng::PointerEventData& eventData);
     /// Rebuilds the level from a document without recording a step.
-    void BuildWorld(std::string_view jsonStr);
+    bool BuildWorld(std::string_view jsonStr);
     void Restore(const std::string& json);
     void ShowEditingControls(bool show);
 

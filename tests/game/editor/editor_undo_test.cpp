@@ -78,6 +78,7 @@ TEST_F(EditorUndo, ADamagedLevelFileIsReportedAndUndoBringsTheLevelBack) {
         Type(Window()->levelNumIn.Get(), "1010");
         Click(Window()->LevelLoadBtn->GetTransform());
         EXPECT_EQ(CountLogs(eng::LogLevel::Error, "<color=red>关卡数据错误:</color>"), 1) << damaged;
+        EXPECT_EQ(CountLogs(eng::LogLevel::Info, "加载成功"), 0) << "a failed load is not reported as loaded";
         Key(eng::Key::Z, kCtrl);
         EXPECT_EQ(Stage()->GetJson(), before) << damaged;
     }
