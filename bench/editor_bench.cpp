@@ -11,7 +11,9 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/platform/offscreen.h"
+#include "engine/platform/offscreen_context.h"
+#include "engine/platform/offscreen_target.h"
+#include "engine/render/offscreen_frame.h"
 #include "engine/platform/screen.h"
 #include "engine/render/render_system.h"
 #include "engine/store/settings_store.h"

@@ -16,7 +16,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/math/math.h"
-#include "engine/ui/listener_list.h"
+#include "engine/core/listener_list.h"
 
 namespace eng {
 class RectTransform;

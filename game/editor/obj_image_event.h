@@ -4,7 +4,7 @@
 // It takes clicks only, so a drag that starts on an entry scrolls the palette.
 
 #include "engine/ui/event_trigger.h"
-#include "engine/ui/listener_list.h"
+#include "engine/core/listener_list.h"
 #include "game/world/obj_setting.h"
 
 namespace game {

@@ -2,8 +2,6 @@
 // opens, a click on the menu handle shows the palette, and every palette entry's
 // preview shows its object (pixels other than its preview camera's backdrop).
 
-#include "engine/platform/app_options.h"
-#include "engine/platform/app_runner.h"
 #include "engine/render/bitmap.h"
 #include "engine/ui/image.h"
 #include "engine/render/render_texture.h"
@@ -32,14 +30,9 @@ TEST_F(EditorShot, TheScreenshotShowsThePaletteWithItsObjects) {
     // The menu handle stands at the right edge, half way up.
     WriteFile(script, "0.30 down 490 480\n0.40 up 490 480\n");
     world.reset();
-    eng::AppOptions options;
-    options.headless = true;
-    options.editor = true;
-    options.frames = 40;
-    options.input = script.string();
-    options.screenshot = shot.string();
-    options.dataDir = (dir / "data").string();
-    ASSERT_EQ(eng::RunApp(options, MakeAppHooks()), 0);
+    ASSERT_EQ(RunGameCommandLine({"--editor", "--headless", "--frames", "40", "--input", script.string(), "--screenshot",
+                                  shot.string(), "--data-dir", (dir / "data").string()}),
+              0);
     const std::string bytes = ReadFile(shot);
     std::optional<eng::Bitmap> picture = eng::DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     ASSERT_TRUE(picture) << "the screenshot was written";
