@@ -5,7 +5,9 @@
 
 #include "game/editor/editor_fixture.h"
 #include "game/world/level_document.h"
+#include "game/player/player_ball.h"
 #include "game/world/objects/move_obj.h"
+#include "game/world/stage.h"
 
 namespace game::testing {
 namespace {
@@ -131,6 +133,33 @@ TEST_F(EditorWorld, NewObjectsStandAtTheCameraHeight) {
     EXPECT_FLOAT_EQ(mover->GetTransform()->Position().y, 42);
     Frames(60);
     EXPECT_FLOAT_EQ(mover->GetTransform()->Position().x, 0) << "a mover waits while it is edited";
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(EditorWorld, PlayingAgainResetsTheSameBallOnAFreshStage) {
+    OpenMenu();
+    AddFromPalette("Block");
+    eng::Toggle* toggle = Window()->editorOrPlay.Get();
+    PlayerBall* first = nullptr;
+    for (int round = 0; round < 2; ++round) {
+        Click(toggle->GetTransform());
+        ASSERT_TRUE(game::Stage::CurWorldInst) << round;
+        EXPECT_EQ(game::Stage::CurWorldInst->loadedObj.size(), 1u);
+        ASSERT_TRUE(PlayerBall::inst);
+        if (!first) first = PlayerBall::inst.Get();
+        EXPECT_EQ(PlayerBall::inst.Get(), first) << "one ball, reset for every play";
+        EXPECT_TRUE(first->GetSceneObject()->ActiveInHierarchy());
+        Frames(20);
+        Click(toggle->GetTransform());
+        EXPECT_FALSE(game::Stage::CurWorldInst);
+        EXPECT_FALSE(first->GetSceneObject()->ActiveSelf());
+    }
+    EXPECT_EQ(Objects().size(), 1u);
 }
 
 }  // namespace
