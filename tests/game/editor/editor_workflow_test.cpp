@@ -1,4 +1,4 @@
-// A level designer's session in the real editor scene, driven by pointer and
+// A level designer at work in the real editor scene, driven by pointer and
 // keys: palette, selection and dragging, copy, delete and undo, the width
 // field, save with thumbnail, load, pack export, and the play toggle.
 
@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using EditorSession = EditorFixture;
+using EditorWorkflow = EditorFixture;
 
 bool HasOutline(const BaseObj* obj) {
     std::vector<eng::Outline*> outlines;
@@ -39,7 +39,7 @@ std::string PackList(const fs::path& file) {
     return out;
 }
 
-TEST_F(EditorSession, FromThePaletteToAPackAndAPlayAndBack) {
+TEST_F(EditorWorkflow, FromThePaletteToAPackAndAPlayAndBack) {
     OpenMenu();
     eng::Transform* camera = eng::Camera::Main()->GetTransform();
     const float cameraY = camera->Position().y;
