@@ -18,6 +18,7 @@
 // "Content/Width/InputField", "Content/Toggle"; the nudge inputs "AddVec/X",
 // "AddVec/Y", "AddVec/Z". Main thread only.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
