@@ -16,6 +16,7 @@
 #include "game/ui/render_tex_manager.h"
 #include "game/ui/static_utils.h"
 #include "game/world/entities_factory.h"
+#include "game/world/game_layers.h"
 
 namespace game {
 
@@ -70,7 +71,7 @@ void EditorUIWindow::CreateAllEntities() {
         }
         if (BaseObj* obj = EntitiesFactory::Create(data, point->GetTransform())) {
             // Only the preview cameras see the models, and the models stay still.
-            StaticUtils::SetLayerIncludeChild(obj->GetSceneObject(), RenderTexManager::kPreviewLayer);
+            StaticUtils::SetLayerIncludeChild(obj->GetSceneObject(), kPreviewLayer);
             EditorStage::Freeze(obj);
         }
 

@@ -3,7 +3,7 @@
 
 #include "engine/render/texture.h"
 #include "engine/ui/scroll_rect.h"
-#include "game/editor/editor_fixture.h"
+#include "tests/game/editor/editor_fixture.h"
 #include "game/editor/editor_list_window.h"
 
 namespace game::testing {

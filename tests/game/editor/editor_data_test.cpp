@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "game/editor/editor_fixture.h"
+#include "tests/game/editor/editor_fixture.h"
 #include "game/world/level_pack.h"
 
 namespace game::testing {

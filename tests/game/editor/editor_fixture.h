@@ -27,7 +27,7 @@
 #include "game/editor/editor_transform_border.h"
 #include "game/editor/editor_ui_window.h"
 #include "game/ui/ui_manager.h"
-#include "support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 namespace game::testing {
 

@@ -5,7 +5,7 @@
 
 #include "engine/render/outline.h"
 #include "engine/ui/text.h"
-#include "game/editor/editor_fixture.h"
+#include "tests/game/editor/editor_fixture.h"
 #include "game/world/objects/move_obj.h"
 
 namespace game::testing {

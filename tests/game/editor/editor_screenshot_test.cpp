@@ -6,7 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/render/render_texture.h"
 #include "game/ui/render_weapon_view.h"
-#include "game/editor/editor_fixture.h"
+#include "tests/game/editor/editor_fixture.h"
 #include "game/shell/game_app.h"
 
 namespace game::testing {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "game/editor/editor_fixture.h"
+#include "tests/game/editor/editor_fixture.h"
 #include "game/world/level_document.h"
 #include "game/player/player_ball.h"
 #include "game/world/objects/move_obj.h"

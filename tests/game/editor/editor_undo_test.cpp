@@ -1,7 +1,7 @@
 // Undo and redo of every change to the level, the object limit, and typed
 // numbers that do not parse.
 
-#include "game/editor/editor_fixture.h"
+#include "tests/game/editor/editor_fixture.h"
 #include "game/ui/quick_hint.h"
 #include "game/ui/static_utils.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "game/editor/editor_fixture.h"
+#include "tests/game/editor/editor_fixture.h"
 #include "engine/render/outline.h"
 #include "engine/render/texture.h"
 #include "game/player/camera_controller.h"
