@@ -19,6 +19,7 @@
 #include "engine/platform/offscreen.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/window.h"
+#include "engine/render/frame_pacer.h"
 #include "engine/render/render_system.h"
 #include "engine/store/settings_store.h"
 
@@ -45,6 +46,7 @@ int RunWindowed(World& world, const AppOptions& options, const AppHooks& hooks) 
     SdlInputStarted();
     SdlUpdateScreenSize(window.Handle());
     RenderSystem& renderer = RenderSystem::Of(world);
+    FramePacer pacer;
 
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -103,6 +105,7 @@ int RunWindowed(World& world, const AppOptions& options, const AppHooks& hooks) 
         world.Frame(dt);
         if (hooks.afterFrame) hooks.afterFrame(world);
         window.Swap();
+        pacer.FrameSubmitted();
         ++frames;
         if (hooks.exitCode && hooks.exitCode() >= 0) quit = true;
         // Without vsync (drivers that draw nowhere) do not spin faster than needed.
