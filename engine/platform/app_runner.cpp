@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/window.h"
 #include "engine/platform/offscreen.h"
+#include "engine/render/program_cache.h"
 #include "engine/store/settings_store.h"
 
 namespace eng {
@@ -58,6 +59,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     // Windowed runs play through the sound device; headless ones simulate playback.
     AudioSystem::SetPreferredOutput(options.headless ? AudioOutput::Silent : AudioOutput::Device);
     std::string dataDir = ResolveDataDir(options);
+    ProgramCache::SetFolder((std::filesystem::path(dataDir) / "shader-cache").string());
     SettingsStore store((std::filesystem::path(dataDir) / "settings.db").string());
     SettingsStore::Install(&store);
     int code = 0;
