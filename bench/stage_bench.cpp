@@ -49,6 +49,18 @@ struct Ground {
     }
 };
 
+// The game builds at most one stage a frame, and the world squeezes the
+// destroyed objects out of its lists at the end of each: an empty frame, not
+// timed, between two builds, or the lists grow with every iteration and so
+// does the time of a build.
+void SettleFrame(benchmark::State& state, Ground& g, bench::AllocationMeter& meter) {
+    state.PauseTiming();
+    meter.Pause();
+    g.world->Frame(1.0f / 60);
+    meter.Resume();
+    state.ResumeTiming();
+}
+
 void StageCreateDestroy(benchmark::State& state) {
     Ground g;
     if (g.json.empty()) {
@@ -59,11 +71,14 @@ void StageCreateDestroy(benchmark::State& state) {
     game::Stage::Create(g.json, "1001");  // first build loads and caches the templates
     game::Stage::DestroyWorld();
     size_t objects = 0;
+    bench::AllocationMeter meter;
     for (auto _ : state) {
         game::Stage* stage = game::Stage::Create(g.json, "1001");
         objects = stage->loadedObj.size();
         game::Stage::DestroyWorld();
+        SettleFrame(state, g, meter);
     }
+    meter.Report(state);
     state.counters["objects"] = static_cast<double>(objects);
 }
 BENCHMARK(StageCreateDestroy)->Name("Stage/CreateDestroy")->Unit(benchmark::kMicrosecond);
@@ -83,6 +98,7 @@ void StageBuild(benchmark::State& state) {
         game::Stage* stage = game::Stage::Create(json, "1001");
         objects = stage->loadedObj.size();
         game::Stage::DestroyWorld();
+        SettleFrame(state, g, meter);
     }
     meter.Report(state);
     state.counters["objects"] = static_cast<double>(objects);
