@@ -17,9 +17,11 @@
 #include "bench/alloc_counter.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/platform/app_options.h"
-#include "engine/platform/app_runner.h"
-#include "engine/platform/offscreen.h"
+#include "engine/app/app_options.h"
+#include "engine/app/windowed_loop.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/offscreen_context.h"
+#include "engine/platform/screen.h"
 #include "engine/store/settings_store.h"
 #include "game/player/play_doc_player.h"
 #include "game/world/play_doc.h"
@@ -62,7 +64,8 @@ void WindowedFramesMemory(benchmark::State& state) {
         eng::AppOptions options;
         options.dataDir = dir.string();
         options.frames = kFrames;
-        eng::InstallOffscreenRendering(options);
+        eng::Screen::Set(options.windowWidth, options.windowHeight, 1);
+        eng::DataFolder::Set(options.dataDir);
         eng::SettingsStore store((dir / "settings.db").string());
         eng::SettingsStore::Install(&store);
         {
@@ -83,12 +86,13 @@ void WindowedFramesMemory(benchmark::State& state) {
                 if (!ResetPeak()) state.SkipWithError("the peak resident size cannot be reset here");
                 meter.emplace();
             };
-            if (eng::RunWindowed(world, options, hooks) != 0) state.SkipWithError("no offscreen window");
+            if (eng::RunWindowed(world, options, hooks).exitCode != 0) state.SkipWithError("no offscreen window");
             peakGrowth = StatusMiB("VmHWM:") - rssAtSettled;
             framesRun = frames - kSettledFrame;
             if (meter) allocations = meter->Count();
         }
         eng::SettingsStore::Install(nullptr);
+        eng::DataFolder::Set("");
     }
     eng::Log::SetEnabled(true);
     fs::remove_all(dir);

@@ -1,7 +1,7 @@
 #include "engine/render/frame_pacer.h"
 
-#include "engine/render/gl.h"
-#include "engine/render/render_device.h"
+#include "engine/render/internal/gl.h"
+#include "engine/render/internal/render_device.h"
 
 namespace eng {
 namespace {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/internal/program_binaries.h"
 
 namespace eng {
 namespace {

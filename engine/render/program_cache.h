@@ -9,10 +9,7 @@
 // compiled from source again and overwritten; a file that cannot be written
 // only costs the next start its compile. Main thread only.
 
-#include <cstdint>
 #include <string>
-
-#include "engine/render/gl.h"
 
 namespace eng {
 
@@ -22,17 +19,4 @@ struct ProgramCache {
     static const std::string& Folder();
 };
 
-namespace gl {
-
-/// Identifies a program by its sources and the driver that builds it.
-uint64_t ProgramKey(const char* vertexSource, const char* fragmentSource);
-/// True when programs can be cached: a folder is set and the current context
-/// offers a binary format.
-bool ProgramCacheUsable();
-/// The cached program of `key`, linked, or 0 (none, or it did not load).
-GLuint LoadCachedProgram(uint64_t key);
-/// Keeps a linked program (linked with GL_PROGRAM_BINARY_RETRIEVABLE_HINT) under `key`.
-void StoreCachedProgram(uint64_t key, GLuint program);
-
-}  // namespace gl
 }  // namespace eng

@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/offscreen.h"
+#include "engine/platform/offscreen_context.h"
 #include "engine/render/frame_pacer.h"
-#include "engine/render/gl.h"
-#include "engine/render/render_device.h"
+#include "engine/render/internal/gl.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/platform/offscreen.h"
-#include "engine/render/gl.h"
+#include "engine/platform/offscreen_context.h"
+#include "engine/render/internal/gl.h"
+#include "engine/render/internal/program_binaries.h"
 #include "engine/render/program_cache.h"
 
 namespace {
