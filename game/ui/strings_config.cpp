@@ -76,7 +76,8 @@ std::vector<StringsConfig> StringsConfig::MakeRows() {
         Row("@Paused", "PAUSED"),
         Row("@TapToResume", "TAP TO RESUME"),
         Row("@Replay", "REPLAY"),
-        Row("@ReplayBanner", "REPLAY - nothing is awarded"),
+        // The level editor.
+        Row("EditorObjectLimit", "关卡最多只能有{0}个物体"),
     };
 }
 

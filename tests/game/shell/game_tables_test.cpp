@@ -81,13 +81,13 @@ TEST(StringsConfig, TextsFormatWithTheirArguments) {
     using game::StringsConfig;
     const auto& rows = StringsConfig::Dic();
     // The twelve rows of the original table first, in their order; the game
-    // windows' labels follow.
+    // windows' labels and the editor's follow.
     ASSERT_GT(rows.size(), 12u);
     EXPECT_EQ(rows[0].key, "@level");
     EXPECT_EQ(rows[11].key, "Cultivate_1");
     for (size_t i = 12; i < rows.size(); ++i) {
-        EXPECT_EQ(rows[i].key.rfind('@', 0), 0u) << rows[i].key << ": template labels are named \"@Key\"";
         EXPECT_FALSE(rows[i].text.empty()) << rows[i].key;
+        EXPECT_EQ(StringsConfig::Tem(rows[i].key), &rows[i]) << rows[i].key << " is there once";
     }
     const StringsConfig* level = StringsConfig::Tem("@level");
     ASSERT_NE(level, nullptr);
