@@ -1,9 +1,9 @@
 #pragma once
-// FpsCounter: the frame-rate corner of `--fps`, a development aid. Shows, in the
-// top-left corner above everything, the frames per second and the mean and
-// worst frame time of the last half second of real time, on its own overlay
-// canvas (the template "UI/Prefab/FpsCounter"), so it needs no window manager
-// and survives scene loads.
+// FpsCounter: the frame-rate corner of `--fps`, a development aid. Shows, in
+// the bottom-left corner (above the advert banner's strip) over everything, the
+// frames per second and the mean and worst frame time of the last half second
+// of real time, on its own overlay canvas (the template "UI/Prefab/FpsCounter"),
+// so it needs no window manager and survives scene loads.
 
 #include <string>
 
