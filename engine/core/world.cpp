@@ -163,6 +163,21 @@ void World::Destroy(Object* object, float delay) {
     destroyQueue_.emplace_back(object);
 }
 
+void World::UnloadUnusedAssets() {
+    if (inFrame_) {
+        unloadRequested_ = true;
+        return;
+    }
+    RunUnload();
+}
+
+void World::RunUnload() {
+    // Systems first: a released render texture is not an asset of the Resources,
+    // but a material may be the last to show one.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->UnloadUnused();
+    lastUnload_ = resources_->UnloadUnusedAssets();
+}
+
 void World::ProcessDestroys() {
     for (size_t i = 0; i < destroyQueue_.size(); ++i) {
         Ref<Object> ref = destroyQueue_[i];
@@ -369,6 +384,10 @@ void World::Frame(float realDelta) {
     scheduler_.TickEndOfFrame();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndOfFrame();
     ProcessDestroys();
+    if (unloadRequested_) {
+        unloadRequested_ = false;
+        RunUnload();
+    }
     if (!pendingScene_.empty()) {
         std::string name;
         name.swap(pendingScene_);

@@ -225,6 +225,10 @@ Light* RenderSystem::ActiveLight() const {
     return first;
 }
 
+void RenderSystem::UnloadUnused() {
+    if (World* w = World::Current()) pool_.FreeReleased(w->GetClock().frameCount);
+}
+
 void RenderSystem::EndOfFrame() {
     if (World* w = World::Current()) pool_.Trim(w->GetClock().frameCount);
 }

@@ -5,12 +5,13 @@
 // whole run; apart from its creation step its operations and state are class-level.
 //
 // Provided so far: registration, the instance accessor (`inst`, the first
-// ADSManager created), the enumerations, the constants and the class-level state
-// below. The privacy steps, the SDK calls, the banner, interstitials and rewarded
-// videos arrive with the ad network back end.
+// ADSManager created), the enumerations, the constants, the class-level state
+// and the rewarded videos (through the installed AdNetwork). The privacy steps,
+// the banner and interstitials arrive with the desktop ad network back end.
 
 #include <chrono>
 #include <functional>
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -45,6 +46,22 @@ public:
     static inline std::function<void()> VideoPlayEnd;
     /// Runs once when a rewarded video opens; callers set it before PlayVideo.
     static inline std::function<void()> RewardStartAction;
+
+    /// Asks for a rewarded video. Without one ready the "@NotReady" hint shows
+    /// and `playEndCall` is dropped; otherwise the video shows and `playEndCall`
+    /// waits in VideoPlayEnd for the reward-given callback.
+    static void PlayVideo(VideoPos videoPos, std::function<void()> playEndCall);
+
+    /// Back-end callbacks (placement or custom id and a message, both ignored).
+    static void RewardStart(std::string_view id, std::string_view msg);
+    static void RewardDidGiven(std::string_view id, std::string_view msg);
+    static void RewardDidAbandon(std::string_view id, std::string_view msg);
+    static void RewardDidClose(std::string_view id, std::string_view msg);
+
+    /// The custom id of a rewarded-video purpose: its value name.
+    static const char* CustomId(VideoPos videoPos);
+    /// Sets s_last_show_ads_time to now.
+    static void ResetTime();
 
     void Awake() override;
 };

@@ -26,6 +26,11 @@ std::vector<StringsConfig> StringsConfig::MakeRows() {
         Row("@UnlockChapter_2", "to unlock the chapter."),
         Row("Lv", "{0}级"),
         Row("Cultivate_1", "士兵培养"),
+        // The skin shop.
+        Row("@SkinShopTitle", "SKINS"),
+        Row("@SkinShopNewColor", "NEW COLOR"),
+        Row("@SkinShopRandom", "RANDOM SKIN"),
+        Row("@SkinShopFreeCoins", "FREE COINS"),
     };
 }
 
