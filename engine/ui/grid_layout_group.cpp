@@ -66,7 +66,6 @@ void GridLayoutGroup::SetLayout() {
         cell->SetAnchoredPosition(Vec2(left + col * (cellSize.x + spacing.x) + cellSize.x * 0.5f,
                                        -(padding.z + row * (cellSize.y + spacing.y) + cellSize.y * 0.5f)));
     }
-    lastActiveCount_ = active;
     lastWidth_ = rect->Size().x;
     lastOrderStamp_ = OrderStamp(rect);
 }

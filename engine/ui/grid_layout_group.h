@@ -30,7 +30,6 @@ public:
     void SetLayout();
 
 private:
-    size_t lastActiveCount_ = static_cast<size_t>(-1);
     float lastWidth_ = -1;
     uint64_t lastOrderStamp_ = 0;
 };

@@ -162,6 +162,8 @@ TEST_F(Shop, TheDrawRunsTwoLapsAndStopsOnTheWinner) {
         EXPECT_EQ(events, (std::vector<std::string>{"click_unlock"}));
         EXPECT_TRUE(Shown(shop->mask.Get())) << "the mask blocks the shop";
         EXPECT_EQ(UserData::Inst().Money(), 0) << "the coins go as the draw starts";
+        eng::SettingsStore onDisk((folder / "settings.db").string());
+        EXPECT_EQ(onDisk.GetInt(UserData::GoodsKey(winner)), 1) << "a draw cut short never costs coins for nothing";
         EXPECT_TRUE(Shown(locked[0]->selectTrans.Get())) << "the highlight starts on the first locked cell";
 
         // One wait per 0.1 s frame; the highlight stands on exactly one locked cell.
