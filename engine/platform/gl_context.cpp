@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/platform/gl_driver_pin.h"
 #include "engine/render/render_device.h"
 
 namespace eng {
@@ -31,6 +32,7 @@ void* CreateGlContext(SDL_Window* window, std::string& error) {
         SDL_GL_DeleteContext(context);
         return nullptr;
     }
+    KeepGlDriversLoaded();
     RenderDevice::ContextCreated();
     return context;
 }
