@@ -214,7 +214,11 @@ TEST_F(Shop, WinningTheLastSkinHidesTheLotteryAndCentresTheVideoButton) {
     ASSERT_EQ(shop->unLockList.size(), 1u);
     const float y = eng::GetRect(shop->videoBtn.Get())->AnchoredPosition().y;
     EXPECT_NE(eng::GetRect(shop->videoBtn.Get())->AnchoredPosition().x, 0);
+    Frames(2);
     shop->goldBuyBtn->Press();
+    // The mask takes every touch while the highlight runs: the back button too.
+    Tap(shop->GetTransform()->Find("BackBtn"));
+    EXPECT_EQ(UIManager::GetInst()->GetOpenWindow<SkinPanel>(), shop);
     Frames(3, SkinPanel::kLotteryStep);  // one locked cell: 0 + 2 waits
     EXPECT_FALSE(shop->IsDrawing());
     EXPECT_TRUE(UserData::IsOwnGoods("109"));
@@ -285,8 +289,8 @@ TEST_F(Shop, ClosingReDressesTheBallOnlyWhenTheChoiceChanged) {
     SkinPanel* shop = Open();
     shop->CloseCallBack = [&] { ++closedCalls; };
     eng::Ref<eng::Transform> skin = ball->skinTrans;
-    Utils::Find<eng::Button>(shop->GetTransform(), "BackBtn")->Press();
-    Frames(1);
+    Frames(2);
+    Tap(shop->GetTransform()->Find("BackBtn"));
     EXPECT_EQ(closedCalls, 1);
     EXPECT_EQ(UIManager::GetInst()->GetOpenWindow<SkinPanel>(), nullptr);
     EXPECT_TRUE(skin) << "the same model: no re-dress";
