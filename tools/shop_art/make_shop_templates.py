@@ -25,7 +25,7 @@ CARD_LOCKED = [0.29, 0.26, 0.50, 1]
 FRAME = [1.0, 0.80, 0.18, 1]
 ORANGE = [1.0, 0.62, 0.13, 1]
 GREEN = [0.20, 0.74, 0.44, 1]
-SWATCH_DISABLED = [0.55, 0.55, 0.6, 0.55]
+SWATCH_DISABLED = [0.85, 0.85, 0.88, 0.5]
 
 
 def node(name, rect, components=None, children=None, active=True):
@@ -114,10 +114,11 @@ def swatch(index):
 
 
 def skin_panel():
-    return node("SkinPanel", stretch(), [
-        {"type": "SkinPanel"},
-        img("Backdrop", WHITE, raycast=True),
-    ], [
+    return node("SkinPanel", stretch(), [{"type": "SkinPanel"}], [
+        # Over the whole screen, the notch strip of a tall phone included (the
+        # view's top edge moves down there), and it keeps every touch from the game.
+        node("Backdrop", {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, 88]},
+             [img("Backdrop", WHITE, raycast=True)]),
         node("@SkinShopTitle", at(TOP, [0, -110], [600, 100]), [text("SKINS", 76)]),
         node("BackBtn", at([0, 1], [100, -110], [120, 120]), [img("Disc", [1, 1, 1, 0.16], raycast=True), button()], [
             node("Icon", at(CENTRE, [-4, 0], [62, 62]), [img("Back")]),

@@ -67,7 +67,12 @@ TEST_F(ShopPicture, NineDifferentIconsAndThePreviewShowTheirBalls) {
     Keep("preview.png", preview);
     EXPECT_GT(Coverage(preview), 0.15) << "the preview shows the ball on its stand";
 
-    // A taller phone: the grid gets the extra room, nothing overlaps the notch.
+    // A taller phone: the preview gets the extra room, the title row clears the notch.
+    shop->Close();
+    Frames(2);
+    eng::Screen::Set(540, 1170);
+    ASSERT_NE(Open(), nullptr);
+    Frames(2);
     eng::Bitmap tall = eng::RenderWorldOffscreen(*world, 540, 1170, &error);
     ASSERT_FALSE(tall.Empty()) << error;
     Keep("shop_tall.png", tall);
