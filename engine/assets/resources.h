@@ -90,8 +90,6 @@ public:
     UnloadReport UnloadUnusedAssets();
     /// Whether a template or an asset for `path` is cached (tests, diagnostics).
     bool IsCached(std::string_view path) const;
-    /// Cached templates and assets (settings assets included).
-    size_t CachedCount() const { return prefabCache_.size() + assetCache_.size(); }
 
     /// Tests: serve `bytes` for `path`, or hide it (nullopt) as if missing.
     void SetOverride(std::string path, std::optional<Bytes> bytes);

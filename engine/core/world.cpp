@@ -172,8 +172,7 @@ void World::UnloadUnusedAssets() {
 }
 
 void World::RunUnload() {
-    // Systems first: a released render texture is not an asset of the Resources,
-    // but a material may be the last to show one.
+    // The systems' own caches (released render textures), then the Resources.
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->UnloadUnused();
     lastUnload_ = resources_->UnloadUnusedAssets();
 }

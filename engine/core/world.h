@@ -19,8 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/scene_object.h"
 #include "engine/assets/unload_report.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/scheduler.h"
 #include "engine/json/json.h"
 

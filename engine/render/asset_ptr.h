@@ -3,10 +3,10 @@
 //
 // Assets loaded by path belong to the World's Resources and are held here
 // without ownership; a borrowing handle shares the asset's life token, so the
-// Resources can tell that it is still in use (UnloadUnusedAssets keeps it). Assets made at run time
-// (a piece mesh of a split, a renderer's material instance, a camera snapshot)
-// live as long as any AssetPtr holds them, so clones that share a mesh keep it
-// alive after the original is destroyed.
+// Resources see that it is still in use (UnloadUnusedAssets keeps it). Assets
+// made at run time (a piece mesh of a split, a renderer's material instance, a
+// camera snapshot) live as long as any AssetPtr holds them, so clones that share
+// a mesh keep it alive after the original is destroyed.
 //
 // As a reflected field an AssetPtr reads {"asset": "Materials/UIGray"} or the
 // plain path "Materials/UIGray" through the current World's Resources, and

@@ -149,9 +149,10 @@ void SkinPanel::Init(const ViewArgs& args) {
     }
     renderPos = renderGO ? renderGO->GetTransform()->Find("Pos") : nullptr;
     if (renderPos) {
-        turnTween_ = eng::Tween::LocalRotateBy(renderPos.Get(), eng::Vec3(0, 1, 0), 360, kTurnSeconds)
-                         .SetEase(eng::Ease::Linear)
-                         .SetLoops(-1, eng::LoopType::Restart);
+        // The turn ends with the stage, which goes with the preview image.
+        eng::Tween::LocalRotateBy(renderPos.Get(), eng::Vec3(0, 1, 0), 360, kTurnSeconds)
+            .SetEase(eng::Ease::Linear)
+            .SetLoops(-1, eng::LoopType::Restart);
     } else if (renderGO) {
         eng::Log::Error(std::string("SkinPanel: the preview stage ") + kRenderStagePath + " has no \"Pos\"");
     }

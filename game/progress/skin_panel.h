@@ -132,7 +132,6 @@ private:
 
     MoneyChangeEvent::Token moneyToken_ = 0;
     eng::TweenHandle moneyTween_;
-    eng::TweenHandle turnTween_;
     eng::RoutineHandle lotteryRoutine_;
     bool lotteryRunning_ = false;
     // The draw in progress: the winning position, the number of waits and the waits done.

@@ -1,7 +1,5 @@
 #include "game/services/ad_network.h"
 
-#include "engine/core/log.h"
-
 namespace game {
 
 namespace {

@@ -4,8 +4,9 @@
 // banner, network reachability, the two privacy queries and the stored consent
 // status, and reports back through the six callbacks, always on the main thread.
 //
-// The default back end is the desktop one (DesktopAdNetwork): adverts drawn by the
-// game's own UI. Tests install fakes. Main thread only.
+// Until the desktop back end (adverts drawn by the game's own UI) becomes the
+// default, the default has nothing ready (ad_network.cpp). Tests install fakes.
+// Main thread only.
 
 #include <functional>
 #include <string_view>
