@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/app_runner.h"
 #include "engine/math/math.h"
-#include "engine/platform/app_options.h"
-#include "engine/platform/app_runner.h"
 #include "game/shell/game_app.h"
 
 namespace game {
@@ -39,17 +38,17 @@ PlayRun Play(const std::string& level, const std::string& script, int frames = 2
         std::filesystem::temp_directory_path() / ("corvelle-play-script-test-" + std::to_string(::getpid()));
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
-    eng::AppOptions options;
-    options.headless = true;
-    options.frames = frames;
-    options.playDoc = fixtures + level;
-    options.input = fixtures + script;
-    options.trace = true;
-    options.dataDir = dataDir.string();
+    game::CommandLine options;
+    options.app.headless = true;
+    options.app.frames = frames;
+    options.game.playDoc = fixtures + level;
+    options.game.input = fixtures + script;
+    options.game.trace = true;
+    options.app.dataDir = dataDir.string();
 
     ::testing::internal::CaptureStdout();
     PlayRun run;
-    run.exitCode = eng::RunApp(options, MakeAppHooks());
+    run.exitCode = eng::RunApp(options.app, MakeAppHooks(options.game));
     std::filesystem::remove_all(dataDir, ignored);
     std::istringstream out(::testing::internal::GetCapturedStdout());
     for (std::string line; std::getline(out, line);) {
