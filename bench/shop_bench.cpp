@@ -3,6 +3,7 @@
 // open shop (ten preview cameras into textures, then the UI).
 
 #include <benchmark/benchmark.h>
+#include <GLES3/gl3.h>
 
 #include <memory>
 #include <string>
@@ -10,10 +11,11 @@
 #include "bench/alloc_counter.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/platform/offscreen.h"
+#include "engine/platform/offscreen_context.h"
+#include "engine/platform/offscreen_target.h"
 #include "engine/platform/screen.h"
-#include "engine/render/gl.h"
 #include "engine/render/light.h"
+#include "engine/render/offscreen_frame.h"
 #include "engine/render/render_system.h"
 #include "engine/store/settings_store.h"
 #include "game/progress/skin_panel.h"

@@ -16,6 +16,7 @@
 #include "game/ui/static_utils.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/utils.h"
+#include "game/world/game_layers.h"
 
 namespace game {
 
@@ -59,7 +60,7 @@ void SkinItem::Init(const SkinsConfig& row) {
         return;
     }
     eng::SceneObject* clone = eng::Instantiate(model);
-    StaticUtils::SetLayerIncludeChild(clone, RenderTexManager::kPreviewLayer);
+    StaticUtils::SetLayerIncludeChild(clone, kPreviewLayer);
     if (RenderTexManager* manager = RenderTexManager::GetInstance()) {
         manager->InitForView(clone, iconImg.Get(), eng::Vec3(0), kIconCameraSize);
     } else {

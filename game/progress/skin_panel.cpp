@@ -18,11 +18,11 @@
 #include "engine/ui/text.h"
 #include "game/player/player_ball.h"
 #include "game/shell/game_setting.h"
-#include "game/ui/render_tex_manager.h"
 #include "game/ui/render_weapon_view.h"
 #include "game/ui/static_utils.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/utils.h"
+#include "game/world/game_layers.h"
 
 namespace game {
 
@@ -193,7 +193,7 @@ void SkinPanel::ShowBall() {
     }
     eng::SceneObject* ball = eng::Instantiate(model, renderPos.Get());
     ball->GetTransform()->SetLocalPosition(eng::Vec3(0));
-    StaticUtils::SetLayerIncludeChild(ball, RenderTexManager::kPreviewLayer);
+    StaticUtils::SetLayerIncludeChild(ball, kPreviewLayer);
     renderSkinBall = ball->GetTransform();
 }
 

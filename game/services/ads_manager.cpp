@@ -1,14 +1,21 @@
 #include "game/services/ads_manager.h"
 
 #include "engine/core/type_registry.h"
-#include "game/services/ad_network.h"
+#include "engine/platform/ad_network.h"
 #include "game/ui/quick_hint.h"
 #include "game/ui/static_utils.h"
 
 namespace game {
 
 void ADSManager::Awake() {
-    if (!inst) inst = this;
+    if (inst) return;  // a second manager stays inert
+    inst = this;
+    eng::AdCallbacks callbacks;
+    callbacks.rewardedOpened = &RewardStart;
+    callbacks.rewardGiven = &RewardDidGiven;
+    callbacks.rewardAbandoned = &RewardDidAbandon;
+    callbacks.rewardedClosed = &RewardDidClose;
+    eng::AdNetwork::Current().SetCallbacks(std::move(callbacks));
 }
 
 const char* ADSManager::CustomId(VideoPos videoPos) {
@@ -24,13 +31,13 @@ const char* ADSManager::CustomId(VideoPos videoPos) {
 void ADSManager::ResetTime() { s_last_show_ads_time = Clock::now(); }
 
 void ADSManager::PlayVideo(VideoPos videoPos, std::function<void()> playEndCall) {
-    AdNetwork& network = AdNetwork::Current();
+    eng::AdNetwork& network = eng::AdNetwork::Current();
     const char* id = CustomId(videoPos);
-    if (!network.IsRewardedVideoReady(id)) {
+    if (!network.RewardedReady(id)) {
         if (QuickHint* hint = QuickHint::Inst()) hint->AddContent(StaticUtils::Language("@NotReady"), QuickHint::PosOffset::Middel);
         return;
     }
-    network.ShowRewardedVideo(id);
+    network.ShowRewarded(id);
     VideoPlayEnd = std::move(playEndCall);
 }
 

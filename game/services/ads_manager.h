@@ -6,8 +6,9 @@
 //
 // Provided so far: registration, the instance accessor (`inst`, the first
 // ADSManager created), the enumerations, the constants, the class-level state
-// and the rewarded videos (through the installed AdNetwork). The privacy steps,
-// the banner and interstitials arrive with the desktop ad network back end.
+// and the rewarded videos, through the platform's ad network
+// (engine/platform/ad_network.h). The privacy steps, the banner and the
+// interstitials come with the game flow.
 
 #include <chrono>
 #include <functional>

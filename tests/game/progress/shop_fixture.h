@@ -1,8 +1,8 @@
 #pragma once
 // The ground of the skin shop tests: a World on a fresh data folder (a real
 // settings store file in a new temporary folder), a 540x960 screen, the shipped
-// UI root and shop templates, the scene's directional light, a recording ad
-// network whose videos the test finishes, and the analytics events collected.
+// UI root and shop templates, the scene's directional light, the ad manager on a
+// fake ad network whose videos the test finishes, and the analytics events kept.
 // The shop is opened through the window manager, as the store button does.
 
 #include <gtest/gtest.h>
@@ -17,7 +17,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/json/json.h"
+#include "engine/platform/ad_network.h"
+#include "engine/platform/analytics_backend.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -28,43 +29,21 @@
 #include "engine/ui/text.h"
 #include "game/progress/skin_panel.h"
 #include "game/progress/user_data.h"
-#include "game/services/ad_network.h"
 #include "game/services/ads_manager.h"
 #include "game/services/analytics.h"
 #include "game/ui/quick_hint.h"
 #include "game/ui/ui_manager.h"
+#include "support/fake_ad_network.h"
 #include "support/log_capture.h"
 
 namespace game::testing {
 
-/// An ad network whose rewarded videos are ready when the test says so; a shown
-/// video waits until the test finishes it (with or without the reward).
-class RecordingAdNetwork : public AdNetwork {
+/// Keeps the names of the analytics events sent.
+class EventRecorder : public eng::AnalyticsBackend {
 public:
-    bool videoReady = true;
-    std::vector<std::string> shownVideos;
-
-    /// The video being shown ends: the reward is given, then it closes.
-    void FinishVideo() {
-        ADSManager::RewardDidGiven(shownVideos.back(), "");
-        ADSManager::RewardDidClose(shownVideos.back(), "");
-    }
-
-    void RegisterCallbacks(Callbacks) override {}
-    ConsentStatus StoredConsentStatus() override { return ConsentStatus::Accepted; }
-    void AskIsEuropeanUser(std::function<void(bool, std::string_view)> answer) override { answer(false, ""); }
-    void RequestConsent(std::function<void(ConsentStatus, std::string_view)> answer) override {
-        answer(ConsentStatus::Accepted, "");
-    }
-    void Initialise(int) override {}
-    bool IsInitialised() const override { return true; }
-    bool IsInterstitialReady(std::string_view) override { return false; }
-    void ShowInterstitial(std::string_view) override {}
-    bool IsRewardedVideoReady(std::string_view) override { return videoReady; }
-    void ShowRewardedVideo(std::string_view id) override { shownVideos.emplace_back(id); }
-    void ShowBanner(bool, std::string_view) override {}
-    void HideBanner(bool) override {}
-    bool IsReachable() override { return true; }
+    std::vector<std::string> names;
+    void Start(std::string_view) override {}
+    void Send(std::string_view eventName, const Parameters&) override { names.emplace_back(eventName); }
 };
 
 class ShopFixture : public ::testing::Test {
@@ -80,12 +59,11 @@ protected:
         world = std::make_unique<eng::World>();
         eng::Screen::Set(540, 960);
         eng::Random::Seed(7);
-        previousNetwork = AdNetwork::Install(&ads);
-        previousWriter = AnalyticsEventHelper::SetLineWriter([this](std::string_view line) {
-            auto record = eng::ParseJson(line);
-            if (record && record->contains("name")) events.push_back((*record)["name"].get<std::string>());
-        });
+        eng::AdNetwork::Install(&ads);
+        eng::AnalyticsBackend::Install(&analytics);
         ADSManager::VideoPlayEnd = nullptr;
+        // As boot does: the ad manager lives on an object of its own.
+        eng::SceneObject::Create("Boot")->AddComponent<ADSManager>();
         auto* light = eng::SceneObject::Create("Directional Light");
         light->SetTag("Light");
         light->GetTransform()->SetLocalEulerAngles(eng::Vec3(49.8f, -12.7f, -3.3f));
@@ -93,8 +71,8 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        AnalyticsEventHelper::SetLineWriter(std::move(previousWriter));
-        AdNetwork::Install(previousNetwork);
+        eng::AnalyticsBackend::Install(nullptr);
+        eng::AdNetwork::Install(nullptr);
         ADSManager::VideoPlayEnd = nullptr;
         eng::SettingsStore::Install(nullptr);
         store.reset();
@@ -149,10 +127,25 @@ protected:
     std::filesystem::path folder;
     std::unique_ptr<eng::SettingsStore> store;
     std::unique_ptr<eng::World> world;
-    RecordingAdNetwork ads;
-    AdNetwork* previousNetwork = nullptr;
-    AnalyticsEventHelper::LineWriter previousWriter;
-    std::vector<std::string> events;
+    /// The video being shown ends: the reward is given, then it closes.
+    void FinishVideo() {
+        const std::string id = ads.calls.back().substr(std::string("show rewarded ").size());
+        ads.FireRewardGiven(id);
+        ads.FireRewardedClosed(id);
+        ads.DeliverPending();
+    }
+    /// The rewarded videos shown so far, by custom id.
+    std::vector<std::string> ShownVideos() const {
+        std::vector<std::string> shown;
+        for (const std::string& call : ads.calls) {
+            if (call.starts_with("show rewarded ")) shown.push_back(call.substr(std::string("show rewarded ").size()));
+        }
+        return shown;
+    }
+
+    testsupport::FakeAdNetwork ads;
+    EventRecorder analytics;
+    std::vector<std::string>& events = analytics.names;
     testsupport::LogCapture logs;
 };
 

@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/platform/offscreen.h"
+#include "engine/platform/offscreen_context.h"
+#include "engine/render/offscreen_frame.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/render_texture.h"
 #include "game/ui/render_weapon_view.h"

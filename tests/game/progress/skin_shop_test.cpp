@@ -240,9 +240,9 @@ TEST_F(Shop, CoinsForAVideoCountUpOnTheCounter) {
     SkinPanel* shop = Open();
     shop->videoBtn->Press();
     EXPECT_EQ(events, (std::vector<std::string>{"click_coin"}));
-    ASSERT_EQ(ads.shownVideos, (std::vector<std::string>{"reward_freecoin"}));
+    ASSERT_EQ(ShownVideos(), (std::vector<std::string>{"reward_freecoin"}));
     EXPECT_EQ(UserData::Inst().Money(), 30) << "nothing before the video ends";
-    ads.FinishVideo();
+    FinishVideo();
     EXPECT_EQ(UserData::Inst().Money(), 80);
     Frames(36);  // 0.6 s of the 1.2 s count
     const int midway = std::stoi(shop->moneyText->GetText());
@@ -252,11 +252,12 @@ TEST_F(Shop, CoinsForAVideoCountUpOnTheCounter) {
     EXPECT_EQ(shop->moneyText->GetText(), "80");
 
     // Without a video ready: the hint, and no reward ever.
-    ads.videoReady = false;
+    ads.rewardedReady = false;
     shop->videoBtn->Press();
     EXPECT_EQ(LastHint(), "Ads are not ready yet. Please try again in a few seconds.");
-    EXPECT_EQ(ads.shownVideos.size(), 1u);
-    ADSManager::RewardDidGiven("reward_freecoin", "");
+    EXPECT_EQ(ShownVideos().size(), 1u);
+    ads.FireRewardGiven("reward_freecoin");
+    ads.DeliverPending();
     EXPECT_EQ(UserData::Inst().Money(), 80);
 }
 
@@ -267,8 +268,8 @@ TEST_F(Shop, EachColourVideoUnlocksTheNextColourOfTheSelectedSkin) {
         events.clear();
         shop->newColorBtn->Press();
         EXPECT_EQ(events, (std::vector<std::string>{"click_color_m1"}));
-        ASSERT_EQ(ads.shownVideos.back(), "reward_freecolor");
-        ads.FinishVideo();
+        ASSERT_EQ(ShownVideos().back(), "reward_freecolor");
+        FinishVideo();
         EXPECT_TRUE(UserData::IsOwnGoodsColor("101", colour));
         EXPECT_EQ(UserData::UsedSkinColor(), colour);
         EXPECT_TRUE(SwatchButton(shop, static_cast<size_t>(colour))->interactable);
