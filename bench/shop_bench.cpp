@@ -1,6 +1,8 @@
 // The skin shop drawn for real (offscreen GL, 540x960): opening it with its nine
-// live icons and the preview up to the first drawn frame, and one frame of the
-// open shop (ten preview cameras into textures, then the UI).
+// live icons and the preview up to the first drawn frame, one frame of the open
+// shop (ten preview cameras into textures, then the UI), and closing it: the
+// frame of the close, with the release of the previews and of the assets only
+// they used.
 
 #include <benchmark/benchmark.h>
 #include <GLES3/gl3.h>
@@ -75,6 +77,26 @@ void ShopOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(ShopOpen)->Name("Shop/Open")->Unit(benchmark::kMillisecond);
+
+void ShopClose(benchmark::State& state) {
+    ShopScene scene;
+    if (!scene.Start()) {
+        state.SkipWithError(scene.error.c_str());
+        return;
+    }
+    size_t freed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game::SkinPanel* shop = game::UIManager::GetInst()->OpenWindow<game::SkinPanel>();
+        scene.Frame();
+        state.ResumeTiming();
+        shop->Close();
+        scene.Frame();
+        freed = scene.world->LastUnload().templates + scene.world->LastUnload().assets;
+    }
+    state.counters["assets_freed"] = static_cast<double>(freed);
+}
+BENCHMARK(ShopClose)->Name("Shop/Close")->Unit(benchmark::kMillisecond);
 
 void ShopFrame(benchmark::State& state) {
     ShopScene scene;
