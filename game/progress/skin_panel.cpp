@@ -280,6 +280,9 @@ void SkinPanel::Close() {
 void SkinPanel::OnDestroy() {
     if (moneyToken_) UserData::Inst().OnMoneyChange.Remove(moneyToken_);
     moneyToken_ = 0;
+    // The preview image takes the stage down with it; this covers a shop that
+    // went before its preview was set up.
+    if (eng::SceneObject* stage = renderGO.Get()) eng::Destroy(stage);
     BaseView::OnDestroy();
 }
 
