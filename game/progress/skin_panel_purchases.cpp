@@ -126,7 +126,7 @@ void SkinPanel::LotteryStep() {
 
 void SkinPanel::SetHighlight(size_t cell, bool on) {
     if (cell >= unLockList.size()) return;
-    if (SkinItem* item = unLockList[cell].Get()) item->ChangeSelect(on);
+    if (SkinItem* locked = unLockList[cell].Get()) locked->ChangeSelect(on);
 }
 
 void SkinPanel::FinishLottery() {

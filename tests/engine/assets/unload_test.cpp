@@ -16,7 +16,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
-#include "support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 namespace unloadtest {
 

@@ -33,8 +33,8 @@
 #include "game/services/analytics.h"
 #include "game/ui/quick_hint.h"
 #include "game/ui/ui_manager.h"
-#include "support/fake_ad_network.h"
-#include "support/log_capture.h"
+#include "tests/support/fake_ad_network.h"
+#include "tests/support/log_capture.h"
 
 namespace game::testing {
 

@@ -6,8 +6,8 @@
 
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
-#include "game/progress/alloc_counter.h"
-#include "game/progress/shop_fixture.h"
+#include "tests/support/alloc_counter.h"
+#include "tests/game/progress/shop_fixture.h"
 #include "game/ui/render_tex_manager.h"
 
 namespace game::testing {
@@ -42,10 +42,10 @@ TEST_F(ShopRelease, FiftyOpenAndCloseCyclesLeaveNothingBehind) {
         Frames(2);
     };
     for (int i = 0; i < 5; ++i) cycle();  // caches and pools reach their working size
-    const int64_t blocks = gametest::LiveBlocks();
+    const int64_t blocks = testsupport::LiveBlocks();
     const size_t heap = mallinfo2().uordblks;
     for (int i = 0; i < 50; ++i) cycle();
-    const int64_t blockGrowth = gametest::LiveBlocks() - blocks;
+    const int64_t blockGrowth = testsupport::LiveBlocks() - blocks;
     const long heapGrowth = static_cast<long>(mallinfo2().uordblks) - static_cast<long>(heap);
     RecordProperty("blockGrowth", std::to_string(blockGrowth));
     RecordProperty("heapGrowth", std::to_string(heapGrowth));

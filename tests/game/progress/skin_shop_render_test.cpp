@@ -9,7 +9,7 @@
 #include "engine/render/bitmap.h"
 #include "engine/render/render_texture.h"
 #include "game/ui/render_weapon_view.h"
-#include "game/progress/shop_fixture.h"
+#include "tests/game/progress/shop_fixture.h"
 
 namespace game::testing {
 namespace {

@@ -12,7 +12,8 @@
 #include "game/ui/render_tex_manager.h"
 #include "game/ui/render_weapon_view.h"
 #include "game/ui/utils.h"
-#include "game/progress/shop_fixture.h"
+#include "game/world/game_layers.h"
+#include "tests/game/progress/shop_fixture.h"
 
 namespace game::testing {
 namespace {
@@ -62,7 +63,7 @@ TEST_F(Shop, OpensWithNineCellsTheFirstSkinSelectedAndEightLocked) {
     ASSERT_TRUE(shop->renderSkinBall);
     EXPECT_EQ(shop->renderSkinBall->Parent(), shop->renderPos.Get());
     EXPECT_EQ(shop->renderSkinBall->Name(), "1(Clone)");
-    EXPECT_EQ(shop->renderSkinBall->GetSceneObject()->Layer(), RenderTexManager::kPreviewLayer);
+    EXPECT_EQ(shop->renderSkinBall->GetSceneObject()->Layer(), kPreviewLayer);
     EXPECT_EQ(shop->rawImage->GetTexture(), shop->rawImage->GetSceneObject()->GetComponent<RenderWeaponView>()->Texture());
     Frames(30);
     EXPECT_NEAR(shop->renderPos->LocalEulerAngles().y, 90, 1.0) << "a quarter turn in half a second";
