@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <string>
@@ -30,7 +32,6 @@
 #include "game/progress/skin_panel.h"
 #include "game/progress/user_data.h"
 #include "game/services/ads_manager.h"
-#include "game/services/analytics.h"
 #include "game/ui/quick_hint.h"
 #include "game/ui/ui_manager.h"
 #include "tests/support/fake_ad_network.h"
