@@ -5,9 +5,9 @@ cell template "Item") and the preview stage "Prefabs/SkinRender".
     python3 tools/shop_art/make_shop_templates.py
 
 Layout units are the UI canvas's reference pixels (1080 wide, portrait): the
-title row hangs from the top edge; the buy buttons, the skin grid (exactly three
-rows of cells), the new-colour button and the swatches stand on the bottom edge;
-the preview floats between them. Rerun after a change and commit the JSON."""
+title row hangs from the top edge; the buy buttons (above the advert banner's
+strip), the skin grid (exactly three rows of cells), the new-colour button and the
+swatches stand on the bottom edge; the preview floats between them. Rerun after a change and commit the JSON."""
 
 import json
 import os
@@ -81,16 +81,16 @@ def button(transition=1, disabled=None):
 
 
 def cell_template():
-    return node("Item", at([0, 1], [0, 0], [220, 220]), [panel("Panel", CARD)], [
+    return node("Item", at([0, 1], [0, 0], [200, 200]), [panel("Panel", CARD)], [
         node("Select", stretch(-10, -10, -10, -10), [panel("Frame", FRAME, raycast=False)], active=False),
         node("LockBg", stretch(), [panel("Panel", CARD_LOCKED, raycast=False)]),
-        node("Icon", at(CENTRE, [0, 0], [220, 220]), [
+        node("Icon", at(CENTRE, [0, 0], [200, 200]), [
             {"type": "RawImage", "color": WHITE, "raycastTarget": True},
             button(),
         ]),
         node("Lock", stretch(), [panel("Panel", [0.10, 0.07, 0.22, 0.30]), button(transition=0)], [
-            node("Badge", at([1, 0], [-40, 40], [66, 66]), [img("Disc", [0.16, 0.12, 0.32, 0.92])], [
-                node("Padlock", at(CENTRE, [0, 2], [42, 42]), [img("Lock", [1, 0.86, 0.4, 1])]),
+            node("Badge", at([1, 0], [-36, 36], [60, 60]), [img("Disc", [0.16, 0.12, 0.32, 0.92])], [
+                node("Padlock", at(CENTRE, [0, 2], [38, 38]), [img("Lock", [1, 0.86, 0.4, 1])]),
             ]),
         ]),
     ], active=False)
@@ -129,18 +129,18 @@ def skin_panel():
         ]),
         # The preview floats midway between the title and the colours: taller
         # screens give it air above and below.
-        node("Glow", at(CENTRE, [0, 530], [760, 760]), [img("Glow", [0.80, 0.62, 1.0, 0.50])]),
-        node("RawImage", at(CENTRE, [0, 530], [480, 480]), [{"type": "RawImage", "color": WHITE, "raycastTarget": False}]),
-        node("SelectColor", at(BOTTOM, [0, 1165], [600, 104]), [
+        node("Glow", at(CENTRE, [0, 551], [720, 720]), [img("Glow", [0.80, 0.62, 1.0, 0.50])]),
+        node("RawImage", at(CENTRE, [0, 551], [460, 460]), [{"type": "RawImage", "color": WHITE, "raycastTarget": False}]),
+        node("SelectColor", at(BOTTOM, [0, 1220], [600, 104]), [
             {"type": "GridLayoutGroup", "cellSize": [100, 100], "spacing": [46, 0], "constraintCount": 3,
              "padding": [0, 0, 2, 0], "fitHeight": False},
         ], [swatch(i) for i in range(3)]),
-        node("NewColorBtn", at(BOTTOM, [0, 1042], [460, 96]), [panel("Panel", [0.93, 0.36, 0.58, 1]), button()], [
+        node("NewColorBtn", at(BOTTOM, [0, 1108], [460, 96]), [panel("Panel", [0.93, 0.36, 0.58, 1]), button()], [
             node("Icon", at(CENTRE, [-172, 0], [60, 60]), [img("Palette")]),
             node("@SkinShopNewColor", at(CENTRE, [6, 0], [260, 60]), [text("NEW COLOR", 36)]),
             node("Video", at(CENTRE, [180, 0], [52, 52]), [img("Video", [1, 1, 1, 0.9])]),
         ]),
-        node("ScrollView", {"anchorMin": [0, 0], "anchorMax": [1, 0], "offsetMin": [40, 238], "offsetMax": [-40, 970]}, [
+        node("ScrollView", {"anchorMin": [0, 0], "anchorMax": [1, 0], "offsetMin": [40, 368], "offsetMax": [-40, 1036]}, [
             panel("Panel", [1, 1, 1, 0.08]),
             {"type": "ScrollRect", "content": {"path": "ScrollView/Viewport/Content"},
              "viewport": {"path": "ScrollView/Viewport"}, "horizontal": False, "vertical": True,
@@ -148,14 +148,14 @@ def skin_panel():
         ], [
             node("Viewport", stretch(), [img(None, WHITE, raycast=True), {"type": "Mask", "showMaskGraphic": False}], [
                 node("Content", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
-                                 "anchoredPosition": [0, 0], "sizeDelta": [0, 730]}, [
-                    {"type": "GridLayoutGroup", "cellSize": [220, 220], "spacing": [24, 22], "constraintCount": 3,
+                                 "anchoredPosition": [0, 0], "sizeDelta": [0, 668]}, [
+                    {"type": "GridLayoutGroup", "cellSize": [200, 200], "spacing": [24, 20], "constraintCount": 3,
                      "padding": [0, 0, 14, 14], "fitHeight": True},
                 ], [cell_template()]),
             ]),
         ]),
-        buy_button("GoldBuy", ORANGE, "Dice", "@SkinShopRandom", "RANDOM SKIN", "Price", "200", [-245, 120]),
-        buy_button("VideoBuy", GREEN, "Video", "@SkinShopFreeCoins", "FREE COINS", "Amount", "+50", [245, 120]),
+        buy_button("GoldBuy", ORANGE, "Dice", "@SkinShopRandom", "RANDOM SKIN", "Price", "200", [-245, 250]),
+        buy_button("VideoBuy", GREEN, "Video", "@SkinShopFreeCoins", "FREE COINS", "Amount", "+50", [245, 250]),
         node("Mask", stretch(), [img(None, [0, 0, 0, 0], raycast=True)], active=False),
     ])
 

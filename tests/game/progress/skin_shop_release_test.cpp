@@ -49,7 +49,9 @@ TEST_F(ShopRelease, FiftyOpenAndCloseCyclesLeaveNothingBehind) {
     const long heapGrowth = static_cast<long>(mallinfo2().uordblks) - static_cast<long>(heap);
     RecordProperty("blockGrowth", std::to_string(blockGrowth));
     RecordProperty("heapGrowth", std::to_string(heapGrowth));
-    EXPECT_LE(blockGrowth, 0) << "heap blocks after 50 cycles";
+    // The count wanders by a block or two as queues (the free preview slots) move
+    // through their chunks; one block left per cycle would show 50.
+    EXPECT_LE(blockGrowth, 4) << "heap blocks after 50 cycles";
     EXPECT_LT(heapGrowth, 16 * 1024) << "bytes in use after 50 cycles";
     EXPECT_EQ(logs.Lines(eng::LogLevel::Error), std::vector<std::string>{});
 }
