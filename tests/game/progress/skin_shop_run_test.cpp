@@ -1,6 +1,6 @@
 // The shop in a whole run of the game (`corvelle --headless --input S --dump F
 // --screenshot P`): the HUD's store button opens it over level 1, with its nine
-// cells, and the picture shows it.
+// cells, and the picture shows it; its back button brings the game back.
 
 #include <cstdlib>
 
@@ -39,6 +39,15 @@ TEST_F(ShopRun, TheStoreButtonOfTheHudOpensTheShop) {
     EXPECT_EQ(picture->width, 540);
     EXPECT_EQ(picture->height, 960);
     if (const char* keep = std::getenv("CORVELLE_SHOT_DIR")) eng::WritePngFile(std::string(keep) + "/run_shop.png", *picture);
+}
+
+TEST_F(ShopRun, TheBackButtonBringsTheGameBack) {
+    UsePack({{"1001", "climb.json"}});
+    const FlowRun run = Run(Options(2.0f, Script("1.00 tap GameUI/Top/StoreBtn\n1.50 tap SkinPanel/BackBtn\n")));
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.Node(kWindowRoot + "/SkinPanel(Clone)"), nullptr) << "the shop is gone";
+    EXPECT_TRUE(run.Active(kGameUI));
+    EXPECT_EQ(run.Node("SkinRender(Clone)"), nullptr) << "and its preview stage with it";
 }
 
 }  // namespace
