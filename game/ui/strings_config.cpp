@@ -70,6 +70,8 @@ std::vector<StringsConfig> StringsConfig::MakeRows() {
         Row("@SkinShopNewColor", "NEW COLOR"),
         Row("@SkinShopRandom", "RANDOM SKIN"),
         Row("@SkinShopFreeCoins", "FREE COINS"),
+        // The level editor.
+        Row("EditorObjectLimit", "关卡最多只能有{0}个物体"),
     };
 }
 

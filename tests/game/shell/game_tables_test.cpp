@@ -81,7 +81,7 @@ TEST(StringsConfig, TextsFormatWithTheirArguments) {
     using game::StringsConfig;
     const auto& rows = StringsConfig::Dic();
     // The twelve rows of the original table first, in their order; the game
-    // windows' labels follow.
+    // windows' labels and the editor's follow.
     ASSERT_GT(rows.size(), 12u);
     EXPECT_EQ(rows[0].key, "@level");
     EXPECT_EQ(rows[11].key, "Cultivate_1");
