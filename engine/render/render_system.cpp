@@ -230,6 +230,10 @@ Light* RenderSystem::ActiveLight() const {
     return first;
 }
 
+void RenderSystem::UnloadUnused() {
+    if (World* w = World::Current()) pool_.FreeReleased(w->GetClock().frameCount);
+}
+
 void RenderSystem::EndOfFrame() {
     if (World* w = World::Current()) pool_.Trim(w->GetClock().frameCount);
 }
