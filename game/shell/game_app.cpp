@@ -1,6 +1,7 @@
 #include "game/shell/game_app.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/core/world.h"
@@ -76,7 +77,11 @@ int RunGameCommandLine(const std::vector<std::string>& args) {
         std::fprintf(stderr, "%s: %s\n", GameAppInfo().program.c_str(), error.c_str());
         return 2;
     }
-    return eng::RunApp(line->app, MakeAppHooks(line->game));
+    // The hooks refer to the options, and in a browser the frames run after
+    // this returns: the options live as long as the program.
+    static std::optional<CommandLine> current;
+    current = std::move(line);
+    return eng::RunApp(current->app, MakeAppHooks(current->game));
 }
 
 }  // namespace game
