@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/desktop_ad_network.h"
 #include "game/player/input_script.h"
@@ -42,7 +43,10 @@ eng::AppHooks MakeAppHooks(const GameOptions& game) {
         InitScene::keepLog = options.log;
         ApplyAdAvailability(game);
         if (!game.playDoc.empty()) {
-            // Test-play: the stage from the document, then the ball and its camera.
+            // Test-play skips boot, which is what switches the log off in the game;
+            // it keeps the same quiet unless --log asks otherwise.
+            if (!options.log) eng::Log::SetEnabled(false);
+            // The stage from the document, then the ball and its camera.
             PlayDocOptions play;
             play.file = game.playDoc;
             if (game.level) play.levelKey = UserData::Inst().GetLevelKey(*game.level);

@@ -4,16 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/random.h"
-#include "engine/physics/physics.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/physics.h"
 #include "engine/render/renderer.h"
-#include "engine/split/world_uv_mapper.h"
 #include "engine/split/split_plane.h"
+#include "engine/split/world_uv_mapper.h"
 #include "game/world/objects/glass_block.h"
 #include "game/world/objects/shatter_obj.h"
 #include "game/world/objects/subsection.h"
 #include "game/world/objects/wooden_box.h"
-#include "world_fixture.h"
+#include "tests/game/world/world_fixture.h"
 
 namespace game::testing {
 namespace {
@@ -240,12 +240,15 @@ TEST_F(ShatterTest, GlassThrowsTheBallDownAndBurstsIntoThrownPieces) {
     eng::SceneObject* glass = Block(eng::Vec3(0, 5, 0), "Glass");
     glass->AddComponent<GlassBlock>();
     PlayerBall* ball = MakeBall(eng::Vec3(0, 4, 0));
-    ball->Rig()->SetVelocity(eng::Vec3(3, 4, 0));
+    // As the message arrives: the solver has stopped the ball; the pair's relative
+    // velocity before the step still says how fast it struck.
+    ball->Rig()->SetVelocity(eng::Vec3(0));
     eng::Collision hit;
     hit.sceneObject = ball->GetSceneObject();
     hit.rigidbody = ball->Rig();
+    hit.relativeVelocity = eng::Vec3(-3, -4, 0);
     glass->GetComponent<GlassBlock>()->OnCollisionEnter(hit);
-    EXPECT_NEAR(glm::distance(ball->Rig()->Velocity(), eng::Vec3(0, -4, 0)), 0, 1e-4);
+    EXPECT_NEAR(glm::distance(ball->Rig()->Velocity(), eng::Vec3(0, -4, 0)), 0, 1e-4);  // 80 % of 5
     EXPECT_TRUE(glass->IsDestroying());
     Frames(1);
     std::vector<eng::SceneObject*> pieces = Named("Glass(Clone)");

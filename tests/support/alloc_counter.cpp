@@ -1,7 +1,7 @@
-// The replaceable global allocation functions, counting each call. Only the
-// bench binary links this file; the game and the tests keep the library's own.
+// The replaceable global allocation functions, counting each call. Linked only
+// into the programs that measure allocations; the game keeps the library's own.
 
-#include "bench/alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -30,9 +30,9 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 
 }  // namespace
 
-namespace bench {
+namespace testsupport {
 uint64_t AllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
-}  // namespace bench
+}  // namespace testsupport
 
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }

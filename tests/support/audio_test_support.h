@@ -1,5 +1,5 @@
 #pragma once
-// What the audio tests share: hand-made sound files, a log capture and frame stepping.
+// What the audio tests share: hand-made sound files and a log capture.
 
 #include <cstdint>
 #include <string>
@@ -7,8 +7,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
-#include "support/log_capture.h"
-#include "engine/core/world.h"
+#include "tests/support/log_capture.h"
 
 namespace audiotest {
 
@@ -22,6 +21,22 @@ inline void Put32(eng::Bytes& b, uint32_t v) {
 }
 inline void PutTag(eng::Bytes& b, const char* tag) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(tag[i]));
+}
+
+/// Appends one Ogg page (the header fields a length reader looks at, one segment of
+/// `payload`) with the granule position `granule`.
+inline void PutOggPage(eng::Bytes& b, uint64_t granule, const eng::Bytes& payload) {
+    PutTag(b, "OggS");
+    b.push_back(0);
+    b.push_back(0);
+    Put32(b, static_cast<uint32_t>(granule));
+    Put32(b, static_cast<uint32_t>(granule >> 32));
+    Put32(b, 77);  // serial
+    Put32(b, 0);
+    Put32(b, 0);
+    b.push_back(1);
+    b.push_back(static_cast<uint8_t>(payload.size()));
+    b.insert(b.end(), payload.begin(), payload.end());
 }
 
 /// A silent WAV of `seconds` (16-bit PCM unless told otherwise).
@@ -48,12 +63,5 @@ inline eng::Bytes MakeWav(double seconds, int rate = 22050, int channels = 1, in
 }
 
 using testsupport::LogCapture;
-
-/// Runs frames of 1/60 s until `seconds` more of the clock have passed.
-inline void Step(eng::World& world, double seconds) {
-    const float kFrame = 1.0f / 60.0f;
-    int frames = static_cast<int>(seconds * 60 + 0.5);
-    for (int i = 0; i < frames; ++i) world.Frame(kFrame);
-}
 
 }  // namespace audiotest

@@ -9,22 +9,22 @@
 #include <cmath>
 
 #include "engine/core/scene_object.h"
-#include "engine/platform/screen.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "game/player/camera_controller.h"
 #include "game/player/nail.h"
 #include "game/player/player_ball.h"
 #include "game/player/player_base_setting.h"
-#include "game/progress/game_fixture.h"
 #include "game/world/base_obj.h"
 #include "game/world/stage.h"
+#include "tests/game/support/game_fixture.h"
 
 namespace game::testing {
 
-constexpr float kFrame = 1.0f / 60;
+using testsupport::kFrame;
 
 class PlayerFixture : public GameFixture {
 protected:
@@ -100,9 +100,6 @@ protected:
         ball->OnDrag(eng::Vec2(270, y0 - PixelsFor(pull)));
         Frames(1);
         if (release) ball->OnPointerUp(eng::Vec2(270, y0 - PixelsFor(pull)));
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world->Frame(kFrame);
     }
     /// Runs frames until `done` or `maxFrames`; returns whether `done` came true.
     template <class F>

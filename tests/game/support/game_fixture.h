@@ -1,6 +1,6 @@
 #pragma once
 // A World with a memory-only settings store installed and the log captured: the
-// ground the progress, boot and utility tests stand on.
+// ground every game test fixture stands on.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
-#include "support/log_capture.h"
+#include "tests/support/frames.h"
+#include "tests/support/log_capture.h"
 
 namespace game::testing {
 
@@ -33,6 +34,11 @@ protected:
         world.reset();
         world = std::make_unique<eng::World>();
     }
+
+    /// Runs `n` frames of `dt` seconds.
+    void Frames(int n, float dt = testsupport::kFrame) { testsupport::RunFrames(*world, n, dt); }
+    /// Runs frames of 1/60 s until `seconds` of game time have passed.
+    void RunFor(double seconds) { testsupport::RunSeconds(*world, seconds); }
 
     /// Lines logged at `level` that contain `text`.
     int CountLogs(eng::LogLevel level, std::string_view text) const { return logs.Count(level, text); }
