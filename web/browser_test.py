@@ -233,6 +233,22 @@ def main():
             failures.append("the windowed run drew no frame")
         else:
             print("first frame: %.2f s after the page was asked for" % first_frame)
+        # The settings store reached the page's persistent storage, where the next load reads it.
+        stored = chromium.evaluate("""new Promise((done) => {
+            const open = indexedDB.open('/libsdl');
+            open.onerror = () => done(null);
+            open.onsuccess = () => {
+                const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA')
+                    .get('/libsdl/Corvelle/Corvelle/settings.db');
+                get.onsuccess = () => done(get.result && get.result.contents
+                    ? String.fromCharCode(...get.result.contents.slice(0, 15)) : null);
+                get.onerror = () => done(null);
+            };
+        })""")
+        if stored != "SQLite format 3":
+            failures.append("the settings store is not in the page's persistent storage (%r)" % stored)
+        else:
+            print("settings: the store is in the page's persistent storage")
         if picture is None:
             failures.append("the page wrote no screenshot")
         else:

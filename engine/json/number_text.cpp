@@ -53,9 +53,9 @@ double ValueOf(const std::string& digits, int exponent) {
     return std::strtod(text.c_str(), nullptr);
 }
 
-// Adds one unit in the last place of a digit string, or takes one away
-// ("199" + 1 -> "200"; "100" - 1 -> "099"); the exponent follows a carry out
-// of the first digit or a borrow into it.
+// The next text of as many digits above or below: one unit in the last place
+// added or taken away ("199" + 1 -> "200"; "100" - 1 -> "999" a decade lower),
+// the exponent following a carry out of the first digit or a borrow into it.
 void StepLastDigit(std::string& digits, int& exponent, int step) {
     int i = static_cast<int>(digits.size()) - 1;
     if (step > 0) {
