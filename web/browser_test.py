@@ -39,7 +39,7 @@ class Chromium:
             fail("chromium is not on PATH: run scripts/setup web")
         flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile,
-                 "--remote-debugging-pipe", "--window-size=540,960", "--enable-unsafe-swiftshader",
+                 "--remote-debugging-pipe", "--window-size=540,960",
                  "--autoplay-policy=no-user-gesture-required", "about:blank"]
         if os.geteuid() == 0:
             flags.insert(0, "--no-sandbox")  # Chromium refuses to run its sandbox as root
