@@ -109,7 +109,8 @@ def serve(folder):
 
 
 def run_page(chromium, url, screenshot=None):
-    """Loads the page, waits for the program's exit; returns (exit code, output lines, screenshot bytes, first frame s)."""
+    """Loads the page, waits for the program's exit; returns (exit code, output lines, screenshot bytes, first frame s).
+    The first frame is of windowed runs: headless ones draw nothing on the page."""
     start = time.monotonic()
     chromium.page("Page.navigate", url=url)
     first_frame = None
@@ -201,10 +202,10 @@ def main():
             fail("the native run failed: " + run.stderr)
         return run.stdout
 
-    native_trace = [l for l in native_run("--input", script, "--frames", frames, "--trace").splitlines()
-                    if l.startswith(("trace", "state"))]
     native_png = os.path.join(work, "native.png")
-    native_run("--frames", "60", "--window", "540x960", "--screenshot", native_png)
+    native_trace = [l for l in native_run("--input", script, "--frames", frames, "--trace", "--window", "540x960",
+                                          "--screenshot", native_png).splitlines()
+                    if l.startswith(("trace", "state"))]
 
     server = serve(build)
     base = "http://127.0.0.1:%d/corvelle.html" % server.server_address[1]
@@ -212,8 +213,9 @@ def main():
     failures = []
     try:
         # The scripted play at the headless loop's fixed 1/60 s frames, as natively.
-        query = "?headless&play-doc=test-files/level.json&input=test-files/input.txt&frames=%s&trace" % frames
-        code, output, _, _ = run_page(chromium, base + query)
+        query = ("?headless&play-doc=test-files/level.json&input=test-files/input.txt&frames=%s&trace"
+                 "&window=540x960&screenshot=/shot.png" % frames)
+        code, output, picture, _ = run_page(chromium, base + query, "/shot.png")
         web_trace = [l for l in output if l.startswith(("trace", "state"))]
         if code != 0:
             failures.append("the scripted run exited with %s: %s" % (code, "\n".join(output[-10:])))
@@ -224,9 +226,8 @@ def main():
             failures.append("the trace differs from line %d: native %r, browser %r" % (
                 diff + 1, native_trace[diff] if diff < len(native_trace) else None, web_trace[diff] if diff < len(web_trace) else None))
 
-        # The level in the page's window through WebGL 2: its last frame as a picture.
-        code, output, picture, first_frame = run_page(
-            chromium, base + "?play-doc=test-files/level.json&frames=60&screenshot=/shot.png", "/shot.png")
+        # The level in the page's window through WebGL 2, at the browser's own frame pace.
+        code, output, _, first_frame = run_page(chromium, base + "?play-doc=test-files/level.json&frames=60")
         if code != 0:
             failures.append("the windowed run exited with %s: %s" % (code, "\n".join(output[-10:])))
         if first_frame is None:
