@@ -16,6 +16,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/window.h"
+#include "engine/render/program_cache.h"
 #include "engine/store/settings_store.h"
 
 namespace eng {
@@ -58,6 +59,7 @@ bool AppRun::Begin() {
     AudioSystem::SetPreferredOutput(options.headless ? AudioOutput::Silent : AudioOutput::Device);
     DataFolder::Set(DataFolder::Resolve(options.dataDir, s.hooks.info.organisation, s.hooks.info.productName,
                                         s.hooks.info.program + "-data"));
+    ProgramCache::SetFolder((std::filesystem::path(DataFolder::Path()) / "shader-cache").string());
     s.store.emplace((std::filesystem::path(DataFolder::Path()) / "settings.db").string());
     SettingsStore::Install(&*s.store);
     s.world.emplace();
@@ -65,6 +67,7 @@ bool AppRun::Begin() {
         s.world.reset();
         SettingsStore::Install(nullptr);
         DataFolder::Set("");
+        ProgramCache::SetFolder("");
         s.code = 1;
         s.finished = true;
         return false;
@@ -130,6 +133,7 @@ int AppRun::Finish() {
     SettingsStore::Install(nullptr);
     s.store.reset();
     DataFolder::Set("");
+    ProgramCache::SetFolder("");
     return s.code;
 }
 

@@ -80,7 +80,9 @@ TEST(SoundConfig, KeysAreGroupsAndNamesWithOnlyTheMusicLooping) {
 TEST(StringsConfig, TextsFormatWithTheirArguments) {
     using game::StringsConfig;
     const auto& rows = StringsConfig::Dic();
-    ASSERT_EQ(rows.size(), 12u);
+    // The twelve rows of the original table first, in their order; the game
+    // windows' labels and the editor's follow.
+    ASSERT_GT(rows.size(), 12u);
     EXPECT_EQ(rows[0].key, "@level");
     EXPECT_EQ(rows[11].key, "Cultivate_1");
     const StringsConfig* level = StringsConfig::Tem("@level");

@@ -41,7 +41,6 @@ protected:
     }
     void TearDown() override {
         Stage::DestroyWorld();
-        PlayerBall::ballShotHandler = nullptr;
         GameFixture::TearDown();
     }
 
