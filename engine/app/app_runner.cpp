@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include "engine/app/browser_main_loop.h"
 #include "engine/app/headless_loop.h"
 #include "engine/app/screenshot.h"
 #include "engine/app/windowed_loop.h"
@@ -19,66 +21,133 @@
 
 namespace eng {
 
-int RunApp(const AppOptions& options, const AppHooks& hooks) {
-    const char* program = hooks.info.program.c_str();
+struct AppRun::State {
+    AppOptions options;
+    AppHooks hooks;
+    std::optional<SettingsStore> store;
+    std::optional<World> world;
+    std::optional<HeadlessLoop> headless;
+    std::optional<WindowedLoop> windowed;
+    int code = 0;
+    bool running = false;
+    bool finished = false;
+};
+
+AppRun::AppRun(AppOptions options, AppHooks hooks) : state_(std::make_unique<State>()) {
+    state_->options = std::move(options);
+    state_->hooks = std::move(hooks);
+}
+
+AppRun::~AppRun() { Finish(); }
+
+bool AppRun::Begin() {
+    State& s = *state_;
+    const AppOptions& options = s.options;
+    const char* program = s.hooks.info.program.c_str();
     Screen::Set(options.windowWidth, options.windowHeight, 1);
     if (!options.headless) {
         std::string why;
         if (!Window::DisplayReachable(why)) {
             std::fprintf(stderr, "%s: cannot open a window (%s); use --headless to run without one\n", program, why.c_str());
-            return 1;
+            s.code = 1;
+            s.finished = true;
+            return false;
         }
     }
     if (options.seed) Random::Seed(*options.seed);
     // Windowed runs play through the sound device; headless ones simulate playback.
     AudioSystem::SetPreferredOutput(options.headless ? AudioOutput::Silent : AudioOutput::Device);
-    DataFolder::Set(DataFolder::Resolve(options.dataDir, hooks.info.organisation, hooks.info.productName,
-                                        hooks.info.program + "-data"));
+    DataFolder::Set(DataFolder::Resolve(options.dataDir, s.hooks.info.organisation, s.hooks.info.productName,
+                                        s.hooks.info.program + "-data"));
     ProgramCache::SetFolder((std::filesystem::path(DataFolder::Path()) / "shader-cache").string());
-    SettingsStore store((std::filesystem::path(DataFolder::Path()) / "settings.db").string());
-    SettingsStore::Install(&store);
-    int code = 0;
-    {
-        World world;
-        if (hooks.start && !hooks.start(world, options)) {
-            SettingsStore::Install(nullptr);
-            DataFolder::Set("");
-            ProgramCache::SetFolder("");
-            return 1;
+    s.store.emplace((std::filesystem::path(DataFolder::Path()) / "settings.db").string());
+    SettingsStore::Install(&*s.store);
+    s.world.emplace();
+    if (s.hooks.start && !s.hooks.start(*s.world, options)) {
+        s.world.reset();
+        SettingsStore::Install(nullptr);
+        DataFolder::Set("");
+        ProgramCache::SetFolder("");
+        s.code = 1;
+        s.finished = true;
+        return false;
+    }
+    if (options.headless) {
+        s.headless.emplace(*s.world, s.options, s.hooks);
+    } else {
+        s.windowed.emplace(*s.world, s.options, s.hooks);
+        std::string error;
+        if (!s.windowed->Open(error)) {
+            std::fprintf(stderr, "%s: cannot open a window (%s); use --headless to run without one\n", program,
+                         error.c_str());
+            s.code = 1;
+            return false;
         }
+    }
+    s.running = true;
+    return true;
+}
+
+bool AppRun::Step() {
+    State& s = *state_;
+    if (!s.running) return false;
+    s.running = s.headless ? s.headless->Step() : s.windowed->Step();
+    return s.running;
+}
+
+int AppRun::Finish() {
+    State& s = *state_;
+    if (s.finished) return s.code;
+    s.finished = true;
+    s.running = false;
+    const AppOptions& options = s.options;
+    const char* program = s.hooks.info.program.c_str();
+    if (s.world) {
+        World& world = *s.world;
         Bitmap finalFrame;
-        if (options.headless) {
-            code = RunHeadless(world, options, hooks);
-        } else {
-            WindowedRun run = RunWindowed(world, options, hooks);
-            code = run.exitCode;
-            finalFrame = std::move(run.finalFrame);
-        }
-        if (hooks.finish) hooks.finish(world);
+        if (s.windowed) finalFrame = s.windowed->Close(!options.screenshot.empty());
+        if (s.hooks.finish) s.hooks.finish(world);
         if (!options.screenshot.empty()) {
             std::string error;
             if (!WriteScreenshot(world, options, options.screenshot, std::move(finalFrame), error)) {
                 std::fprintf(stderr, "%s: %s\n", program, error.c_str());
                 std::fprintf(stderr, "%s: could not write screenshot %s\n", program, options.screenshot.c_str());
-                code = code ? code : 1;
+                s.code = s.code ? s.code : 1;
             }
         }
         if (!options.dump.empty()) {
             std::ofstream out(options.dump);
             if (!out) {
                 std::fprintf(stderr, "%s: cannot write %s\n", program, options.dump.c_str());
-                code = code ? code : 1;
+                s.code = s.code ? s.code : 1;
             } else {
                 out << DumpWorld().dump(1) << "\n";
             }
         }
-        if (code == 0 && hooks.exitCode && hooks.exitCode() > 0) code = hooks.exitCode();
-        store.Save();
+        if (s.code == 0 && s.hooks.exitCode && s.hooks.exitCode() > 0) s.code = s.hooks.exitCode();
+        if (s.store) s.store->Save();
+        s.headless.reset();
+        s.windowed.reset();
+        s.world.reset();
     }
     SettingsStore::Install(nullptr);
+    s.store.reset();
     DataFolder::Set("");
     ProgramCache::SetFolder("");
-    return code;
+    return s.code;
+}
+
+int RunApp(const AppOptions& options, const AppHooks& hooks) {
+#ifdef __EMSCRIPTEN__
+    return RunAppInBrowser(std::make_unique<AppRun>(options, hooks));
+#else
+    AppRun run(options, hooks);
+    if (run.Begin()) {
+        while (run.Step()) {
+        }
+    }
+    return run.Finish();
+#endif
 }
 
 }  // namespace eng

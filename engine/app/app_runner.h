@@ -3,8 +3,13 @@
 // data folder and the settings store, lets the game set up its first scene, runs
 // the frame loop (windowed, or headless at a fixed 1/60 s), and writes the
 // screenshot and the dump at exit.
+//
+// AppRun is that run in three steps, so that whoever owns the frame callback
+// drives it: RunApp loops over Step() on the desktop; in a browser the page's
+// frame callback calls Step() once per frame (see browser_main_loop.h).
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/app/app_options.h"
@@ -28,7 +33,33 @@ struct AppHooks {
     std::function<int()> exitCode;
 };
 
-/// The whole run; returns the process exit code.
+/// One run of the app. Keeps its own copies of the options and hooks; what the
+/// hooks refer to must outlive it.
+class AppRun {
+public:
+    AppRun(AppOptions options, AppHooks hooks);
+    ~AppRun();
+    AppRun(const AppRun&) = delete;
+    AppRun& operator=(const AppRun&) = delete;
+
+    /// Sets up everything up to the first frame (display check, data folder,
+    /// store, the game's start, the window). False when the run cannot start;
+    /// Finish() then gives the exit code.
+    bool Begin();
+    /// One frame; false once the run is over (and then runs nothing more).
+    bool Step();
+    /// The end: the game's finish, the screenshot, the dump, the store saved and
+    /// uninstalled. Returns the exit code. Runs once; later calls repeat the code.
+    int Finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+/// The whole run; returns the process exit code. On the desktop it returns when
+/// the run is over. In a browser it returns once the run has begun: the page's
+/// frame callback runs the frames and reports the exit code when they end.
 int RunApp(const AppOptions& options, const AppHooks& hooks);
 
 }  // namespace eng

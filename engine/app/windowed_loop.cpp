@@ -15,6 +15,14 @@
 namespace eng {
 namespace {
 
+// In a browser the page paces the frames and nothing may wait: a wait there
+// spins the page's only thread.
+#ifdef __EMSCRIPTEN__
+constexpr bool kMayWait = false;
+#else
+constexpr bool kMayWait = true;
+#endif
+
 void SaveSettings() {
     if (SettingsStore* s = SettingsStore::Current()) s->Save();
 }
@@ -71,7 +79,7 @@ bool WindowedLoop::Step() {
     }
     if (quit_) return false;
     if (paused_) {
-        SDL_WaitEventTimeout(nullptr, 100);
+        if (kMayWait) SDL_WaitEventTimeout(nullptr, 100);
         return true;
     }
     const uint64_t now = SDL_GetPerformanceCounter();
@@ -81,7 +89,7 @@ bool WindowedLoop::Step() {
     int dw = 0, dh = 0;
     window_.DrawableSize(dw, dh);
     if (dw <= 0 || dh <= 0) {
-        SDL_Delay(10);
+        if (kMayWait) SDL_Delay(10);
         return true;
     }
     SdlUpdateScreenSize(window_.Handle());
@@ -94,7 +102,7 @@ bool WindowedLoop::Step() {
     ++frames_;
     if (hooks_.exitCode && hooks_.exitCode() >= 0) quit_ = true;
     // Without vsync (drivers that draw nowhere) do not spin faster than needed.
-    if (!window_.HasVsync() && !window_.Offscreen()) SDL_Delay(1);
+    if (kMayWait && !window_.HasVsync() && !window_.Offscreen()) SDL_Delay(1);
     return !quit_;
 }
 

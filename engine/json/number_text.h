@@ -19,6 +19,11 @@ std::string FormatRoundTrip(double value);
 /// allowed); nothing when the text is not entirely a number.
 std::optional<float> ParseFloat(std::string_view text);
 std::optional<double> ParseDouble(std::string_view text);
+/// Reads a whole text as std::from_chars reads a float in general format: no
+/// white space and no '+', "inf", "infinity" and "nan" taken in any case, and
+/// nothing for a value beyond the float range (one that would become infinite
+/// or 0).
+std::optional<float> ParseFloatChars(std::string_view text);
 /// Parses a whole text as a decimal integer (optional sign, surrounding white space).
 std::optional<long long> ParseInt(std::string_view text);
 

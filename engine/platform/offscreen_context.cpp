@@ -22,6 +22,14 @@ OffscreenContext& Offscreen() {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// A page has one video driver, its canvas: the hidden window's context draws
+// into our framebuffers there, unseen.
+constexpr const char* kOffscreenDriver = "emscripten";
+#else
+constexpr const char* kOffscreenDriver = "offscreen";
+#endif
+
 bool EnsureOffscreenContext(std::string* error) {
     OffscreenContext& o = Offscreen();
     if (o.context) {
@@ -41,11 +49,11 @@ bool EnsureOffscreenContext(std::string* error) {
     };
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         const char* driver = SDL_GetCurrentVideoDriver();
-        if (!driver || std::string(driver) != "offscreen") SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (!driver || std::string(driver) != kOffscreenDriver) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         // Named explicitly: SDL would otherwise try X11 and Wayland first.
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, kOffscreenDriver);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
         o.startedVideo = true;
     }

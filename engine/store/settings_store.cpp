@@ -158,6 +158,7 @@ struct SettingsStore::Impl {
     // and by Save(). A key absent from `values` stands for a delete.
     std::unordered_set<std::string, KeyHash, std::equal_to<>> unsaved;
     bool unsavedDeleteAll = false;
+    uint64_t writes = 0;  // changes written to the file (WriteCount)
     std::optional<std::string> movedAsideTo;
 
     ~Impl() { Close(); }
@@ -405,7 +406,10 @@ bool SettingsStore::Impl::Run(sqlite3_stmt* statement, const char* what, std::st
     sqlite3_reset(statement);
     // The bound texts point into the caller's views, which are gone after this call.
     sqlite3_clear_bindings(statement);
-    if (rc == SQLITE_DONE) return true;
+    if (rc == SQLITE_DONE) {
+        ++writes;
+        return true;
+    }
     std::string message = "Settings store " + file + ": " + what + " \"" + std::string(key) + "\" failed: " + error +
                           "; the change is kept in memory and written again later.";
     Log::Error(message);
@@ -547,8 +551,11 @@ bool SettingsStore::Save() {
         impl_->ReportOnce(message);
         return false;
     }
+    ++impl_->writes;
     return true;
 }
+
+uint64_t SettingsStore::WriteCount() const { return impl_->writes; }
 
 size_t SettingsStore::UnsavedCount() const { return impl_->unsaved.size() + (impl_->unsavedDeleteAll ? 1 : 0); }
 

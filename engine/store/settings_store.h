@@ -21,6 +21,7 @@
 // (the shipped game runs with the log off, and a store that cannot save must not go
 // unnoticed). The store assumes it is the only writer of its file. Main thread only.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +68,9 @@ public:
     bool Save();
     /// Keys whose last change is only in memory because the disk refused it.
     size_t UnsavedCount() const;
+    /// Rises with every change written to the file: a platform that keeps its
+    /// files elsewhere too (a browser's persistent storage) copies them when it moves.
+    uint64_t WriteCount() const;
 
     /// True while the values are backed by the database file.
     bool IsOpen() const;

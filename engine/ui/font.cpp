@@ -13,6 +13,13 @@ namespace eng {
 
 namespace fs = std::filesystem;
 
+#ifdef __EMSCRIPTEN__
+// A page has no system fonts: the web build ships the Latin font in its data
+// package (scripts/web). It has no editor, whose labels are the CJK ones.
+std::string FontSettings::defaultFont = "/fonts/DejaVuSans.ttf";
+std::string FontSettings::fallbackFont;
+std::vector<std::string> FontSettings::searchDirs = {"/fonts"};
+#else
 std::string FontSettings::defaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 std::string FontSettings::fallbackFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 std::vector<std::string> FontSettings::searchDirs = {
@@ -21,6 +28,7 @@ std::vector<std::string> FontSettings::searchDirs = {
     "/usr/share/fonts/truetype",
     "/usr/share/fonts",
 };
+#endif
 
 std::string FontSettings::Resolve(std::string_view font) {
     std::error_code ec;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -126,7 +127,11 @@ int RunGameCommandLine(const std::vector<std::string>& args) {
         std::fprintf(stderr, "%s: %s\n", GameAppInfo().program.c_str(), error.c_str());
         return 2;
     }
-    return eng::RunApp(line->app, MakeAppHooks(line->game));
+    // The hooks refer to the options, and in a browser the frames run after
+    // this returns: the options live as long as the program.
+    static std::optional<CommandLine> current;
+    current = std::move(line);
+    return eng::RunApp(current->app, MakeAppHooks(current->game));
 }
 
 }  // namespace game

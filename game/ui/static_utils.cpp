@@ -1,12 +1,12 @@
 #include "game/ui/static_utils.h"
 
-#include <charconv>
 #include <stdexcept>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/split_text.h"
 #include "engine/core/world.h"
+#include "engine/json/number_text.h"
 #include "engine/ui/text.h"
 #include "game/ui/strings_config.h"
 
@@ -25,15 +25,14 @@ std::string_view Trim(std::string_view s) {
 
 float ParseFloatPart(std::string_view whole, std::string_view part) {
     std::string_view t = Trim(part);
-    // from_chars takes no leading '+', which decimal text may carry.
+    // ParseFloatChars takes no leading '+', which decimal text may carry.
     if (t.size() > 1 && t.front() == '+' && t[1] != '-' && t[1] != '+') t.remove_prefix(1);
-    float value = 0;
-    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value, std::chars_format::general);
-    if (t.empty() || ec != std::errc() || ptr != t.data() + t.size()) {
+    const std::optional<float> value = eng::ParseFloatChars(t);
+    if (!value) {
         throw std::invalid_argument("ToVector3: \"" + std::string(part) + "\" of \"" + std::string(whole) +
                                     "\" is not a number");
     }
-    return value;
+    return *value;
 }
 
 void SetLayerDepthFirst(eng::Transform* t, int layer) {

@@ -1,0 +1,68 @@
+#include "engine/app/browser_main_loop.h"
+
+#ifdef __EMSCRIPTEN__
+
+#include <emscripten.h>
+
+#include <cstdint>
+
+#include "engine/app/app_runner.h"
+#include "engine/store/settings_store.h"
+
+namespace eng {
+namespace {
+
+AppRun* gRun = nullptr;
+uint64_t gWritesSynced = 0;
+
+// The page copies the data folder to its persistent storage (web/shell.html).
+void SyncDataFolder() {
+    EM_ASM({
+        if (Module.corvelleSyncData) Module.corvelleSyncData();
+    });
+}
+
+void SyncIfStoreWrote() {
+    SettingsStore* store = SettingsStore::Current();
+    if (!store || store->WriteCount() == gWritesSynced) return;
+    gWritesSynced = store->WriteCount();
+    SyncDataFolder();
+}
+
+void ReportExit(int code) {
+    EM_ASM({
+        if (Module.corvelleExit) Module.corvelleExit($0);
+    }, code);
+}
+
+void Frame() {
+    if (gRun->Step()) {
+        // The page's count of frames run (a test waits for the first).
+        EM_ASM({ Module.corvelleFrames = (Module.corvelleFrames || 0) + 1; });
+        SyncIfStoreWrote();
+        return;
+    }
+    emscripten_cancel_main_loop();
+    const int code = gRun->Finish();  // saves the store
+    SyncDataFolder();
+    ReportExit(code);
+}
+
+}  // namespace
+
+int RunAppInBrowser(std::unique_ptr<AppRun> run) {
+    gRun = run.release();  // lives as long as the page
+    if (!gRun->Begin()) {
+        const int code = gRun->Finish();
+        ReportExit(code);
+        return code;
+    }
+    SyncIfStoreWrote();
+    // 0 frames per second: the browser's own animation frame rate.
+    emscripten_set_main_loop(Frame, 0, false);
+    return 0;
+}
+
+}  // namespace eng
+
+#endif  // __EMSCRIPTEN__
