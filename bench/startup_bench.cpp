@@ -11,10 +11,13 @@
 
 #include <filesystem>
 
+#include "engine/app/app_runner.h"
 #include "engine/core/world.h"
-#include "engine/platform/app_options.h"
-#include "engine/platform/app_runner.h"
-#include "engine/platform/offscreen.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/offscreen_context.h"
+#include "engine/platform/offscreen_target.h"
+#include "engine/platform/screen.h"
+#include "engine/render/offscreen_frame.h"
 #include "engine/render/render_system.h"
 #include "engine/store/settings_store.h"
 #include "game/shell/game_app.h"
@@ -68,7 +71,8 @@ void StartupFirstFrame(benchmark::State& state) {
         {
             AppOptions options;
             options.dataDir = dir.string();
-            InstallOffscreenRendering(options);
+            Screen::Set(options.windowWidth, options.windowHeight, 1);
+            DataFolder::Set(options.dataDir);
             SettingsStore store((dir / "settings.db").string());
             SettingsStore::Install(&store);
             std::string error;
@@ -81,7 +85,8 @@ void StartupFirstFrame(benchmark::State& state) {
             target.Create(options.windowWidth, options.windowHeight, QualitySamples());
             {
                 World world;
-                AppHooks hooks = game::MakeAppHooks();
+                const game::GameOptions gameOptions;
+                AppHooks hooks = game::MakeAppHooks(gameOptions);
                 if (hooks.start && !hooks.start(world, options)) {
                     SettingsStore::Install(nullptr);
                     state.SkipWithError("the game did not start");

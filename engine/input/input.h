@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/listener_list.h"
 #include "engine/core/world.h"
 #include "engine/math/math.h"
 
@@ -114,7 +115,7 @@ private:
     std::vector<TextEdit> queuedText_;
     Vec2 queuedWheel_{0};
     Vec2 lastFramePosition_{0};
-    int pauseHandler_ = 0;
+    ListenerId pauseHandler_ = 0;
 };
 
 struct Input {

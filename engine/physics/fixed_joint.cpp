@@ -2,7 +2,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
-#include "engine/physics/physics_internal.h"
+#include "engine/physics/internal/physics_internal.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 

@@ -14,7 +14,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/mesh_data.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_shapes.h"
+#include "engine/physics/internal/physics_shapes.h"
 
 namespace eng {
 namespace physics_detail {

@@ -26,11 +26,9 @@ struct RaycastHit {
 /// Layer bits: mask 1 = the default layer only; ~0 = all layers.
 constexpr int kAllLayers = ~0;
 
-/// Layers with a fixed meaning (names as LayerToName reports them).
-constexpr int kDefaultLayer = 0;   // "Default"
-constexpr int kShatterLayer = 8;   // "Shatter"
-constexpr int kDebrisLayer = 9;    // "Debris": pieces of broken blocks
-constexpr int kPreviewLayer = 11;  // "Preview": models rendered into previews
+/// The layer every object starts on ("Default"). A game's own layers are its to
+/// number; their names come from a scene's "physics" settings or SetLayerName.
+constexpr int kDefaultLayer = 0;
 
 struct Physics {
     /// Gravity of the current world (default (0, -9.81, 0)).
@@ -56,9 +54,9 @@ struct Physics {
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
 
-    /// Named layers: 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water",
-    /// 5 "UI", 8 "Shatter", 9 "Debris", 11 "Preview"; -1 when the name is unknown,
-    /// "" for an unnamed layer.
+    /// Named layers: the built-in 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast",
+    /// 4 "Water", 5 "UI", and those the scene or the game named; -1 when the name is
+    /// unknown, "" for an unnamed layer.
     static int NameToLayer(std::string_view name);
     static std::string LayerToName(int layer);
     static void SetLayerName(int layer, std::string name);

@@ -6,7 +6,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_internal.h"
+#include "engine/physics/internal/physics_internal.h"
 #include "engine/physics/rigidbody.h"
 
 namespace eng {

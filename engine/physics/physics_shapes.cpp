@@ -1,7 +1,7 @@
 // Collider shapes for Bullet, their volumes and inertia, and the analytic bounds and
 // closest points of colliders.
 
-#include "engine/physics/physics_shapes.h"
+#include "engine/physics/internal/physics_shapes.h"
 
 #include <algorithm>
 #include <cmath>

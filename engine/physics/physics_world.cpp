@@ -8,8 +8,8 @@
 
 #include "engine/physics/physics_world.h"
 
-#include "engine/json/number_text.h"
 #include "engine/core/log.h"
+#include "engine/json/number_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +18,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/fixed_joint.h"
-#include "engine/physics/physics_internal.h"
-#include "engine/physics/physics_shapes.h"
+#include "engine/physics/internal/physics_internal.h"
+#include "engine/physics/internal/physics_shapes.h"
 #include "engine/physics/rigidbody.h"
 
 namespace eng {
@@ -79,9 +79,6 @@ Simulation::Simulation(World* world) : owner_(world) {
     layerNames_[2] = "Ignore Raycast";
     layerNames_[4] = "Water";
     layerNames_[5] = "UI";
-    layerNames_[kShatterLayer] = "Shatter";
-    layerNames_[kDebrisLayer] = "Debris";
-    layerNames_[kPreviewLayer] = "Preview";
 }
 
 void Simulation::CreateBulletWorld() {

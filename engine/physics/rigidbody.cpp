@@ -5,8 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
-#include "engine/physics/physics_internal.h"
-#include "engine/physics/physics_shapes.h"
+#include "engine/physics/internal/physics_internal.h"
+#include "engine/physics/internal/physics_shapes.h"
 #include "engine/physics/physics_world.h"
 
 namespace eng {

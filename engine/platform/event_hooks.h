@@ -8,12 +8,11 @@
 //   minimised (frames stop; the settings store has just been saved), false
 //   when it comes back.
 //
-// Header-only, so modules that do not link the platform (UI, audio) can
-// register. Main thread only. Remove a listener before what it captures dies.
+// Header-only, so modules that do not link the loop (UI, audio) can register.
+// A handler may add or remove handlers, itself included, while it runs (see
+// ListenerList). Main thread only. Remove a listener before what it captures dies.
 
-#include <functional>
-#include <utility>
-#include <vector>
+#include "engine/core/listener_list.h"
 
 union SDL_Event;
 
@@ -21,53 +20,27 @@ namespace eng {
 
 class PlatformEvents {
 public:
-    using EventHandler = std::function<void(const SDL_Event&)>;
-    using PauseHandler = std::function<void(bool paused)>;
+    using EventHandler = ListenerList<const SDL_Event&>::Fn;
+    using PauseHandler = ListenerList<bool>::Fn;
 
     /// Returns an id for RemoveEventHandler.
-    static int AddEventHandler(EventHandler handler) { return Add(Events(), std::move(handler)); }
-    static void RemoveEventHandler(int id) { Remove(Events(), id); }
-    static int AddPauseHandler(PauseHandler handler) { return Add(Pauses(), std::move(handler)); }
-    static void RemovePauseHandler(int id) { Remove(Pauses(), id); }
+    static ListenerId AddEventHandler(EventHandler handler) { return Events().AddListener(std::move(handler)); }
+    static void RemoveEventHandler(ListenerId id) { Events().RemoveListener(id); }
+    static ListenerId AddPauseHandler(PauseHandler handler) { return Pauses().AddListener(std::move(handler)); }
+    static void RemovePauseHandler(ListenerId id) { Pauses().RemoveListener(id); }
 
     // The loop's side.
-    static void DispatchEvent(const SDL_Event& e) { Dispatch(Events(), e); }
-    static void DispatchPause(bool paused) { Dispatch(Pauses(), paused); }
+    static void DispatchEvent(const SDL_Event& e) { Events().Invoke(e); }
+    static void DispatchPause(bool paused) { Pauses().Invoke(paused); }
 
 private:
-    template <class F>
-    using List = std::vector<std::pair<int, F>>;
-    inline static int nextId_ = 1;
-    static List<EventHandler>& Events() {
-        static List<EventHandler> list;
+    static ListenerList<const SDL_Event&>& Events() {
+        static ListenerList<const SDL_Event&> list;
         return list;
     }
-    static List<PauseHandler>& Pauses() {
-        static List<PauseHandler> list;
+    static ListenerList<bool>& Pauses() {
+        static ListenerList<bool> list;
         return list;
-    }
-    template <class F>
-    static int Add(List<F>& list, F f) {
-        int id = nextId_++;
-        list.emplace_back(id, std::move(f));
-        return id;
-    }
-    template <class F>
-    static void Remove(List<F>& list, int id) {
-        for (auto it = list.begin(); it != list.end(); ++it) {
-            if (it->first == id) {
-                list.erase(it);
-                return;
-            }
-        }
-    }
-    template <class F, class A>
-    static void Dispatch(List<F>& list, const A& arg) {
-        // By index, calling a copy: a handler may add or remove handlers.
-        for (size_t i = 0; i < list.size(); ++i) {
-            F f = list[i].second;
-            if (f) f(arg);
-        }
     }
 };
 

@@ -2,9 +2,26 @@
 
 #include <SDL.h>
 
-#include "engine/render/render_device.h"
+#include "engine/platform/gl_driver_pin.h"
 
 namespace eng {
+namespace {
+
+bool gCurrent = false;
+uint32_t gGeneration = 0;
+uint32_t gNextGeneration = 1;
+
+void MarkCurrent() {
+    gCurrent = true;
+    gGeneration = gNextGeneration++;
+}
+
+void MarkLost() {
+    gCurrent = false;
+    gGeneration = 0;
+}
+
+}  // namespace
 
 void SetGlesAttributes(int msaaSamples) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -31,14 +48,24 @@ void* CreateGlContext(SDL_Window* window, std::string& error) {
         SDL_GL_DeleteContext(context);
         return nullptr;
     }
-    RenderDevice::ContextCreated();
+    KeepGlDriversLoaded();
+    MarkCurrent();
     return context;
 }
 
 void DestroyGlContext(void* context) {
     if (!context) return;
-    RenderDevice::ContextLost();
+    MarkLost();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
 }
+
+bool MakeGlContextCurrent(SDL_Window* window, void* context) {
+    if (!context || SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context)) != 0) return false;
+    MarkCurrent();
+    return true;
+}
+
+bool GlContextCurrent() { return gCurrent; }
+uint32_t GlContextGeneration() { return gCurrent ? gGeneration : 0; }
 
 }  // namespace eng

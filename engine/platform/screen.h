@@ -7,9 +7,9 @@
 // conversions expect; platform events arrive in window coordinates from the
 // top-left, so input converts with ToScreenPoint.
 //
-// Header-only, so every module (input, UI, render) can read it without linking
-// the platform. Written by the platform loop each frame; headless runs keep the
-// --window size.
+// Header-only: input, UI and render read it every frame. Written by the app's
+// windowed loop each frame from the window's drawable; headless runs keep the
+// --window size, and offscreen pictures set their own.
 
 #include "engine/math/math.h"
 

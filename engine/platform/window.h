@@ -9,7 +9,7 @@ struct SDL_Window;
 namespace eng {
 
 struct WindowOptions {
-    std::string title = "Corvelle";
+    std::string title;  // the product name
     int width = 540;    // window coordinates
     int height = 960;
     int msaaSamples = 0;

@@ -5,9 +5,10 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
-#include "engine/render/gl.h"
 #include "engine/render/bitmap.h"
-#include "engine/render/vertex_layout.h"
+#include "engine/render/internal/gl.h"
+#include "engine/render/internal/render_device.h"
+#include "engine/render/internal/vertex_layout.h"
 
 namespace eng {
 

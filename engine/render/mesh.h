@@ -16,7 +16,7 @@
 #include "engine/core/object.h"
 #include "engine/math/mesh_data.h"
 #include "engine/render/asset_ptr.h"
-#include "engine/render/render_device.h"
+#include "engine/render/gpu_name.h"
 
 namespace eng {
 

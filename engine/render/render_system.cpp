@@ -7,14 +7,15 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
-#include "engine/render/gl.h"
+#include "engine/render/internal/gl.h"
+#include "engine/render/internal/render_device.h"
+#include "engine/render/internal/shaders.h"
+#include "engine/render/internal/vertex_layout.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/outline.h"
 #include "engine/render/renderer.h"
-#include "engine/render/shaders.h"
-#include "engine/render/vertex_layout.h"
 
 namespace eng {
 

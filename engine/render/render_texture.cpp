@@ -4,7 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/render/gl.h"
+#include "engine/render/internal/gl.h"
+#include "engine/render/internal/render_device.h"
 #include "engine/render/render_system.h"
 
 namespace eng {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/camera.h"
-#include "engine/render/render_device.h"
+#include "engine/render/internal/render_device.h"
 #include "engine/render/render_texture.h"
 
 namespace eng {

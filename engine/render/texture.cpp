@@ -4,7 +4,8 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
-#include "engine/render/gl.h"
+#include "engine/render/internal/gl.h"
+#include "engine/render/internal/render_device.h"
 
 namespace eng {
 

@@ -10,7 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/render/asset_ptr.h"
 #include "engine/render/bitmap.h"
-#include "engine/render/render_device.h"
+#include "engine/render/gpu_name.h"
 
 namespace eng {
 

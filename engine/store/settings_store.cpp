@@ -6,11 +6,13 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 
@@ -152,6 +154,10 @@ struct SettingsStore::Impl {
     Statement erase;
     Statement eraseAll;
     ValueMap values;
+    // Keys whose last change the database refused; written again by the next write
+    // and by Save(). A key absent from `values` stands for a delete.
+    std::unordered_set<std::string, KeyHash, std::equal_to<>> unsaved;
+    bool unsavedDeleteAll = false;
     std::optional<std::string> movedAsideTo;
 
     ~Impl() { Close(); }
@@ -173,7 +179,10 @@ struct SettingsStore::Impl {
     const Value* Find(std::string_view key) const;
     Value& Slot(std::string_view key);
     bool Run(sqlite3_stmt* statement, const char* what, std::string_view key);
-    void Upsert(std::string_view key, const Value& value);
+    bool WriteKey(std::string_view key);
+    bool WriteUnsaved();
+    void Change(std::string_view key);
+    void ReportOnce(const std::string& message);
 };
 
 // ---- Opening and recovery --------------------------------------------------------
@@ -397,23 +406,67 @@ bool SettingsStore::Impl::Run(sqlite3_stmt* statement, const char* what, std::st
     // The bound texts point into the caller's views, which are gone after this call.
     sqlite3_clear_bindings(statement);
     if (rc == SQLITE_DONE) return true;
-    Log::Error("Settings store " + file + ": " + what + " \"" + std::string(key) + "\" failed: " + error +
-               "; the change is kept in memory only.");
+    std::string message = "Settings store " + file + ": " + what + " \"" + std::string(key) + "\" failed: " + error +
+                          "; the change is kept in memory and written again later.";
+    Log::Error(message);
+    ReportOnce(message);
     return false;
 }
 
-void SettingsStore::Impl::Upsert(std::string_view key, const Value& value) {
-    if (!db) return;
+// Standard error whatever the log's switch: once per run, so a disk that stays full
+// does not flood it, while the first sign of trouble is never silent.
+void SettingsStore::Impl::ReportOnce(const std::string& message) {
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+// Writes the key's current state: its value, or its absence.
+bool SettingsStore::Impl::WriteKey(std::string_view key) {
+    const Value* value = Find(key);
+    if (!value) {
+        BindText(erase.get(), 1, key);
+        return Run(erase.get(), "deleting", key);
+    }
     sqlite3_stmt* statement = upsert.get();
     BindText(statement, 1, key);
-    if (const int* number = std::get_if<int>(&value)) {
+    if (const int* number = std::get_if<int>(value)) {
         sqlite3_bind_int(statement, 2, *number);
-    } else if (const float* real = std::get_if<float>(&value)) {
+    } else if (const float* real = std::get_if<float>(value)) {
         sqlite3_bind_double(statement, 2, *real);
     } else {
-        BindText(statement, 2, std::get<std::string>(value));
+        BindText(statement, 2, std::get<std::string>(*value));
     }
-    Run(statement, "writing", key);
+    return Run(statement, "writing", key);
+}
+
+// Retries what the disk refused before. Stops at the first refusal: the disk is
+// still failing, and the rest stays queued.
+bool SettingsStore::Impl::WriteUnsaved() {
+    if (!db) return false;
+    if (unsavedDeleteAll) {
+        if (!Run(eraseAll.get(), "deleting", "all keys")) return false;
+        unsavedDeleteAll = false;
+        // Everything the clear-out would have kept must be written again.
+        for (const auto& entry : values) unsaved.insert(entry.first);
+    }
+    for (auto it = unsaved.begin(); it != unsaved.end();) {
+        if (!WriteKey(*it)) return false;
+        it = unsaved.erase(it);
+    }
+    return true;
+}
+
+// Writes one changed key, after anything still queued so an older change cannot land
+// on top of this one.
+void SettingsStore::Impl::Change(std::string_view key) {
+    if (!db) return;
+    if ((!unsaved.empty() || unsavedDeleteAll) && !WriteUnsaved()) {
+        unsaved.emplace(key);
+        return;
+    }
+    if (!WriteKey(key)) unsaved.emplace(key);
 }
 
 SettingsStore::SettingsStore(std::string file) : impl_(std::make_unique<Impl>()) {
@@ -442,9 +495,8 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
 }
 
 void SettingsStore::SetInt(std::string_view key, int value) {
-    Value& slot = impl_->Slot(key);
-    slot = value;
-    impl_->Upsert(key, slot);
+    impl_->Slot(key) = value;
+    impl_->Change(key);
 }
 
 void SettingsStore::SetFloat(std::string_view key, float value) {
@@ -453,9 +505,8 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
         Log::Warning("Settings store " + impl_->file + ": NaN for \"" + std::string(key) + "\" refused.");
         return;
     }
-    Value& slot = impl_->Slot(key);
-    slot = value;
-    impl_->Upsert(key, slot);
+    impl_->Slot(key) = value;
+    impl_->Change(key);
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
@@ -465,7 +516,7 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
     } else {
         slot.emplace<std::string>(value);
     }
-    impl_->Upsert(key, slot);
+    impl_->Change(key);
 }
 
 bool SettingsStore::HasKey(std::string_view key) const { return impl_->Find(key) != nullptr; }
@@ -474,24 +525,32 @@ void SettingsStore::DeleteKey(std::string_view key) {
     auto it = impl_->values.find(key);
     if (it == impl_->values.end()) return;
     impl_->values.erase(it);
-    if (!impl_->db) return;
-    BindText(impl_->erase.get(), 1, key);
-    impl_->Run(impl_->erase.get(), "deleting", key);
+    impl_->Change(key);
 }
 
 void SettingsStore::DeleteAll() {
     impl_->values.clear();
-    if (impl_->db) impl_->Run(impl_->eraseAll.get(), "deleting", "all keys");
+    impl_->unsaved.clear();
+    if (!impl_->db) return;
+    if (!impl_->Run(impl_->eraseAll.get(), "deleting", "all keys")) impl_->unsavedDeleteAll = true;
+    else impl_->unsavedDeleteAll = false;
 }
 
-void SettingsStore::Save() {
-    if (!impl_->db) return;
+bool SettingsStore::Save() {
+    if (!impl_->db) return false;
+    if (!impl_->WriteUnsaved()) return false;
     int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        Log::Error("Settings store " + impl_->file + ": saving to the main file failed: " + ErrorText(impl_->db, rc) +
-                   "; the values stay in its write-ahead log.");
+        std::string message = "Settings store " + impl_->file + ": saving to the main file failed: " +
+                              ErrorText(impl_->db, rc) + "; the values stay in its write-ahead log.";
+        Log::Error(message);
+        impl_->ReportOnce(message);
+        return false;
     }
+    return true;
 }
+
+size_t SettingsStore::UnsavedCount() const { return impl_->unsaved.size() + (impl_->unsavedDeleteAll ? 1 : 0); }
 
 bool SettingsStore::IsOpen() const { return impl_->db != nullptr; }
 const std::string& SettingsStore::File() const { return impl_->file; }

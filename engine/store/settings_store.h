@@ -15,8 +15,11 @@
 // the store then keeps its values in memory only for this run (IsOpen() is false).
 //
 // All values are also held in memory, so reads never touch the disk; writes go to
-// the database at once. The store assumes it is the only writer of its file.
-// Main thread only.
+// the database at once. A write the disk refuses (full, failing, gone read-only) is
+// kept in memory and retried with the next write and by Save(), so a passing fault
+// loses nothing; the first such failure of a run is also printed on standard error
+// (the shipped game runs with the log off, and a store that cannot save must not go
+// unnoticed). The store assumes it is the only writer of its file. Main thread only.
 
 #include <memory>
 #include <optional>
@@ -56,9 +59,14 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    /// Forces everything to the main database file (checkpoint and sync); called on
-    /// pause and quit, and after purchases.
-    void Save();
+    /// Writes what earlier failed to write, then forces everything to the main
+    /// database file (checkpoint and sync); called on pause and quit, and after
+    /// purchases. True when every value is now in the file; false (with a logged
+    /// reason) when something is still only in memory or the sync failed, and always
+    /// for a store not backed by a file.
+    bool Save();
+    /// Keys whose last change is only in memory because the disk refused it.
+    size_t UnsavedCount() const;
 
     /// True while the values are backed by the database file.
     bool IsOpen() const;

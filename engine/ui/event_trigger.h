@@ -12,8 +12,8 @@
 #include <deque>
 
 #include "engine/core/component.h"
+#include "engine/core/listener_list.h"
 #include "engine/ui/event_data.h"
-#include "engine/ui/listener_list.h"
 
 namespace eng {
 

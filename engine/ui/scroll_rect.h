@@ -14,9 +14,9 @@
 // top-right end.
 
 #include "engine/core/component.h"
+#include "engine/core/listener_list.h"
 #include "engine/core/ref.h"
 #include "engine/ui/event_data.h"
-#include "engine/ui/listener_list.h"
 #include "engine/ui/rect_transform.h"
 
 namespace eng {

@@ -10,11 +10,11 @@
 // state tint, so the graphic's own colour stays as set.
 
 #include "engine/core/component.h"
+#include "engine/core/listener_list.h"
 #include "engine/core/ref.h"
 #include "engine/math/math.h"
 #include "engine/ui/event_data.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/listener_list.h"
 
 namespace eng {
 

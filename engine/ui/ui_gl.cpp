@@ -9,8 +9,8 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/screen.h"
-#include "engine/render/gl.h"
-#include "engine/render/render_device.h"
+#include "engine/render/internal/gl.h"
+#include "engine/render/internal/render_device.h"
 #include "engine/render/texture.h"
 #include "engine/ui/ui_system.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/anim/animation_event.h"
 #include "engine/core/component.h"
-#include "engine/ui/listener_list.h"
+#include "engine/core/listener_list.h"
 
 namespace game {
 

@@ -81,7 +81,10 @@ void CameraController::SetPlayer(PlayerBall* ball) {
         rig->SetPosition(eng::Vec3(0));
         rig->SetRotation(eng::QuatIdentity());
     }
-    pos = ball->GetTransform()->Position() + s.OffsetToPlayer;
+    // Where the first follow step will hold it (z is the offset itself, not
+    // relative to the ball): placed at ball z + offset z, the first frame of
+    // every game showed the level from further away than the second.
+    pos = FollowPosition(ball->GetTransform()->Position(), ball->GetTransform()->Position().y + s.OffsetToPlayer.y);
     mTrans->SetPosition(pos);
     if (camera) camera->fieldOfView = startFieldView;
 
@@ -106,13 +109,17 @@ void CameraController::FixedUpdate() {
 
     if (playerTrans) {
         const eng::Vec3 ball = playerTrans->Position();
-        float y = eng::SmoothDamp(mTrans->Position().y, ball.y + s.OffsetToPlayer.y, yVelocity, s.smoothTime, step);
-        const float floor = stage->DeathHight + s.OffsetToPlayer.y;
-        if (y < floor) y = floor;
-        pos = eng::Vec3(ball.x + s.OffsetToPlayer.x, y, s.OffsetToPlayer.z);
+        const float y = eng::SmoothDamp(mTrans->Position().y, ball.y + s.OffsetToPlayer.y, yVelocity, s.smoothTime, step);
+        pos = FollowPosition(ball, y);
         mTrans->SetPosition(pos);
     }
     if (camera) camera->fieldOfView = eng::Lerp(camera->fieldOfView, startFieldView + addFieldView, step);
+}
+
+eng::Vec3 CameraController::FollowPosition(const eng::Vec3& ball, float y) const {
+    const PlayerBaseSetting& s = *PlayerBaseSetting::inst();
+    if (Stage* stage = Stage::CurWorldInst.Get()) y = std::max(y, stage->DeathHight + s.OffsetToPlayer.y);
+    return eng::Vec3(ball.x + s.OffsetToPlayer.x, y, s.OffsetToPlayer.z);
 }
 
 void CameraController::SetPos(const eng::Vec3& p) {

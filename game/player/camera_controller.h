@@ -47,8 +47,9 @@ public:
     float fogStart = 0;
     float fogend = 300;
 
-    /// Starts following `ball` at the start of a game: puts the camera at the ball
-    /// plus the offset, restores field of view, fog and rig, cancels a pending
+    /// Starts following `ball` at the start of a game: puts the camera where the
+    /// first follow step holds it (the ball's x and y plus the offset, z the offset
+    /// itself), restores field of view, fog and rig, cancels a pending
     /// fly-away and subscribes Success to the live stage's success event.
     void SetPlayer(PlayerBall* ball);
     /// Extra field of view during a pull (0 resets it), degrees.
@@ -68,6 +69,9 @@ public:
 
 private:
     void Follow(PlayerBall* ball);
+    /// Where following puts the camera for a ball at `ball` and a camera height `y`:
+    /// offset in x, z at the offset itself, never below the death line plus the offset.
+    eng::Vec3 FollowPosition(const eng::Vec3& ball, float y) const;
     eng::RoutineHandle flyAway_;
 };
 

@@ -11,8 +11,8 @@
 #include "engine/core/format.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/platform/app_options.h"
 #include "game/player/player_ball.h"
+#include "game/shell/game_options.h"
 #include "game/world/stage.h"
 
 namespace game {
@@ -132,7 +132,7 @@ void BallTracer::FixedStep(float) {
     std::fputc('\n', stdout);
 }
 
-bool StartPlayTools(eng::World& world, const eng::AppOptions& options, std::string& error) {
+bool StartPlayTools(eng::World& world, const GameOptions& options, std::string& error) {
     PlayTools& tools = Tools();
     tools = PlayTools{};
     if (!options.input.empty()) {

@@ -27,11 +27,9 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 
-namespace eng {
-struct AppOptions;
-}
-
 namespace game {
+
+struct GameOptions;
 
 struct ScriptedPointer {
     float time = 0;  ///< seconds of game time
@@ -76,7 +74,7 @@ private:
 
 /// The app's side of --input and --trace: reads the script (false with a message
 /// in `error` when it cannot be read or parsed) and installs the tracer.
-bool StartPlayTools(eng::World& world, const eng::AppOptions& options, std::string& error);
+bool StartPlayTools(eng::World& world, const GameOptions& options, std::string& error);
 /// Once per frame after the frame ran: injects the script's due events.
 void PlayToolsAfterFrame(eng::World& world);
 /// At the end of the run: the trace's last line.

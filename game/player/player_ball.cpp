@@ -101,7 +101,6 @@ PlayerBall* PlayerBall::Create() {
         if (clone) eng::DestroyImmediate(clone);
         return nullptr;
     }
-    eng::Physics::SetGravity(PlayerBaseSetting::inst()->Gravity);
     ball->Reskin();
     ball->Reset(false);
     return ball;

@@ -27,7 +27,6 @@ void PlayerBaseSetting::Reflect(eng::Reflector& r) {
     r.Field("coinAdd", coinAdd);
     r.Field("circleAdd", circleAdd);
     r.Field("ringCAdd", ringCAdd);
-    r.Field("Gravity", Gravity);
 }
 
 float PlayerBaseSetting::ShapePull(float worldDistance) const {

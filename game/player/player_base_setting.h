@@ -8,6 +8,12 @@
 // second, angles in degrees, times in seconds, screen heights in pixels from
 // the bottom of the screen. The shipped asset's values win over the defaults
 // below, which apply when the asset is absent. Main thread only.
+//
+// Gravity, which with these speeds and the ball's drag sets the height and timing
+// of a climb, is not tuned here: it is a physics setting of the scene, "gravity"
+// under "settings"/"physics" of Scenes/MainScene.json, (0, -25, 0). A scene that
+// plays levels (the editor's) carries the same value, so that everything in it
+// falls alike before and after a ball exists.
 
 #include "engine/math/math.h"
 #include "engine/tween/ease.h"
@@ -50,10 +56,6 @@ public:
     int circleAdd = 200;
     /// Points unit of target rings.
     int ringCAdd = 100;
-    /// The world's gravity, units per second squared, put in force when the ball is
-    /// created: with the launch speeds and the ball's drag it sets the height and
-    /// the timing of a climb. The default is the physics engine's own.
-    eng::Vec3 Gravity{0, -9.81f, 0};
 
     /// The signed pull for a drag from screen height `startY` to `endY` (pixels):
     /// both points are mapped to the world through the main camera at a depth of

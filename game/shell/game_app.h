@@ -1,11 +1,17 @@
 #pragma once
 // The game's side of start-up: which scene opens first and what the command
-// line's game options (--play-doc, --level, --input, --trace) do.
+// line's game options (--play-doc, --level, --editor, --input, --trace, --ads) do.
 
-#include "engine/platform/app_runner.h"
+#include "engine/app/app_runner.h"
+#include "game/shell/game_options.h"
 
 namespace game {
 
-eng::AppHooks MakeAppHooks();
+/// The game's hooks for the app runner; `options` must outlive the run.
+eng::AppHooks MakeAppHooks(const GameOptions& options);
+
+/// The whole program from its arguments (without the program name): parses
+/// them, prints --help or a message, runs the game; returns the exit code.
+int RunGameCommandLine(const std::vector<std::string>& args);
 
 }  // namespace game

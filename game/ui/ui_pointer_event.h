@@ -13,8 +13,8 @@
 // drag threshold from the press; onPointerUp comes from the press target.
 // Main thread only.
 
+#include "engine/core/listener_list.h"
 #include "engine/ui/event_trigger.h"
-#include "engine/ui/listener_list.h"
 
 namespace game {
 

@@ -12,6 +12,7 @@
 #include "engine/physics/physics.h"
 #include "game/shell/game_setting.h"
 #include "game/world/entities_factory.h"
+#include "game/world/game_layers.h"
 #include "game/world/level_document.h"
 #include "game/world/obj_setting.h"
 #include "game/world/objects/terminus.h"
@@ -54,8 +55,8 @@ void Stage::Reflect(eng::Reflector& r) {
 Stage* Stage::Create(std::string_view json, std::string_view levelKey, std::string* error) {
     // Pieces of broken blocks are clones that keep the whole block's colliders:
     // they must touch neither each other nor the level, only fall and vanish.
-    eng::Physics::IgnoreLayerCollision(eng::kDebrisLayer, eng::kDebrisLayer);
-    eng::Physics::IgnoreLayerCollision(eng::kDebrisLayer, 0);
+    eng::Physics::IgnoreLayerCollision(kDebrisLayer, kDebrisLayer);
+    eng::Physics::IgnoreLayerCollision(kDebrisLayer, eng::kDefaultLayer);
     eng::SceneObject* root = eng::SceneObject::Create("Stage");
     eng::SceneObject* objParent = eng::SceneObject::Create("GameObjParent", root->GetTransform());
     objParent->GetTransform()->SetLocalPosition(eng::Vec3(0));

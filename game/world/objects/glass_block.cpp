@@ -21,7 +21,12 @@ constexpr float kPieceSpin = 10;
 
 void ThrowBallDown(eng::Rigidbody* ball) {
     if (!ball) return;
-    ball->SetVelocity(eng::Vec3(0, -0.8f * glm::length(ball->Velocity()), 0));
+    ThrowBallDown(ball, glm::length(ball->Velocity()));
+}
+
+void ThrowBallDown(eng::Rigidbody* ball, float speed) {
+    if (!ball) return;
+    ball->SetVelocity(eng::Vec3(0, -0.8f * speed, 0));
 }
 
 void ThrowPiece(eng::Rigidbody* blockBody, eng::SceneObject* piece, bool freeAll) {
@@ -45,7 +50,10 @@ void GlassBlock::OnCollisionEnter(const eng::Collision& collision) {
     if (!collision.sceneObject || !collision.sceneObject->CompareTag("Player")) return;
     if (!Stage::CurWorldInst || GetSceneObject()->IsDestroying()) return;
     PlayerBall* ball = PlayerBall::inst.Get();
-    ThrowBallDown(ball ? ball->Rig() : collision.rigidbody);
+    // The message comes after the solver has already stopped the ball against the
+    // pane, so its velocity now reads about zero: the speed it struck with is the
+    // pair's relative velocity before the step.
+    ThrowBallDown(ball ? ball->Rig() : collision.rigidbody, glm::length(collision.relativeVelocity));
     Shatter();
 }
 

@@ -217,9 +217,6 @@ TEST_F(PhysicsTest, ReceiversMayDestroyObjectsDuringDelivery) {
 
 TEST_F(PhysicsTest, LayerCollisionMatrixAndNames) {
     EXPECT_EQ(Physics::NameToLayer("Default"), 0);
-    EXPECT_EQ(Physics::NameToLayer("Shatter"), kShatterLayer);
-    EXPECT_EQ(Physics::NameToLayer("Debris"), 9);
-    EXPECT_EQ(Physics::NameToLayer("Preview"), 11);
     EXPECT_EQ(Physics::NameToLayer("NoSuchLayer"), -1);
     Physics::SetLayerName(20, "Glass");
     EXPECT_EQ(Physics::NameToLayer("Glass"), 20);

@@ -19,6 +19,8 @@
 namespace phystest {
 
 constexpr float kStep = 0.02f;
+// A layer of the tests' own for objects that must not touch the rest.
+constexpr int kDebrisLayer = 9;
 
 enum class Body { None, Dynamic, Kinematic };
 

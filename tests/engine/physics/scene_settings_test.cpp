@@ -23,13 +23,3 @@ TEST(PhysicsSceneSettings, LayersAndIgnoredPairsComeFromTheScene) {
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(12, 12));
     EXPECT_FLOAT_EQ(Physics::Gravity().y, -20.0f);
 }
-
-TEST(PhysicsSceneSettings, TheMainSceneNamesTheGameLayers) {
-    World world;
-    ASSERT_TRUE(world.LoadSceneNow("MainScene"));
-    PhysicsWorld::Of(&world);
-    EXPECT_EQ(Physics::NameToLayer("Shatter"), kShatterLayer);
-    EXPECT_EQ(Physics::NameToLayer("Debris"), 9);
-    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 9));
-    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 0));
-}

@@ -9,16 +9,17 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
-#include "support/log_capture.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/platform/offscreen.h"
+#include "engine/platform/offscreen_context.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/offscreen_frame.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "support/log_capture.h"
 
 namespace rendertest {
 

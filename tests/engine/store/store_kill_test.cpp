@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -84,6 +85,13 @@ int64_t ReadAcks(int fd, int64_t wanted) {
     return last;
 }
 
+// Eight rounds in the everyday suite; the long label runs hundreds (CORVELLE_KILL_ROUNDS).
+int KillRounds() {
+    const char* text = std::getenv("CORVELLE_KILL_ROUNDS");
+    int rounds = text ? std::atoi(text) : 0;
+    return rounds > 0 ? rounds : 8;
+}
+
 TEST(StoreKillTest, EveryAcknowledgedWriteSurvivesAKillMidWrite) {
     ScratchDir dir;
     std::string file = dir.File("settings.db");
@@ -92,7 +100,7 @@ TEST(StoreKillTest, EveryAcknowledgedWriteSurvivesAKillMidWrite) {
     std::uniform_int_distribution<int> extraMicros(0, 400);
 
     // One file through all rounds, so later kills hit a store with history and a log.
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0, rounds = KillRounds(); round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);

@@ -2,10 +2,11 @@
 // masks, the grey material, raw images, text, radial fills and world-space
 // canvases drawn inside the scene.
 
-#include "engine/platform/offscreen.h"
+#include "engine/platform/offscreen_context.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/offscreen_frame.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/text.h"

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/platform/app_options.h"
-#include "engine/platform/app_runner.h"
+#include "engine/app/app_runner.h"
 #include "game/levels/official_levels.h"
 #include "game/player/input_script.h"
 #include "game/shell/game_app.h"
+#include "game/shell/game_options.h"
 #include "game/world/stage.h"
 #include "tools/autoplay/lib/naive.h"
 #include "tools/autoplay/lib/replay.h"
@@ -36,15 +36,15 @@ TEST_P(SolutionTest, TheRowsSolutionWinsThroughPlayDoc) {
 
     const auto dataDir = std::filesystem::temp_directory_path() /
                          ("corvelle-solution-test-" + std::to_string(::getpid()) + "-" + std::to_string(row));
-    eng::AppOptions options;
-    options.headless = true;
-    options.frames = kReplayFrames;
-    options.playDoc = OfficialDoc(config->jsonIndex);
-    options.level = row - 1000;
-    options.input = SolutionFile(row);
-    options.dataDir = dataDir.string();
-    options.seed = 1;  // what the solutions were found with (and what a plain run starts with)
-    eng::AppHooks hooks = MakeAppHooks();
+    CommandLine options;
+    options.app.headless = true;
+    options.app.frames = kReplayFrames;
+    options.app.dataDir = dataDir.string();
+    options.app.seed = 1;  // what the solutions were found with (and what a plain run starts with)
+    options.game.playDoc = OfficialDoc(config->jsonIndex);
+    options.game.level = row - 1000;
+    options.game.input = SolutionFile(row);
+    eng::AppHooks hooks = MakeAppHooks(options.game);
     std::string finalState;
     auto finish = hooks.finish;
     hooks.finish = [&](eng::World& world) {
@@ -56,7 +56,7 @@ TEST_P(SolutionTest, TheRowsSolutionWinsThroughPlayDoc) {
         Stage* stage = Stage::CurWorldInst.Get();
         return stage && stage->gameState() != GameState::Starting ? 0 : -1;
     };
-    EXPECT_EQ(eng::RunApp(options, hooks), 0);
+    EXPECT_EQ(eng::RunApp(options.app, hooks), 0);
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
     EXPECT_EQ(finalState, "state Success") << "row " << row << " plays " << config->jsonIndex;

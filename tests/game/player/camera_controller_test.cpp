@@ -104,7 +104,10 @@ TEST_F(CameraControllerTest, SetPlayerPutsTheCameraBack) {
     camera->GetTransform()->SetLocalEulerAngles(eng::Vec3(30, 40, 0));
     camera->SetPlayer(ball);
     EXPECT_EQ(Fov(), camera->startFieldView);
-    EXPECT_EQ(camera->GetTransform()->Position(), eng::Vec3(1, 7, -16));
+    // Where the follow steps keep it: the first frame of a game is framed as the next.
+    EXPECT_EQ(camera->GetTransform()->Position(), eng::Vec3(1, 7, -10));
+    Frames(1);
+    EXPECT_NEAR(glm::distance(camera->GetTransform()->Position(), eng::Vec3(1, 7, -10)), 0, 1e-4f);
     const eng::Quat expected = eng::QuatFromEuler(setting->CameraRotate);
     EXPECT_NEAR(std::abs(glm::dot(camera->GetTransform()->LocalRotation(), expected)), 1, 1e-5f);
 }
@@ -168,7 +171,7 @@ TEST_F(CameraFlyAwayTest, RigFliesAwayTwoSecondsAfterTheFinishAndTheNextGamePuts
     Frames(60);
     EXPECT_GT(glm::length(rig->Position()), 10);  // the rig is on its way
 
-    // The next game: the rig comes home and the camera sits at the ball plus the offset.
+    // The next game: the rig comes home and the camera sits where following holds it.
     ball->Reset(false);
     camera->SetPlayer(ball);
     EXPECT_FALSE(animation->IsEnabled());
@@ -176,7 +179,8 @@ TEST_F(CameraFlyAwayTest, RigFliesAwayTwoSecondsAfterTheFinishAndTheNextGamePuts
     EXPECT_NEAR(std::abs(glm::dot(rig->Rotation(), eng::QuatIdentity())), 1, 1e-6f);
     EXPECT_EQ(FogStart(), camera->fogStart);
     EXPECT_EQ(FogEnd(), camera->fogend);
-    const eng::Vec3 expected = ball->GetTransform()->Position() + setting->OffsetToPlayer;
+    eng::Vec3 expected = ball->GetTransform()->Position() + setting->OffsetToPlayer;
+    expected.z = setting->OffsetToPlayer.z;
     const eng::Vec3 placed = camera->GetTransform()->Position();
     EXPECT_NEAR(glm::length(placed - expected), 0, 1e-3f);
     EXPECT_EQ(camera->pos, placed);

@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/app_options.h"
-#include "engine/platform/app_runner.h"
+#include "engine/app/app_runner.h"
 #include "game/player/input_script.h"
 #include "game/shell/game_app.h"
 #include "support/log_capture.h"
@@ -68,14 +67,14 @@ protected:
         return file.string();
     }
     int Run(const std::string& input, const std::string& level, int frames = 90) {
-        eng::AppOptions options;
-        options.headless = true;
-        options.frames = frames;
-        options.playDoc = level;
-        options.input = input;
-        options.dataDir = (dir / "data").string();
+        game::CommandLine options;
+        options.app.headless = true;
+        options.app.frames = frames;
+        options.game.playDoc = level;
+        options.game.input = input;
+        options.app.dataDir = (dir / "data").string();
         ::testing::internal::CaptureStderr();
-        const int code = eng::RunApp(options, MakeAppHooks());
+        const int code = eng::RunApp(options.app, MakeAppHooks(options.game));
         stderrText = ::testing::internal::GetCapturedStderr();
         testsupport::ExpectNoSanitizerReport(stderrText);
         return code;

@@ -13,12 +13,11 @@
 
 #include <filesystem>
 
+#include "engine/app/app_runner.h"
 #include "engine/core/scene_object.h"
-#include "engine/platform/app_options.h"
-#include "engine/platform/app_runner.h"
-#include "game/shell/game_app.h"
 #include "engine/core/world.h"
 #include "engine/store/settings_store.h"
+#include "game/shell/game_app.h"
 #include "game/world/base_stage.h"
 #include "game/world/obj_setting.h"
 #include "game/world/stage.h"
@@ -118,15 +117,15 @@ TEST(LevelDocumentPlayRobustnessTest, BallPlaysDamagedLevelsOrTheyAreRefused) {
         const std::string& seed = Samples()[static_cast<size_t>(i) % Samples().size()];
         const fs::path level = dir / "level.json";
         std::ofstream(level, std::ios::binary) << mutator.MutateJson(eng::Json::parse(seed)).dump();
-        eng::AppOptions options;
-        options.headless = true;
-        options.frames = 100;
-        options.playDoc = level.string();
-        options.input = script.string();
-        options.level = 16;
-        options.dataDir = (dir / "data").string();
+        game::CommandLine options;
+        options.app.headless = true;
+        options.app.frames = 100;
+        options.game.playDoc = level.string();
+        options.game.input = script.string();
+        options.game.level = 16;
+        options.app.dataDir = (dir / "data").string();
         ::testing::internal::CaptureStderr();
-        const int code = eng::RunApp(options, MakeAppHooks());
+        const int code = eng::RunApp(options.app, MakeAppHooks(options.game));
         const std::string err = ::testing::internal::GetCapturedStderr();
         testsupport::ExpectNoSanitizerReport(err);
         if (code != 0) {

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/app_options.h"
-#include "engine/platform/app_runner.h"
+#include "engine/app/app_runner.h"
 #include "game/shell/game_app.h"
 #include "resource_copy.h"
 #include "support/sanitizer_report.h"
@@ -33,14 +32,14 @@ protected:
         const fs::path from = resources.Root() / gone;
         const fs::path aside = resources.Dir() / "aside";
         fs::rename(from, aside);
-        eng::AppOptions options;
-        options.headless = true;
-        options.frames = 90;
-        options.input = (resources.Dir() / "tap.txt").string();
-        options.dataDir = (resources.Dir() / "data").string();
-        if (playDoc) options.playDoc = std::string(CORVELLE_SOURCE_DIR) + "/levels/samples/sample_first.json";
+        game::CommandLine options;
+        options.app.headless = true;
+        options.app.frames = 90;
+        options.game.input = (resources.Dir() / "tap.txt").string();
+        options.app.dataDir = (resources.Dir() / "data").string();
+        if (playDoc) options.game.playDoc = std::string(CORVELLE_SOURCE_DIR) + "/levels/samples/sample_first.json";
         ::testing::internal::CaptureStderr();
-        const int code = eng::RunApp(options, MakeAppHooks());
+        const int code = eng::RunApp(options.app, MakeAppHooks(options.game));
         stderrText = ::testing::internal::GetCapturedStderr();
         testsupport::ExpectNoSanitizerReport(stderrText);
         fs::rename(aside, from);

@@ -9,10 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "engine/app/app_runner.h"
 #include "engine/assets/resources.h"
 #include "engine/core/world.h"
-#include "engine/platform/app_options.h"
-#include "engine/platform/app_runner.h"
 #include "engine/store/settings_store.h"
 #include "game/player/player_base_setting.h"
 #include "game/shell/game_app.h"
@@ -110,14 +109,14 @@ TEST(SettingsAssetPlayRobustnessTest, LevelsPlayWithDamagedTuning) {
         const std::string seed = ReadResource(name);
         const std::string text = i % 4 == 3 ? mutator.MutateBytes(seed) : mutator.MutateJson(eng::Json::parse(seed)).dump();
         std::ofstream(resources.Root() / name, std::ios::binary | std::ios::trunc) << text;
-        eng::AppOptions options;
-        options.headless = true;
-        options.frames = 100;
-        options.playDoc = std::string(CORVELLE_SOURCE_DIR) + "/levels/samples/sample_first.json";
-        options.input = script.string();
-        options.dataDir = (resources.Dir() / "data").string();
+        game::CommandLine options;
+        options.app.headless = true;
+        options.app.frames = 100;
+        options.game.playDoc = std::string(CORVELLE_SOURCE_DIR) + "/levels/samples/sample_first.json";
+        options.game.input = script.string();
+        options.app.dataDir = (resources.Dir() / "data").string();
         ::testing::internal::CaptureStderr();
-        const int code = eng::RunApp(options, MakeAppHooks());
+        const int code = eng::RunApp(options.app, MakeAppHooks(options.game));
         const std::string err = ::testing::internal::GetCapturedStderr();
         testsupport::ExpectNoSanitizerReport(err);
         EXPECT_EQ(code, 0) << err;

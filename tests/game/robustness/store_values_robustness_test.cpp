@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/app_options.h"
-#include "engine/platform/app_runner.h"
+#include "engine/app/app_runner.h"
 #include "engine/store/settings_store.h"
 #include "game/audio/sound_entity.h"
 #include "game/progress/user_data.h"
@@ -70,15 +69,15 @@ TEST(StoreValuesRobustnessTest, GamePlaysOnWithOddStoredValuesAndKeepsPurchases)
             }
             store.Save();
         }
-        eng::AppOptions options;
-        options.headless = true;
-        options.frames = 90;
-        options.input = (dir / "tap.txt").string();
-        options.dataDir = data.string();
+        game::CommandLine options;
+        options.app.headless = true;
+        options.app.frames = 90;
+        options.game.input = (dir / "tap.txt").string();
+        options.app.dataDir = data.string();
         // Every other run test-plays a level, which brings the ball and its skin in.
-        if (i % 2 == 0) options.playDoc = std::string(CORVELLE_SOURCE_DIR) + "/levels/samples/sample_first.json";
+        if (i % 2 == 0) options.game.playDoc = std::string(CORVELLE_SOURCE_DIR) + "/levels/samples/sample_first.json";
         ::testing::internal::CaptureStderr();
-        const int code = eng::RunApp(options, MakeAppHooks());
+        const int code = eng::RunApp(options.app, MakeAppHooks(options.game));
         const std::string err = ::testing::internal::GetCapturedStderr();
         testsupport::ExpectNoSanitizerReport(err);
         EXPECT_EQ(code, 0) << err;

@@ -9,6 +9,7 @@
 #include "engine/core/input_settings.h"
 #include "engine/core/quality.h"
 #include "engine/core/scene_object.h"
+#include "engine/platform/desktop_analytics.h"
 #include "engine/platform/native_bridge.h"
 #include "game/audio/sound_entity.h"
 #include "game/progress/game_fixture.h"
@@ -48,14 +49,15 @@ protected:
         eng::Quality::SetLevel(eng::Quality::kDefaultLevel);
         eng::InputSettings::multiTouchEnabled = true;
         InitScene::keepLog = false;
-        oldWriter = AnalyticsEventHelper::SetLineWriter([this](std::string_view line) {
+        analytics.SetLineWriter([this](std::string_view line) {
             analyticsLines.emplace_back(line);
             if (onAnalytics) onAnalytics();
         });
+        eng::AnalyticsBackend::Install(&analytics);
     }
     void TearDown() override {
         GameFixture::TearDown();
-        AnalyticsEventHelper::SetLineWriter(std::move(oldWriter));
+        eng::AnalyticsBackend::Install(nullptr);
         eng::NativeBridge::Install(nullptr);
         eng::Quality::SetLevel(eng::Quality::kDefaultLevel);
         eng::InputSettings::multiTouchEnabled = true;
@@ -69,7 +71,7 @@ protected:
     FakeBridge bridge;
     std::vector<std::string> analyticsLines;
     std::function<void()> onAnalytics;
-    AnalyticsEventHelper::LineWriter oldWriter;
+    eng::DesktopAnalytics analytics;
 };
 
 TEST_F(BootTest, StepsRunInOrderAndTheMainSceneFollows) {

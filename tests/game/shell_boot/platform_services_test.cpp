@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/json/json.h"
+#include "engine/platform/desktop_analytics.h"
 #include "engine/platform/native_bridge.h"
 #include "game/progress/game_fixture.h"
 #include "game/services/analytics.h"
@@ -70,11 +71,13 @@ class AnalyticsFileTest : public testing::GameFixture {};
 
 TEST_F(AnalyticsFileTest, EventsAreAppendedAsJsonLines) {
     fs::path dir = FreshDir("corvelle-analytics");
-    AnalyticsEventHelper::SetDataFolder(dir.string());
+    eng::DesktopAnalytics file;
+    file.SetFolder(dir.string());
+    eng::AnalyticsBackend::Install(&file);
     AnalyticsEventHelper::Init("", "com.corvelle.test");
     AnalyticsEventHelper::TrackEvent("click_start_level12");
     AnalyticsEventHelper::TrackEvent("click_skin", {{"from", "hud"}});
-    AnalyticsEventHelper::SetDataFolder("");
+    eng::AnalyticsBackend::Install(nullptr);
 
     std::ifstream in(dir / "analytics.jsonl");
     std::vector<eng::Json> lines;

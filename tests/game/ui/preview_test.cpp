@@ -8,11 +8,12 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/scene_object.h"
-#include "engine/platform/offscreen.h"
+#include "engine/platform/offscreen_context.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/offscreen_frame.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"

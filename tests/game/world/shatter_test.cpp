@@ -240,12 +240,15 @@ TEST_F(ShatterTest, GlassThrowsTheBallDownAndBurstsIntoThrownPieces) {
     eng::SceneObject* glass = Block(eng::Vec3(0, 5, 0), "Glass");
     glass->AddComponent<GlassBlock>();
     PlayerBall* ball = MakeBall(eng::Vec3(0, 4, 0));
-    ball->Rig()->SetVelocity(eng::Vec3(3, 4, 0));
+    // As the message arrives: the solver has stopped the ball; the pair's relative
+    // velocity before the step still says how fast it struck.
+    ball->Rig()->SetVelocity(eng::Vec3(0));
     eng::Collision hit;
     hit.sceneObject = ball->GetSceneObject();
     hit.rigidbody = ball->Rig();
+    hit.relativeVelocity = eng::Vec3(-3, -4, 0);
     glass->GetComponent<GlassBlock>()->OnCollisionEnter(hit);
-    EXPECT_NEAR(glm::distance(ball->Rig()->Velocity(), eng::Vec3(0, -4, 0)), 0, 1e-4);
+    EXPECT_NEAR(glm::distance(ball->Rig()->Velocity(), eng::Vec3(0, -4, 0)), 0, 1e-4);  // 80 % of 5
     EXPECT_TRUE(glass->IsDestroying());
     Frames(1);
     std::vector<eng::SceneObject*> pieces = Named("Glass(Clone)");

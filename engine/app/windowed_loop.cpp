@@ -1,0 +1,131 @@
+#include "engine/app/windowed_loop.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "engine/app/frame_services.h"
+#include "engine/core/world.h"
+#include "engine/input/sdl_input.h"
+#include "engine/platform/event_hooks.h"
+#include "engine/render/offscreen_frame.h"
+#include "engine/render/render_system.h"
+#include "engine/store/settings_store.h"
+
+namespace eng {
+namespace {
+
+void SaveSettings() {
+    if (SettingsStore* s = SettingsStore::Current()) s->Save();
+}
+
+}  // namespace
+
+bool WindowedLoop::Open(std::string& error) {
+    WindowOptions wo;
+    wo.title = hooks_.info.productName;
+    wo.width = options_.windowWidth;
+    wo.height = options_.windowHeight;
+    wo.msaaSamples = QualitySamples();
+    if (!window_.Open(wo, error)) return false;
+    SdlInputStarted();
+    SdlUpdateScreenSize(window_.Handle());
+    frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
+    last_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool WindowedLoop::Step() {
+    if (quit_ || !window_.IsOpen()) return false;
+    if (options_.frames >= 0 && frames_ >= options_.frames) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) quit_ = true;
+        if (e.type == SDL_WINDOWEVENT) {
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (!paused_) {
+                        paused_ = true;
+                        SaveSettings();
+                        PlatformEvents::DispatchPause(true);
+                    }
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    if (paused_) {
+                        paused_ = false;
+                        PlatformEvents::DispatchPause(false);
+                        // The time away is no frame time.
+                        last_ = SDL_GetPerformanceCounter();
+                    }
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    SdlUpdateScreenSize(window_.Handle());
+                    break;
+                default: break;
+            }
+        }
+        HandleSdlInputEvent(e);
+        PlatformEvents::DispatchEvent(e);
+    }
+    if (quit_) return false;
+    if (paused_) {
+        SDL_WaitEventTimeout(nullptr, 100);
+        return true;
+    }
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const float dt = static_cast<float>(static_cast<double>(now - last_) / frequency_);
+    last_ = now;
+
+    int dw = 0, dh = 0;
+    window_.DrawableSize(dw, dh);
+    if (dw <= 0 || dh <= 0) {
+        SDL_Delay(10);
+        return true;
+    }
+    SdlUpdateScreenSize(window_.Handle());
+    RenderSystem::Of(world_).SetScreenTarget(0, dw, dh);
+    DeliverPlatformCallbacks();
+    world_.Frame(dt);
+    if (hooks_.afterFrame) hooks_.afterFrame(world_);
+    window_.Swap();
+    ++frames_;
+    if (hooks_.exitCode && hooks_.exitCode() >= 0) quit_ = true;
+    // Without vsync (drivers that draw nowhere) do not spin faster than needed.
+    if (!window_.HasVsync() && !window_.Offscreen()) SDL_Delay(1);
+    return !quit_;
+}
+
+Bitmap WindowedLoop::Close(bool keepFinalFrame) {
+    if (!window_.IsOpen()) return {};
+    SaveSettings();
+    Bitmap finalFrame;
+    if (keepFinalFrame) {
+        int dw = 0, dh = 0;
+        window_.DrawableSize(dw, dh);
+        std::string why;
+        finalFrame = RenderWorldOffscreen(world_, dw > 0 ? dw : options_.windowWidth, dh > 0 ? dh : options_.windowHeight, &why);
+    }
+    RenderSystem::Of(world_).ClearScreenTarget();
+    window_.Close();
+    return finalFrame;
+}
+
+WindowedRun RunWindowed(World& world, const AppOptions& options, const AppHooks& hooks) {
+    WindowedRun run;
+    WindowedLoop loop(world, options, hooks);
+    std::string error;
+    if (!loop.Open(error)) {
+        std::fprintf(stderr, "%s: cannot open a window (%s); use --headless to run without one\n",
+                     hooks.info.program.c_str(), error.c_str());
+        run.exitCode = 1;
+        return run;
+    }
+    while (loop.Step()) {
+    }
+    run.finalFrame = loop.Close(!options.screenshot.empty());
+    return run;
+}
+
+}  // namespace eng

@@ -1,0 +1,116 @@
+#pragma once
+// ListenerList<Args...>: a list of callbacks run in the order they were added:
+// the events of UI components (a button's onClick, a toggle's onValueChanged...)
+// and the platform's event and pause listeners.
+//
+//   ListenerId id = button->onClick.AddListener([] { ... });
+//   button->onClick.RemoveListener(id);
+//   button->onClick.RemoveAllListeners();
+//
+// Adding or removing listeners while the list runs is allowed: a listener
+// removed during the call is not run any more; one added runs from the next
+// Invoke on. Listeners are code only (not reflected, not cloned).
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace eng {
+
+using ListenerId = uint64_t;
+
+template <class... Args>
+class ListenerList {
+public:
+    using Fn = std::function<void(Args...)>;
+
+    ListenerList() = default;
+    // Listeners capture their owners; a cloned component starts with none.
+    ListenerList(const ListenerList&) {}
+    ListenerList& operator=(const ListenerList&) { return *this; }
+    // Moving (a vector of entries growing) keeps the listeners.
+    ListenerList(ListenerList&& other) noexcept
+        : entries_(std::move(other.entries_)), lastId_(other.lastId_), alive_(std::move(other.alive_)) {}
+    ListenerList& operator=(ListenerList&& other) noexcept {
+        if (this != &other) {
+            if (alive_) *alive_ = false;
+            entries_ = std::move(other.entries_);
+            invoking_ = 0;
+            lastId_ = other.lastId_;
+            alive_ = std::move(other.alive_);
+        }
+        return *this;
+    }
+    ~ListenerList() {
+        if (alive_) *alive_ = false;
+    }
+
+    /// Returns an id for RemoveListener; an empty function is ignored (id 0).
+    ListenerId AddListener(Fn fn) {
+        if (!fn) return 0;
+        if (!alive_) alive_ = std::make_shared<bool>(true);
+        ListenerId id = ++lastId_;
+        entries_.push_back({id, std::make_shared<Fn>(std::move(fn))});
+        return id;
+    }
+    /// False when no listener has that id.
+    bool RemoveListener(ListenerId id) {
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->id == id && it->fn) {
+                Drop(it);
+                return true;
+            }
+        }
+        return false;
+    }
+    void RemoveAllListeners() {
+        if (invoking_ == 0) entries_.clear();
+        else for (Entry& e : entries_) e.fn.reset();
+    }
+    size_t Count() const {
+        return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.fn != nullptr; }));
+    }
+    bool Empty() const { return Count() == 0; }
+
+    // Runs without allocating (it is called on every pointer move of a drag):
+    // entries removed meanwhile are only emptied and swept after the outermost
+    // call; entries added meanwhile lie beyond the count taken at the start.
+    void Invoke(Args... args) {
+        if (entries_.empty()) return;
+        std::shared_ptr<bool> alive = alive_;
+        if (!alive) return;
+        ++invoking_;
+        const size_t count = entries_.size();
+        for (size_t i = 0; i < count; ++i) {
+            // Holding the function keeps it alive should it remove itself.
+            std::shared_ptr<Fn> fn = entries_[i].fn;
+            if (!fn) continue;
+            (*fn)(args...);
+            // A listener may destroy the list's owner at once.
+            if (!*alive) return;
+        }
+        if (--invoking_ == 0) Sweep();
+    }
+
+private:
+    struct Entry {
+        ListenerId id;
+        std::shared_ptr<Fn> fn;
+    };
+    void Drop(typename std::vector<Entry>::iterator it) {
+        if (invoking_ == 0) entries_.erase(it);
+        else it->fn.reset();
+    }
+    void Sweep() {
+        entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.fn; }), entries_.end());
+    }
+    std::vector<Entry> entries_;
+    int invoking_ = 0;
+    ListenerId lastId_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace eng

@@ -1,0 +1,65 @@
+#include "game/shell/game_options.h"
+
+#include "engine/core/format.h"
+#include "engine/json/number_text.h"
+#include "engine/platform/desktop_ad_network.h"
+
+namespace game {
+
+eng::AppInfo GameAppInfo() {
+    eng::AppInfo info;
+    info.program = "corvelle";
+    info.productName = "Corvelle";
+    info.organisation = "Corvelle";
+    return info;
+}
+
+std::vector<eng::CommandOption> GameCommandOptions(GameOptions& into) {
+    std::vector<eng::CommandOption> options;
+    options.push_back(eng::FlagOption("--editor", "start in the level editor", into.editor));
+    options.push_back(eng::TextOption("--play-doc", "FILE", "play one level document (test-play)", "--play-doc needs a file",
+                                      into.playDoc));
+    eng::CommandOption level;
+    level.name = "--level";
+    level.value = "N";
+    level.help = "start at level number N";
+    level.missing = "--level needs a number";
+    level.take = [&into](const std::string& v) {
+        auto n = eng::ParseInt(v);
+        if (!n || *n < 1 || *n > 1000000) return "--level: not a level number: " + eng::ShortForMessage(v);
+        into.level = static_cast<int>(*n);
+        return std::string();
+    };
+    options.push_back(std::move(level));
+    options.push_back(eng::TextOption("--input", "FILE", "timed pointer events (\"0.50 down 270 700\")",
+                                      "--input needs a file", into.input));
+    options.push_back(eng::FlagOption("--trace", "print the ball and game state every fixed step", into.trace));
+    eng::CommandOption ads;
+    ads.name = "--ads";
+    ads.value = "always|never|random";
+    ads.help = "advert availability";
+    ads.missing = "--ads takes always, never or random";
+    ads.take = [&into, missing = ads.missing](const std::string& v) {
+        eng::AdAvailability ignored;
+        if (!eng::ParseAdAvailability(v, ignored)) return missing;
+        into.ads = v;
+        return std::string();
+    };
+    options.push_back(std::move(ads));
+    return options;
+}
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error, bool& help) {
+    CommandLine line;
+    auto app = eng::ParseAppOptions(args, error, help, GameCommandOptions(line.game));
+    if (!app) return std::nullopt;
+    line.app = *app;
+    return line;
+}
+
+std::string CommandLineUsage() {
+    GameOptions unused;
+    return eng::AppUsage(GameAppInfo(), GameCommandOptions(unused));
+}
+
+}  // namespace game

@@ -1,0 +1,122 @@
+// The windowed loop on SDL's offscreen driver: frames run and draw into the
+// window, --frames ends the run, and --screenshot gets the final frame back.
+
+#include <gtest/gtest.h>
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "engine/app/screenshot.h"
+#include "engine/app/windowed_loop.h"
+#include "engine/platform/event_hooks.h"
+#include "engine/platform/screen.h"
+#include "engine/render/render_test_support.h"
+
+namespace rendertest {
+namespace {
+
+TEST(WindowLoop, RunsFramesAndReturnsTheFinalFrameForTheScreenshot) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    namespace fs = std::filesystem;
+    const std::string file = (fs::temp_directory_path() / ("corvelle_window_" + std::to_string(::getpid()) + ".png")).string();
+    World world;
+    SceneObject* cam = SceneObject::Create("Camera");
+    cam->SetTag("MainCamera");
+    auto* c = cam->AddComponent<Camera>();
+    c->clearFlags = CameraClearFlags::SolidColor;
+    c->backgroundColor = Color(0, 1, 0, 1);
+
+    AppOptions options;
+    options.frames = 3;
+    options.windowWidth = 120;
+    options.windowHeight = 200;
+    options.screenshot = file;
+    int frames = 0;
+    AppHooks hooks;
+    hooks.afterFrame = [&](World&) { ++frames; };
+    Screen::Set(options.windowWidth, options.windowHeight);
+    WindowedRun run = RunWindowed(world, options, hooks);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(run.finalFrame.Empty());
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(world.GetClock().frameCount, 3);
+    EXPECT_EQ(RenderSystem::Of(world).LastFrameStats().cameras, 1);
+    EXPECT_EQ(Screen::Width(), 120);
+    EXPECT_EQ(Screen::Height(), 200);
+
+    std::string error;
+    ASSERT_TRUE(WriteScreenshot(world, options, file, std::move(run.finalFrame), error)) << error;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto img = DecodePng(bytes.data(), bytes.size());
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width, 120);
+    EXPECT_EQ(img->height, 200);
+    EXPECT_TRUE(Near(img->GetPixel(60, 100), Color(0, 1, 0)));
+    fs::remove(file);
+}
+
+TEST(WindowLoop, FocusLossPausesTheFramesUntilTheWindowReturns) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    World world;
+    AppOptions options;
+    options.frames = 4;
+    options.windowWidth = 64;
+    options.windowHeight = 64;
+    auto push = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    };
+    std::vector<std::string> journal;
+    AppHooks hooks;
+    hooks.afterFrame = [&](World& w) {
+        journal.push_back("frame " + std::to_string(w.GetClock().frameCount));
+        if (w.GetClock().frameCount == 2) push(SDL_WINDOWEVENT_FOCUS_LOST);
+    };
+    int seen = 0;
+    ListenerId events = PlatformEvents::AddEventHandler([&](const SDL_Event& e) { seen += e.type == SDL_WINDOWEVENT; });
+    ListenerId pauses = PlatformEvents::AddPauseHandler([&](bool paused) {
+        journal.push_back(paused ? "paused" : "resumed");
+        if (paused) push(SDL_WINDOWEVENT_FOCUS_GAINED);
+    });
+    ASSERT_EQ(RunWindowed(world, options, hooks).exitCode, 0);
+    PlatformEvents::RemoveEventHandler(events);
+    PlatformEvents::RemovePauseHandler(pauses);
+    const std::vector<std::string> expected = {"frame 1", "frame 2", "paused", "resumed", "frame 3", "frame 4"};
+    EXPECT_EQ(journal, expected);
+    EXPECT_GE(seen, 2) << "listeners see the platform's events";
+}
+
+TEST(WindowLoop, ScreenshotOfAHeadlessRunRendersOffscreen) {
+    namespace fs = std::filesystem;
+    const std::string file = (fs::temp_directory_path() / ("corvelle_headless_" + std::to_string(::getpid()) + ".png")).string();
+    World world;
+    SceneObject* cam = SceneObject::Create("Camera");
+    auto* c = cam->AddComponent<Camera>();
+    c->clearFlags = CameraClearFlags::SolidColor;
+    c->backgroundColor = Color(1, 0, 1, 1);
+    AppOptions options;
+    options.headless = true;
+    options.windowWidth = 90;
+    options.windowHeight = 160;
+    Screen::Set(options.windowWidth, options.windowHeight);
+    std::string error;
+    ASSERT_TRUE(WriteScreenshot(world, options, file, {}, error)) << error;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto img = DecodePng(bytes.data(), bytes.size());
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width, 90);
+    EXPECT_TRUE(Near(img->GetPixel(10, 150), Color(1, 0, 1)));
+    EXPECT_FALSE(WriteScreenshot(world, options, "/nonexistent-dir/x.png", {}, error));
+    EXPECT_NE(error.find("cannot"), std::string::npos) << error;
+    fs::remove(file);
+}
+
+}  // namespace
+}  // namespace rendertest
