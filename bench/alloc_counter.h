@@ -1,8 +1,6 @@
 #pragma once
-// Heap allocations counted across the whole bench binary: this binary replaces
-// the global operator new, so every C++ allocation (ours, the standard
-// library's, Bullet's through new) goes through one counter. C allocations
-// (malloc in SDL, Mesa, Bullet's aligned allocator) are not seen.
+// Heap allocations per benchmark iteration, read from the program-wide counter
+// of tests/support/alloc_counter.h (the bench binary links it).
 //
 //   bench::AllocationMeter meter;
 //   for (auto _ : state) { ... }
@@ -15,10 +13,11 @@
 
 #include <cstdint>
 
+#include "tests/support/alloc_counter.h"
+
 namespace bench {
 
-/// Operator new calls (of every form) since the process started.
-uint64_t AllocationCount();
+using testsupport::AllocationCount;
 
 class AllocationMeter {
 public:

@@ -2,7 +2,8 @@
 #   cmake -DSOURCE_DIR=<repo> -P cmake/check_layers.cmake
 #
 # Each engine folder may include only the folders below it in the module graph
-# (the DEPS of CMakeLists.txt); engine/ never includes game/; a module's
+# (the DEPS of CMakeLists.txt); engine/ never includes game/; game/ and tools/
+# never include game/editor/ (the editor stands on the game); a module's
 # internal/ headers are included only by that module (and the modules listed
 # with it below). Any other include of the project fails the check with the
 # file, the line and the rule.
@@ -48,6 +49,9 @@ foreach(source ${sources})
     set(why "")
     if(included MATCHES "^game/" AND top STREQUAL "engine")
       set(why "engine code includes game code")
+    elseif(included MATCHES "^game/editor/" AND (top STREQUAL "game" OR top STREQUAL "tools")
+           AND NOT source MATCHES "^game/editor/")
+      set(why "the game and its tools never reach the level editor's code")
     elseif(included MATCHES "^engine/([^/]+)/")
       set(target ${CMAKE_MATCH_1})
       if(module AND NOT target IN_LIST allowed_${module})

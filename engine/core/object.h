@@ -30,6 +30,10 @@ public:
     /// until the end of the frame.
     bool IsDestroying() const { return destroying_; }
 
+    /// Objects alive in the process (every kind: scene objects, components, assets);
+    /// what a long run watches for leaks. Main thread only, like the objects.
+    static int64_t LiveCount();
+
     /// The name of the registered type ("Rigidbody", "PlayerBall"); "Object" by default.
     virtual const char* TypeName() const { return "Object"; }
 

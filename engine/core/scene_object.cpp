@@ -9,12 +9,7 @@ namespace eng {
 SceneObject* SceneObject::Create(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
     World* world = World::Current();
     ENG_ASSERT(world && "SceneObject::Create needs a current World");
-    auto* obj = new SceneObject();
-    obj->name_ = std::move(name);
-    if (!transform) transform = std::make_unique<Transform>();
-    obj->transform_ = transform.get();
-    obj->transform_->owner_ = obj;
-    obj->components_.push_back(std::move(transform));
+    SceneObject* obj = World::NewDetachedObject(std::move(name), std::move(transform));
     world->Register(obj);
     if (parent) obj->transform_->SetParent(parent, false);
     world->Activate(obj);

@@ -20,14 +20,19 @@ int64_t CurrentFrame() { return World::Current() ? World::Current()->GetClock().
 double CurrentReal() { return World::Current() ? World::Current()->GetClock().realtime : 0; }
 }  // namespace
 
-RoutineHandle Scheduler::Delay(Component* owner, float seconds, std::function<void()> action) {
+Scheduler::Routine Scheduler::NewRoutine(Kind kind, Component* owner) {
     Routine r{};
-    r.kind = Kind::Scaled;
+    r.kind = kind;
     r.owned = owner != nullptr;
     r.owner = owner;
     r.ownerObject = owner ? owner->GetSceneObject() : nullptr;
-    r.delay = seconds;
     r.createdFrame = CurrentFrame();
+    return r;
+}
+
+RoutineHandle Scheduler::Delay(Component* owner, float seconds, std::function<void()> action) {
+    Routine r = NewRoutine(Kind::Scaled, owner);
+    r.delay = seconds;
     r.action = std::move(action);
     return Add(std::move(r));
 }
@@ -39,36 +44,21 @@ RoutineHandle Scheduler::DelayUnscaled(Component* owner, float seconds, std::fun
         if (action) action();
         return {};
     }
-    Routine r{};
-    r.kind = Kind::Unscaled;
-    r.owned = owner != nullptr;
-    r.owner = owner;
-    r.ownerObject = owner ? owner->GetSceneObject() : nullptr;
+    Routine r = NewRoutine(Kind::Unscaled, owner);
     r.delay = seconds;
     r.realStart = CurrentReal();
-    r.createdFrame = CurrentFrame();
     r.action = std::move(action);
     return Add(std::move(r));
 }
 
 RoutineHandle Scheduler::EndOfFrame(Component* owner, std::function<void()> action) {
-    Routine r{};
-    r.kind = Kind::EndOfFrame;
-    r.owned = owner != nullptr;
-    r.owner = owner;
-    r.ownerObject = owner ? owner->GetSceneObject() : nullptr;
-    r.createdFrame = CurrentFrame();
+    Routine r = NewRoutine(Kind::EndOfFrame, owner);
     r.action = std::move(action);
     return Add(std::move(r));
 }
 
 RoutineHandle Scheduler::EveryFrame(Component* owner, std::function<bool()> step) {
-    Routine r{};
-    r.kind = Kind::EveryFrame;
-    r.owned = owner != nullptr;
-    r.owner = owner;
-    r.ownerObject = owner ? owner->GetSceneObject() : nullptr;
-    r.createdFrame = CurrentFrame();
+    Routine r = NewRoutine(Kind::EveryFrame, owner);
     r.step = std::move(step);
     return Add(std::move(r));
 }

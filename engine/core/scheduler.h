@@ -65,6 +65,8 @@ private:
         std::function<bool()> step;
         bool done = false;
     };
+    /// A routine of `owner` (null: of no one) made in the current frame.
+    static Routine NewRoutine(Kind kind, Component* owner);
     RoutineHandle Add(Routine routine);
     bool OwnerAlive(const Routine& r) const;
 

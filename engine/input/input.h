@@ -87,7 +87,7 @@ public:
     void QueueKey(Key key, bool down, bool repeat);
     void QueueText(std::string_view utf8);
     void QueueTextEdit(TextEdit edit);
-    void QueueWheel(Vec2 delta) { queuedWheel_ += delta; }
+    void QueueWheel(Vec2 wheelDelta) { queuedWheel_ += wheelDelta; }
 
     // State of the current frame.
     Vec2 position{0};

@@ -34,7 +34,7 @@ class Material : public Object {
     ENG_TYPE(Material)
 public:
     Material() = default;
-    explicit Material(ShaderKind shader, Color color = Color(1, 1, 1, 1)) : shader(shader), color(color) {}
+    explicit Material(ShaderKind shaderKind, Color baseColor = Color(1, 1, 1, 1)) : shader(shaderKind), color(baseColor) {}
 
     /// A new material owned by the caller.
     static AssetPtr<Material> Create(ShaderKind shader = ShaderKind::Lit, Color color = Color(1, 1, 1, 1));

@@ -117,6 +117,16 @@ void TweenSystem::MarkDead(Record& r) {
     hasDead_ = true;
 }
 
+void TweenSystem::KillAndNotify(Record& r) {
+    MarkDead(r);
+    if (r.onKill) {
+        // Counted as a callback in progress, so a tween it kills is not released under it.
+        ++depth_;
+        r.onKill();
+        --depth_;
+    }
+}
+
 void TweenSystem::ReleaseDead() {
     size_t w = 0;
     for (size_t i = 0; i < live_.size(); ++i) {
@@ -349,12 +359,7 @@ void TweenSystem::Kill(Record& r, bool complete) {
     if (complete || !Alive(r)) {  // Finish ends a tween of a lost target silently
         Finish(r);
     } else {
-        MarkDead(r);
-        if (r.onKill) {
-            ++depth_;
-            r.onKill();
-            --depth_;
-        }
+        KillAndNotify(r);
     }
     MaybeRelease();
 }
@@ -377,12 +382,7 @@ int TweenSystem::KillAll(const Object* target, bool complete) {
         if (complete) {
             Finish(r);
         } else {
-            MarkDead(r);
-            if (r.onKill) {
-                ++depth_;
-                r.onKill();
-                --depth_;
-            }
+            KillAndNotify(r);
         }
     }
     MaybeRelease();
@@ -397,12 +397,7 @@ int TweenSystem::KillEverything() {
         Record& r = At(live_[i]);
         if (r.state != State::Active || r.serial > newest) continue;
         ++count;
-        MarkDead(r);
-        if (r.onKill) {
-            ++depth_;
-            r.onKill();
-            --depth_;
-        }
+        KillAndNotify(r);
     }
     MaybeRelease();
     return count;

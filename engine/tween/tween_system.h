@@ -127,6 +127,8 @@ private:
     void Apply(tweendetail::Record& r, float eased);
     void Finish(tweendetail::Record& r);
     void MarkDead(tweendetail::Record& r);
+    /// Kills an active tween without completing it and runs its OnKill.
+    void KillAndNotify(tweendetail::Record& r);
     /// Runs a callback; false when the record died (or was reused) meanwhile.
     bool Invoke(tweendetail::Record& r, uint32_t generation, std::function<void()>& callback);
     void ReleaseDead();

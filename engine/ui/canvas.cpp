@@ -156,10 +156,8 @@ Canvas* CanvasOf(const Transform* t) {
 }
 }  // namespace
 
-bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vec2 screen, Vec2& local) {
-    Canvas* canvas = rect ? CanvasOf(rect) : nullptr;
-    if (!canvas) return false;
-    Mat4 inv = glm::inverse(canvas->LocalToScreen(rect));
+bool ScreenToLocalPlane(const Mat4& toScreen, Vec2 screen, Vec2& local) {
+    Mat4 inv = glm::inverse(toScreen);
     Vec4 a = inv * Vec4(screen, 0, 1);
     Vec4 b = inv * Vec4(screen, 1, 1);
     Vec3 p0 = Vec3(a) / a.w, p1 = Vec3(b) / b.w;
@@ -168,6 +166,11 @@ bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vec2 screen, 
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
     local = Vec2(p.x, p.y);
     return true;
+}
+
+bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vec2 screen, Vec2& local) {
+    Canvas* canvas = rect ? CanvasOf(rect) : nullptr;
+    return canvas && ScreenToLocalPlane(canvas->LocalToScreen(rect), screen, local);
 }
 
 bool RectangleContainsScreenPoint(const RectTransform* rect, Vec2 screen) {

@@ -116,6 +116,10 @@ public:
     bool ignoreParentGroups = false;
 };
 
+/// The point of an element's plane (local z = 0) under a screen point, given the
+/// element's local-to-screen matrix; false when the plane is seen edge-on or the
+/// matrix is degenerate.
+bool ScreenToLocalPlane(const Mat4& toScreen, Vec2 screen, Vec2& local);
 /// A screen point (pixels, bottom-left origin) in `rect`'s local space, on its
 /// plane; false when `rect` is in no canvas or is degenerate.
 bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vec2 screen, Vec2& local);

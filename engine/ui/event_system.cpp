@@ -53,23 +53,6 @@ bool EventSystem::IsPointerOverUi() const { return data_.pointerCurrentRaycast.I
 
 // ---- raycasts ------------------------------------------------------------------
 
-namespace {
-
-/// The point of an element's plane (local z = 0) under a screen point.
-bool ScreenToLocal(const Mat4& toScreen, Vec2 screen, Vec2& local) {
-    Mat4 inv = glm::inverse(toScreen);
-    Vec4 a = inv * Vec4(screen, 0, 1);
-    Vec4 b = inv * Vec4(screen, 1, 1);
-    Vec3 p0 = Vec3(a) / a.w, p1 = Vec3(b) / b.w;
-    float dz = p1.z - p0.z;
-    Vec3 p = std::abs(dz) > 1e-9f ? p0 + (p1 - p0) * (-p0.z / dz) : p0;
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-    local = Vec2(p.x, p.y);
-    return true;
-}
-
-}  // namespace
-
 void EventSystem::RaycastAll(Vec2 pos, std::vector<RaycastResult>& out) {
     out.clear();
     static std::vector<UiElement> elements;  // reused: no allocation per raycast
@@ -84,7 +67,7 @@ void EventSystem::RaycastAll(Vec2 pos, std::vector<RaycastResult>& out) {
         if (!e.graphic->raycastTarget || !e.blocksRaycasts || !e.canvas->receivesEvents) continue;
         if (e.clipped && (pos.x < e.clip.x || pos.y < e.clip.y || pos.x > e.clip.z || pos.y > e.clip.w)) continue;
         Vec2 local;
-        if (!ScreenToLocal(e.toScreen, pos, local) || !e.graphic->HitTest(local)) continue;
+        if (!ScreenToLocalPlane(e.toScreen, pos, local) || !e.graphic->HitTest(local)) continue;
         RaycastResult r;
         r.gameObject.Reset(e.graphic->GetSceneObject());
         r.isUi = true;

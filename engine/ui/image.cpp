@@ -14,6 +14,9 @@ void Image::Reflect(Reflector& r) {
     Graphic::Reflect(r);
     r.Field("sprite", sprite);
     r.Field("type", type);
+    // A template's "type" names the component's class, so it cannot set the image
+    // type: templates write it as "imageType".
+    r.Field("imageType", type);
     r.Field("fillMethod", fillMethod);
     r.Field("fillAmount", fillAmount);
     r.Field("fillOrigin", fillOrigin);

@@ -83,9 +83,9 @@ public:
     const TextLayoutResult& Layout(float pixelsPerUnit = 1);
 
     /// A text field's caret: shown before byte `offset` of the text (-1: none).
-    void SetCaret(int offset, const Color& color, float width = 2) {
+    void SetCaret(int offset, const Color& caretColor, float width = 2) {
         caretOffset_ = offset;
-        caretColor_ = color;
+        caretColor_ = caretColor;
         caretWidth_ = width;
     }
     /// The byte offset of the text nearest to a point in local space.

@@ -7,6 +7,7 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/split_text.h"
 #include "engine/platform/native_bridge.h"
 #include "engine/store/settings_store.h"
 #include "game/audio/sound_config.h"
@@ -17,20 +18,9 @@ namespace {
 
 bool SwitchOn(const char* key) { return eng::SettingsStore::Current()->GetInt(key, 1) == 1; }
 
-std::vector<std::string> Split(const std::string& text, char sep) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true) {
-        size_t end = text.find(sep, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
-
 // One of the ":"-separated clip names, uniformly at random.
 std::string PickName(const std::string& names) {
-    std::vector<std::string> parts = Split(names, ':');
+    std::vector<std::string> parts = eng::SplitText(names, ':');
     return parts[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(parts.size())))];
 }
 
@@ -125,7 +115,7 @@ int Voice::PlaySoundEffect(const std::string& soundKey, float delay, bool isLoop
         return -1;
     }
     if (!st->MutexSoundID.empty()) {
-        for (const std::string& key : Split(st->MutexSoundID, ',')) {
+        for (const std::string& key : eng::SplitText(st->MutexSoundID, ',')) {
             if (IsPlaySoundEffect(key)) {
                 eng::Log::Info("播放声音失败[被互斥掉了!]: " + soundKey);
                 return -1;
@@ -133,7 +123,7 @@ int Voice::PlaySoundEffect(const std::string& soundKey, float delay, bool isLoop
         }
     }
     if (!st->MutexAndStopSoundID.empty()) {
-        for (const std::string& key : Split(st->MutexAndStopSoundID, ',')) StopSoundEffect(key);
+        for (const std::string& key : eng::SplitText(st->MutexAndStopSoundID, ',')) StopSoundEffect(key);
     }
     std::string firstPath = s_localization_audio_path.value_or("") + name;
     eng::AudioClip* clip = eng::AudioClip::Load(firstPath);

@@ -70,9 +70,16 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptedPointer>& event
             events.clear();
             return false;
         };
-        if (parts.size() != 4) return fail("expected: TIME down|move|up X Y");
         ScriptedPointer e;
         e.line = lineNumber;
+        if (parts.size() == 3 && parts[1] == "tap") {
+            if (!ParseNumber(parts[0], e.time) || e.time < 0) return fail("the time is not a number of seconds >= 0");
+            e.action = eng::PointerAction::Down;
+            e.tapPath = parts[2];
+            events.push_back(e);
+            continue;
+        }
+        if (parts.size() != 4) return fail("expected: TIME down|move|up X Y, or TIME tap PATH");
         if (!ParseNumber(parts[0], e.time) || e.time < 0) return fail("the time is not a number of seconds >= 0");
         if (parts[1] == "down") e.action = eng::PointerAction::Down;
         else if (parts[1] == "move") e.action = eng::PointerAction::Move;
@@ -88,12 +95,37 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptedPointer>& event
 
 int InputScriptPlayer::InjectDue(double gameTime) {
     int injected = 0;
+    if (releasePending_) {
+        releasePending_ = false;
+        eng::Input::InjectPointerScreen(eng::PointerAction::Up, releaseAt_);
+        ++injected;
+    }
     while (next_ < events_.size() && events_[next_].time <= gameTime + kTimeSlack) {
         const ScriptedPointer& e = events_[next_++];
+        if (!e.tapPath.empty()) {
+            Tap(e);
+            ++injected;
+            // The release comes with the next frame; later lines wait for it.
+            if (releasePending_) break;
+            continue;
+        }
         eng::Input::InjectPointer(e.action, e.x, e.y);
         ++injected;
     }
     return injected;
+}
+
+void InputScriptPlayer::Tap(const ScriptedPointer& e) {
+    eng::Vec2 screen{0};
+    std::string error;
+    if (!ResolveTapTarget(e.tapPath, screen, error)) {
+        std::fprintf(stderr, "corvelle: input script line %d: tap %s: %s\n", e.line, e.tapPath.c_str(), error.c_str());
+        return;
+    }
+    eng::Input::InjectPointerScreen(eng::PointerAction::Move, screen);
+    eng::Input::InjectPointerScreen(eng::PointerAction::Down, screen);
+    releasePending_ = true;
+    releaseAt_ = screen;
 }
 
 std::string BallTraceLine(int64_t step, double time) {

@@ -7,7 +7,12 @@
 //     0.70 move 270 900
 //     0.80 up 270 900
 // a time in seconds of game time (>= 0), the action (down, move, up) and a
-// position in window pixels (origin top-left). Blank lines and lines starting
+// position in window pixels (origin top-left), or a tap on a UI node:
+//     12.00 tap GameUI/GameOver/Success
+// a press at the screen centre of the node, released on the next frame. The
+// path's first segment names an open view by its class (whatever its node is
+// called), the rest is the path inside it. A missing or inactive node is reported
+// on standard error when the tap is due, and nothing is pressed. Blank lines and lines starting
 // with '#' are ignored. Events are applied in time order (lines with equal times
 // in file order) at the start of the first frame that begins at or after their
 // time, in headless and windowed runs alike.
@@ -36,7 +41,13 @@ struct ScriptedPointer {
     eng::PointerAction action = eng::PointerAction::Move;
     float x = 0, y = 0;  ///< window pixels, origin top-left
     int line = 0;        ///< line of the script, from 1
+    std::string tapPath; ///< a tap line's PATH ("" for pointer lines)
 };
+
+/// Where a tap on `path` ("ViewClass/inside/path") presses: the screen centre of
+/// the node, in screen pixels (bottom-left origin). False with the reason in
+/// `error` when no open view has that class, or the node is missing or inactive.
+bool ResolveTapTarget(std::string_view path, eng::Vec2& screen, std::string& error);
 
 /// Parses a script into events sorted by time. False, with "line N: ..." in
 /// `error`, on the first malformed line.
@@ -52,8 +63,11 @@ public:
     bool Done() const { return next_ >= events_.size(); }
 
 private:
+    void Tap(const ScriptedPointer& e);
     std::vector<ScriptedPointer> events_;
     size_t next_ = 0;
+    bool releasePending_ = false;  // a tap's release, due on the next call
+    eng::Vec2 releaseAt_{0};
 };
 
 /// The trace line of the current state (without a trailing newline).

@@ -142,10 +142,6 @@ public:
     /// the pin hides. The ball itself is left to the game-over flow.
     void Death();
 
-    /// Tells the in-game window about the first launch of an attempt (its
-    /// BallShot). The window installs it when it opens; empty until then.
-    static inline std::function<void()> ballShotHandler;
-
     /// Hears the window manager's screen-wide touch relay (UIManager::TouchEvent):
     /// the ball subscribes on its first frame when a UI root exists. Without one
     /// (headless test-play) BallTouchFeed hands it the input instead.

@@ -10,6 +10,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/tween/tween.h"
+#include "game/flow/game_ui.h"
 #include "game/player/camera_controller.h"
 #include "game/player/nail.h"
 #include "game/player/player_ball.h"
@@ -117,7 +118,12 @@ void PlayerBall::OnPointerUp(const eng::Vec2& screenPosition) {
         canLaunch = true;
         RequestFieldView(0);
         timeCoolTime = CoolTime;
-        if (isFrist && ballShotHandler) ballShotHandler();
+        if (isFrist) {
+            // Looked up at the moment of the shot: a window destroyed or hidden since
+            // is never called.
+            UIManager* manager = UIManager::GetInst(true);
+            if (GameUI* ui = manager ? manager->FindWindow<GameUI>() : nullptr) ui->BallShot();
+        }
         isFrist = false;
     }
 

@@ -1,5 +1,6 @@
 #include "game/services/analytics.h"
 
+#include "engine/core/log.h"
 #include "engine/platform/analytics_backend.h"
 
 namespace game {
@@ -9,6 +10,11 @@ namespace {
 std::string& StartedAppId() {
     static std::string appId;
     return appId;
+}
+
+bool& Echo() {
+    static bool echo = false;
+    return echo;
 }
 
 }  // namespace
@@ -21,8 +27,11 @@ void AnalyticsEventHelper::Init(std::string_view iosAppId, std::string_view andr
 void AnalyticsEventHelper::TrackEvent(std::string_view eventName) { TrackEvent(eventName, Parameters{}); }
 
 void AnalyticsEventHelper::TrackEvent(std::string_view eventName, const Parameters& parameters) {
+    if (Echo()) eng::Log::Info("analytics " + std::string(eventName));
     eng::AnalyticsBackend::Current().Send(eventName, parameters);
 }
+
+void AnalyticsEventHelper::SetEcho(bool on) { Echo() = on; }
 
 const std::string& AnalyticsEventHelper::AppId() { return StartedAppId(); }
 

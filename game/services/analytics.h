@@ -23,6 +23,10 @@ public:
 
     /// The package name given to Init ("" before it).
     static const std::string& AppId();
+
+    /// With `on`, every event is also logged ("analytics click_start_level1");
+    /// the app sets it for --log.
+    static void SetEcho(bool on);
 };
 
 }  // namespace game

@@ -1,14 +1,18 @@
 #include "game/shell/game_app.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/platform/desktop_ad_network.h"
+#include "game/flow/game_ui.h"
 #include "game/player/input_script.h"
 #include "game/player/play_doc_player.h"
 #include "game/progress/user_data.h"
+#include "game/services/service_setup.h"
 #include "game/shell/init_scene.h"
 #include "game/world/play_doc.h"
 
@@ -24,13 +28,25 @@ bool StartTools(eng::World& world, const GameOptions& options) {
     return false;
 }
 
-// --ads sets what the desktop's ad network offers; other back ends have real adverts.
-void ApplyAdAvailability(const GameOptions& options) {
-    auto* desktop = dynamic_cast<eng::DesktopAdNetwork*>(&eng::AdNetwork::Current());
-    eng::AdAvailability availability = eng::AdAvailability::Always;
-    if (desktop && (options.ads.empty() || eng::ParseAdAvailability(options.ads, availability))) {
-        desktop->SetAvailability(availability);
+// --play-doc FILE --flow: every game plays FILE, with --level's row.
+bool UseDocumentForEveryLevel(const GameOptions& options, std::string& error) {
+    std::error_code ec;
+    std::ifstream in(options.playDoc, std::ios::binary);
+    if (!in || std::filesystem::is_directory(options.playDoc, ec)) {
+        error = "cannot read the level document " + options.playDoc;
+        return false;
     }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (text.str().empty()) {
+        error = "the level document " + options.playDoc + " is empty";
+        return false;
+    }
+    GameUI::LevelOverride level;
+    level.document = text.str();
+    if (options.level) level.levelKey = UserData::Inst().GetLevelKey(*options.level);
+    GameUI::levelOverride = std::move(level);
+    return true;
 }
 
 }  // namespace
@@ -40,8 +56,16 @@ eng::AppHooks MakeAppHooks(const GameOptions& game) {
     hooks.info = GameAppInfo();
     hooks.start = [&game](eng::World& world, const eng::AppOptions& options) {
         InitScene::keepLog = options.log;
-        ApplyAdAvailability(game);
-        if (!game.playDoc.empty()) {
+        StartServices(options, game);
+        GameUI::levelOverride.reset();
+        if (!game.playDoc.empty() && game.flow) {
+            // The document stands in for the pack's level; the game runs as usual.
+            std::string error;
+            if (!UseDocumentForEveryLevel(game, error)) {
+                std::fprintf(stderr, "corvelle: %s\n", error.c_str());
+                return false;
+            }
+        } else if (!game.playDoc.empty()) {
             // Test-play skips boot, which is what switches the log off in the game;
             // it keeps the same quiet unless --log asks otherwise.
             if (!options.log) eng::Log::SetEnabled(false);
@@ -50,12 +74,17 @@ eng::AppHooks MakeAppHooks(const GameOptions& game) {
             play.file = game.playDoc;
             if (game.level) play.levelKey = UserData::Inst().GetLevelKey(*game.level);
             std::string error;
-            if (!StartPlayDoc(world, play, error) || !JoinPlayDoc(world, error)) {
+            // Test-play runs the document without the game's flow.
+            const bool built = StartPlayDoc(world, play, error);
+            GameUI::RemoveFromScene();
+            if (!built || !JoinPlayDoc(world, error)) {
                 std::fprintf(stderr, "corvelle: %s\n", error.c_str());
                 return false;
             }
             return StartTools(world, game);
         }
+        // The game at a chosen level: the player's progress moves there.
+        if (game.level && !game.editor) UserData::SetLatelyLevel(*game.level);
         const char* first = game.editor ? "EditorScene" : "Boot";
         if (!world.LoadSceneNow(first)) {
             std::fprintf(stderr, "corvelle: the scene %s is missing from the resources\n", first);

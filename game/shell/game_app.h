@@ -1,6 +1,7 @@
 #pragma once
 // The game's side of start-up: which scene opens first and what the command
-// line's game options (--play-doc, --level, --editor, --input, --trace, --ads) do.
+// line's game options (--play-doc, --level, --editor, --input, --trace, --ads,
+// --ads-eu, --offline) do.
 
 #include "engine/app/app_runner.h"
 #include "game/shell/game_options.h"

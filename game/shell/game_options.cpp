@@ -22,7 +22,7 @@ std::vector<eng::CommandOption> GameCommandOptions(GameOptions& into) {
     eng::CommandOption level;
     level.name = "--level";
     level.value = "N";
-    level.help = "start at level number N";
+    level.help = "start at level number N (the progress moves there; --play-doc: its level row)";
     level.missing = "--level needs a number";
     level.take = [&into](const std::string& v) {
         auto n = eng::ParseInt(v);
@@ -31,13 +31,18 @@ std::vector<eng::CommandOption> GameCommandOptions(GameOptions& into) {
         return std::string();
     };
     options.push_back(std::move(level));
-    options.push_back(eng::TextOption("--input", "FILE", "timed pointer events (\"0.50 down 270 700\")",
+    options.push_back(eng::TextOption("--input", "FILE",
+                                      "timed pointer events (\"0.50 down 270 700\", \"3.0 tap GameUI/Top/StoreBtn\")",
                                       "--input needs a file", into.input));
     options.push_back(eng::FlagOption("--trace", "print the ball and game state every fixed step", into.trace));
+    options.push_back(eng::FlagOption("--flow",
+                                      "with --play-doc: play the document through the game (in-game window, relive "
+                                      "offer, rising death line, end panels)",
+                                      into.flow));
     eng::CommandOption ads;
     ads.name = "--ads";
     ads.value = "always|never|random";
-    ads.help = "advert availability";
+    ads.help = "advert availability (default always)";
     ads.missing = "--ads takes always, never or random";
     ads.take = [&into, missing = ads.missing](const std::string& v) {
         eng::AdAvailability ignored;
@@ -46,6 +51,9 @@ std::vector<eng::CommandOption> GameCommandOptions(GameOptions& into) {
         return std::string();
     };
     options.push_back(std::move(ads));
+    options.push_back(eng::FlagOption("--ads-eu", "the player is in the EU: the consent dialog shows until answered",
+                                      into.adsEu));
+    options.push_back(eng::FlagOption("--offline", "no network: no interstitials", into.offline));
     return options;
 }
 

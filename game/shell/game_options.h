@@ -17,7 +17,10 @@ struct GameOptions {
     std::optional<int> level;     // --level N
     std::string input;            // --input FILE
     bool trace = false;           // --trace
+    bool flow = false;            // --flow: --play-doc through the game's own flow
     std::string ads;              // --ads always|never|random ("": the default, always)
+    bool adsEu = false;           // --ads-eu: the player is in the EU (the consent dialog asks)
+    bool offline = false;         // --offline: no network reachability
 };
 
 struct CommandLine {

@@ -12,6 +12,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/ui/image.h"
 #include "game/ui/render_weapon_view.h"
+#include "game/world/game_layers.h"
 
 namespace game {
 
@@ -30,7 +31,7 @@ eng::SceneObject* MakeFallbackRig() {
     camera->orthographicSize = 2;
     camera->clearFlags = eng::CameraClearFlags::SolidColor;
     camera->backgroundColor = eng::Color(0, 0, 0, 0);
-    camera->cullingMask = 1 << RenderTexManager::kPreviewLayer;
+    camera->cullingMask = 1 << kPreviewLayer;  // the rig cameras see only the models shown
     return rig;
 }
 

@@ -30,8 +30,6 @@ class RenderTexManager : public eng::Behaviour {
     ENG_TYPE(RenderTexManager)
 public:
     static constexpr const char* kRigTemplatePath = "Prefabs/Render";
-    /// Layer of the models shown in previews (the rig cameras see only it).
-    static constexpr int kPreviewLayer = 11;
 
     /// The single manager.
     static inline eng::Ref<RenderTexManager> _instance;

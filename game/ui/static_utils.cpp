@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/split_text.h"
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
 #include "game/ui/strings_config.h"
@@ -63,14 +64,7 @@ eng::RoutineHandle StaticUtils::DelayEndOfFrame(eng::Component* mono, std::funct
 bool StaticUtils::StopDelay(eng::RoutineHandle handle) { return CurrentScheduler().Cancel(handle); }
 
 eng::Vec3 StaticUtils::ToVector3(std::string_view str) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (true) {
-        size_t comma = str.find(',', start);
-        parts.push_back(str.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
-    }
+    const std::vector<std::string> parts = eng::SplitText(str, ',');
     if (parts.size() < 2) return eng::Vec3(0);
     float x = ParseFloatPart(str, parts[0]);
     float y = ParseFloatPart(str, parts[1]);

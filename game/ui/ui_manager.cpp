@@ -83,7 +83,7 @@ UIManager* UIManager::GetInst(bool isDestroying) {
 }
 
 BaseView* UIManager::OpenView(std::string_view className, eng::Transform* parent, ViewArgs args,
-                              BaseView* (*pick)(eng::SceneObject*)) {
+                              const std::function<BaseView*(eng::SceneObject*)>& pick) {
     const std::string path = std::string(kViewTemplateFolder) + std::string(className);
     eng::SceneObject* tmpl = eng::Resources::Get().LoadPrefab(path);
     if (!tmpl) {
@@ -106,6 +106,17 @@ BaseView* UIManager::OpenView(std::string_view className, eng::Transform* parent
     eng::Ref<BaseView> alive(view);
     view->Init(args);
     return alive.Get();
+}
+
+BaseView* UIManager::OpenWindowNamed(std::string_view className, ViewArgs args) {
+    const std::string wanted(className);
+    return OpenView(className, windowRoot.Get(), std::move(args), [&wanted](eng::SceneObject* o) -> BaseView* {
+        for (auto& c : o->Components()) {
+            auto* view = dynamic_cast<BaseView*>(c.get());
+            if (view && wanted == view->TypeName()) return view;
+        }
+        return nullptr;
+    });
 }
 
 BaseView* UIManager::FirstListed(const std::type_info& type) {

@@ -79,6 +79,12 @@ public:
                                         [](eng::SceneObject* o) -> BaseView* { return o->GetComponent<T>(); }));
     }
 
+    /// Opens the view class named `className` (its template "UI/Prefab/<className>"
+    /// with a view of that class on its root) under the window root, for views
+    /// whose class this code does not know. Null (logged) when the template or
+    /// its view is missing.
+    BaseView* OpenWindowNamed(std::string_view className, ViewArgs args = {});
+
     /// The earliest opened live view whose exact class is T; else, with
     /// `canOpenNew`, a newly opened one; else the first direct child of the window
     /// root, in sibling order, that is active itself and whose view is a T
@@ -138,7 +144,7 @@ public:
 
 private:
     BaseView* OpenView(std::string_view className, eng::Transform* parent, ViewArgs args,
-                       BaseView* (*pick)(eng::SceneObject*));
+                       const std::function<BaseView*(eng::SceneObject*)>& pick);
     BaseView* FirstListed(const std::type_info& type);
     void CollectActiveViews(std::vector<BaseView*>& out);
 

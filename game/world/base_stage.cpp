@@ -40,9 +40,13 @@ std::string BaseStage::WriteJson() const {
     std::vector<std::string> records;
     if (eng::Transform* parent = GameObjParent.Get()) {
         records.reserve(parent->ChildCount());
-        // Children that are not level objects (effects, hole marks) are not part of the level.
+        // Children that are not level objects (effects, hole marks) are not part of
+        // the level, nor are objects destroyed earlier in this frame (still children
+        // until the frame ends).
         for (eng::Transform* child : parent->Children()) {
-            if (BaseObj* obj = child->GetSceneObject()->GetComponent<BaseObj>()) records.push_back(obj->GetJson());
+            eng::SceneObject* o = child->GetSceneObject();
+            if (o->IsDestroying()) continue;
+            if (BaseObj* obj = o->GetComponent<BaseObj>()) records.push_back(obj->GetJson());
         }
     }
     return level_doc::WriteDocument(objWidth, refreshDeathLine, records);

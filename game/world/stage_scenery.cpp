@@ -8,14 +8,14 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
 #include "game/ui/static_utils.h"
+#include "game/world/game_layers.h"
 #include "game/world/obj_setting.h"
 #include "game/world/stage.h"
 
 namespace game {
 
 namespace {
-// Debris layer: pieces that fall away and are gone after a while.
-constexpr int kDebrisLayer = 9;
+// Seconds before a piece moved to the debris layer is gone.
 constexpr float kDebrisLife = 3;
 }  // namespace
 

@@ -50,6 +50,15 @@ public:
         return result;
     }
     std::vector<std::string> Errors() const { return Lines(eng::LogLevel::Error); }
+    /// The texts of the lines logged at `lowest` or above (warnings and errors for
+    /// Warning), in order.
+    std::vector<std::string> LinesFrom(eng::LogLevel lowest) const {
+        std::vector<std::string> result;
+        for (const auto& l : lines) if (l.level >= lowest) result.push_back(l.text);
+        return result;
+    }
+    /// Forgets what was captured so far.
+    void Clear() { lines.clear(); }
 
     std::vector<Line> lines;
 

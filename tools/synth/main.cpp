@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/split_text.h"
 #include "game/audio/sound_config.h"
 #include "tools/synth/recipes.h"
 #include "tools/synth/wav_file.h"
@@ -29,18 +30,6 @@ namespace {
 
 // Clip names the game's code plays by name, outside the sound table.
 const std::vector<std::string> kCodeClipNames = {};
-
-std::vector<std::string> Split(const std::string& text, char sep) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true) {
-        size_t end = text.find(sep, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return parts;
-}
 
 int Usage() {
     std::fprintf(stderr,
@@ -53,7 +42,7 @@ int Usage() {
 bool CheckCoverage() {
     bool ok = true;
     for (const game::SoundConfig& row : game::SoundConfig::Dic()) {
-        for (const std::string& name : Split(row.Name, ':')) {
+        for (const std::string& name : eng::SplitText(row.Name, ':')) {
             if (!name.empty() && !synth::FindRecipe(name)) {
                 std::fprintf(stderr, "corvelle-synth: no recipe for clip \"%s\" (sound key %s)\n", name.c_str(), row.key.c_str());
                 ok = false;
@@ -90,7 +79,7 @@ int main(int argc, char** argv) {
             }
             rate = std::stoi(v);
         } else if (a == "--only" && i + 1 < args.size()) {
-            for (const std::string& name : Split(args[++i], ',')) {
+            for (const std::string& name : eng::SplitText(args[++i], ',')) {
                 if (!synth::FindRecipe(name)) {
                     std::fprintf(stderr, "corvelle-synth: no recipe named \"%s\" (see --list)\n", name.c_str());
                     return 2;

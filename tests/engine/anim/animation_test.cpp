@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/tween/alloc_counter.h"
 #include "engine/anim/animation.h"
 #include "engine/anim/animation_event.h"
 #include "engine/anim/animation_system.h"
@@ -18,8 +17,13 @@
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
 #include "engine/tween/tween.h"
+#include "tests/support/alloc_counter.h"
+#include "tests/support/expect_vec.h"
+#include "tests/support/frames.h"
+#include "tests/support/log_capture.h"
 
 using namespace eng;
+using testsupport::ExpectVec;
 
 namespace animtest {
 
@@ -60,28 +64,14 @@ namespace {
 const int kTintProperty = RegisterColorProperty<Tint>([](const Tint& t) { return t.color; },
                                                      [](Tint& t, const Color& c) { t.color = c; });
 
-void ExpectVec(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-
 class AnimationTest : public testing::Test {
 protected:
-    AnimationTest() {
-        world.GetClock().maxDeltaTime = 1.0f;
-        oldSink = Log::SetSink([this](LogLevel level, std::string_view text) {
-            if (level != LogLevel::Info) warnings.emplace_back(text);
-        });
-    }
-    ~AnimationTest() override { Log::SetSink(oldSink); }
+    AnimationTest() { world.GetClock().maxDeltaTime = 1.0f; }
 
     void Clip(const std::string& path, const std::string& json) {
         world.GetResources().SetOverride(path, Bytes(json.begin(), json.end()));
     }
-    void Frames(int n, float dt = 0.25f) {
-        for (int i = 0; i < n; ++i) world.Frame(dt);
-    }
+    void Frames(int n, float dt = 0.25f) { testsupport::RunFrames(world, n, dt); }
     // Root "Rig" with the child path "Arm/Hand" and a child "Glow".
     SceneObject* MakeRig() {
         SceneObject* rig = SceneObject::Create("Rig");
@@ -90,14 +80,15 @@ protected:
         SceneObject::Create("Glow", rig->GetTransform());
         return rig;
     }
+    /// The warnings and errors logged so far.
+    std::vector<std::string> Warnings() const { return logs.LinesFrom(LogLevel::Warning); }
     bool Warned(std::string_view part) const {
-        for (const auto& w : warnings) if (w.find(part) != std::string::npos) return true;
+        for (const auto& w : Warnings()) if (w.find(part) != std::string::npos) return true;
         return false;
     }
 
     World world;
-    std::vector<std::string> warnings;
-    LogSink oldSink;
+    testsupport::LogCapture logs;
 };
 
 TEST_F(AnimationTest, DefaultClipMovesAChildAlongItsKeys) {
@@ -124,7 +115,7 @@ TEST_F(AnimationTest, DefaultClipMovesAChildAlongItsKeys) {
     Frames(3);
     ExpectVec(hand->LocalPosition(), Vec3(10, 10, 0));  // a Once clip holds its last pose
     EXPECT_FALSE(anim->IsPlaying());
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(Warnings().empty());
 }
 
 TEST_F(AnimationTest, ActivationKeysAndAutomaticPlayOnEnable) {
@@ -257,7 +248,7 @@ TEST_F(AnimationTest, MissingOrDamagedClipsAreReportedNotFatal) {
     EXPECT_FALSE(bare->Play());
 
     // Unreadable curves are skipped, the good one still plays; a missing node too.
-    warnings.clear();
+    logs.Clear();
     Clip("Anim/partly", R"({"assetType": "AnimationClip", "wrap": "sideways", "length": -3, "curves": [
         {"property": "wobble", "keys": [[0, [0, 0, 0]]]},
         {"property": "localScale", "keys": [[1, [1, 1, 1]], [0, [2, 2, 2]]]},
@@ -268,7 +259,7 @@ TEST_F(AnimationTest, MissingOrDamagedClipsAreReportedNotFatal) {
       "events": [{"time": "soon"}]})");
     anim->clip = "Anim/partly";
     EXPECT_TRUE(anim->Play());
-    EXPECT_EQ(warnings.size(), 8u);  // wrap, length, four curves, one event, the missing node
+    EXPECT_EQ(Warnings().size(), 8u);  // wrap, length, four curves, one event, the missing node
     EXPECT_TRUE(Warned("animation clip partly: curve 0 skipped: unknown property 'wobble'"));
     EXPECT_TRUE(Warned("comes before the key ahead of it"));
     EXPECT_TRUE(Warned("animates 'Ghost', which is not there"));
@@ -402,9 +393,9 @@ TEST_F(AnimationTest, PlayingAllocatesNothing) {
     AnimationSystem& system = AnimationSystem::Get();
     world.GetClock().deltaTime = 0.05f;
     system.AfterUpdate();
-    long before = tweentest::gAllocations.load();
+    const uint64_t before = testsupport::AllocationCount();
     for (int i = 0; i < 60; ++i) system.AfterUpdate();
-    EXPECT_EQ(tweentest::gAllocations.load() - before, 0);
+    EXPECT_EQ(testsupport::AllocationCount() - before, 0u);
     EXPECT_EQ(anims[0]->GetSceneObject()->GetComponent<EventCounter>()->count, 4);  // 3.3 s: four passes
 }
 

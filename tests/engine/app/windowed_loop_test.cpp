@@ -13,7 +13,7 @@
 #include "engine/app/windowed_loop.h"
 #include "engine/platform/event_hooks.h"
 #include "engine/platform/screen.h"
-#include "engine/render/render_test_support.h"
+#include "tests/engine/render/render_test_support.h"
 
 namespace rendertest {
 namespace {

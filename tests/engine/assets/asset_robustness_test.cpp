@@ -18,8 +18,8 @@
 #include "engine/core/world.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "support/log_capture.h"
-#include "support/mutator.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/mutator.h"
 
 namespace {
 

@@ -13,27 +13,16 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
-#include "support/mutator.h"
-#include "tests/engine/audio/audio_test_support.h"
+#include "tests/support/audio_test_support.h"
+#include "tests/support/mutator.h"
 
 namespace {
 
 using audiotest::Put32;
-using audiotest::PutTag;
 
 eng::Bytes OggPage(uint64_t granule, const eng::Bytes& payload) {
     eng::Bytes b;
-    PutTag(b, "OggS");
-    b.push_back(0);
-    b.push_back(0);
-    Put32(b, static_cast<uint32_t>(granule));
-    Put32(b, static_cast<uint32_t>(granule >> 32));
-    Put32(b, 77);  // serial
-    Put32(b, 0);
-    Put32(b, 0);
-    b.push_back(1);
-    b.push_back(static_cast<uint8_t>(payload.size()));
-    b.insert(b.end(), payload.begin(), payload.end());
+    audiotest::PutOggPage(b, granule, payload);
     return b;
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/world.h"
-#include "tests/engine/audio/audio_test_support.h"
+#include "tests/support/audio_test_support.h"
 
 namespace {
 
@@ -129,26 +129,13 @@ TEST(AudioClipTest, HeaderReaderRefusesWhatNoBackEndCanPlay) {
 
 // An Ogg Vorbis stream's length is the granule position of its last page.
 TEST(AudioClipTest, OggVorbisLengthComesFromTheLastPage) {
-    auto page = [](eng::Bytes& b, uint64_t granule, const eng::Bytes& payload) {
-        PutTag(b, "OggS");
-        b.push_back(0);
-        b.push_back(0);
-        Put32(b, static_cast<uint32_t>(granule));
-        Put32(b, static_cast<uint32_t>(granule >> 32));
-        Put32(b, 77);  // serial
-        Put32(b, 0);
-        Put32(b, 0);
-        b.push_back(1);
-        b.push_back(static_cast<uint8_t>(payload.size()));
-        b.insert(b.end(), payload.begin(), payload.end());
-    };
     eng::Bytes id = {1, 'v', 'o', 'r', 'b', 'i', 's', 0, 0, 0, 0, 2};
     Put32(id, 44100);
     id.resize(30, 0);
     eng::Bytes file;
-    page(file, 0, id);
-    page(file, 44100, eng::Bytes(20, 0));
-    page(file, 66150, eng::Bytes(20, 0));
+    audiotest::PutOggPage(file, 0, id);
+    audiotest::PutOggPage(file, 44100, eng::Bytes(20, 0));
+    audiotest::PutOggPage(file, 66150, eng::Bytes(20, 0));
     eng::AudioInfo info;
     std::string error;
     ASSERT_TRUE(eng::ReadAudioInfo(file, info, error)) << error;

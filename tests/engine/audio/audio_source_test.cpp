@@ -11,11 +11,12 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
-#include "tests/engine/audio/audio_test_support.h"
+#include "tests/support/audio_test_support.h"
+#include "tests/support/frames.h"
 
 namespace {
 
-using audiotest::Step;
+using testsupport::RunSeconds;
 
 class AudioSourceTest : public ::testing::Test {
 protected:
@@ -47,9 +48,9 @@ TEST_F(AudioSourceTest, PlayLastsForTheClipLength) {
     eng::AudioSource* s = Source(Clip(0.5));
     s->Play();
     EXPECT_TRUE(s->IsPlaying());
-    Step(world, 0.4);
+    RunSeconds(world, 0.4);
     EXPECT_TRUE(s->IsPlaying());
-    Step(world, 0.2);
+    RunSeconds(world, 0.2);
     EXPECT_FALSE(s->IsPlaying());
     EXPECT_EQ(Backend().ActiveVoiceCount(), 0);
 }
@@ -57,7 +58,7 @@ TEST_F(AudioSourceTest, PlayLastsForTheClipLength) {
 TEST_F(AudioSourceTest, LoopPlaysUntilStopped) {
     eng::AudioSource* s = Source(Clip(0.2), /*loop=*/true);
     s->Play();
-    Step(world, 1.0);
+    RunSeconds(world, 1.0);
     EXPECT_TRUE(s->IsPlaying());
     s->Stop();
     EXPECT_FALSE(s->IsPlaying());
@@ -68,30 +69,30 @@ TEST_F(AudioSourceTest, PlayAgainRestartsFromTheBeginning) {
     eng::AudioSource* s = Source(Clip(0.5));
     s->Play();
     eng::VoiceId first = s->MainVoice();
-    Step(world, 0.3);
+    RunSeconds(world, 0.3);
     s->Play();
     EXPECT_FALSE(Backend().IsActive(first));
-    Step(world, 0.35);  // 0.65 s after the first start, 0.35 s after the second
+    RunSeconds(world, 0.35);  // 0.65 s after the first start, 0.35 s after the second
     EXPECT_TRUE(s->IsPlaying());
-    Step(world, 0.2);
+    RunSeconds(world, 0.2);
     EXPECT_FALSE(s->IsPlaying());
 }
 
 TEST_F(AudioSourceTest, PausedCountsAsNotPlayingAndKeepsTheRestOfTheClip) {
     eng::AudioSource* s = Source(Clip(1.0));
     s->Play();
-    Step(world, 0.5);
+    RunSeconds(world, 0.5);
     s->Pause();
     EXPECT_FALSE(s->IsPlaying());
     EXPECT_TRUE(s->IsPaused());
-    Step(world, 2.0);  // far past the clip's end: paused time does not count
+    RunSeconds(world, 2.0);  // far past the clip's end: paused time does not count
     EXPECT_FALSE(s->IsPlaying());
     EXPECT_TRUE(s->IsPaused());
     s->UnPause();
     EXPECT_TRUE(s->IsPlaying());
-    Step(world, 0.4);
+    RunSeconds(world, 0.4);
     EXPECT_TRUE(s->IsPlaying());
-    Step(world, 0.2);
+    RunSeconds(world, 0.2);
     EXPECT_FALSE(s->IsPlaying());
     EXPECT_FALSE(s->IsPaused());
 }
@@ -102,15 +103,15 @@ TEST_F(AudioSourceTest, DelayedPlayStartsOnTheAudioClock) {
     // Waiting for its delay counts as playing, as the sound player's reuse rule needs.
     EXPECT_TRUE(s->IsPlaying());
     EXPECT_TRUE(s->IsScheduled());
-    Step(world, 0.4);
+    RunSeconds(world, 0.4);
     EXPECT_TRUE(s->IsScheduled());
     EXPECT_EQ(Backend().ActiveVoiceCount(), 0);
-    Step(world, 0.2);  // 0.6 s
+    RunSeconds(world, 0.2);  // 0.6 s
     EXPECT_FALSE(s->IsScheduled());
     EXPECT_TRUE(Backend().IsActive(s->MainVoice()));
-    Step(world, 0.1);  // 0.7 s: 0.2 s into the clip
+    RunSeconds(world, 0.1);  // 0.7 s: 0.2 s into the clip
     EXPECT_TRUE(s->IsPlaying());
-    Step(world, 0.1);  // 0.8 s: the clip ended at 0.75 s
+    RunSeconds(world, 0.1);  // 0.8 s: the clip ended at 0.75 s
     EXPECT_FALSE(s->IsPlaying());
 }
 
@@ -120,17 +121,17 @@ TEST_F(AudioSourceTest, DelayIsRealTimeAndPauseHoldsIt) {
     eng::Time::SetTimeScale(0);  // sound is not slowed by the game's time scale
     slowed->Play(0.3);
     held->Play(0.5);
-    Step(world, 0.2);
+    RunSeconds(world, 0.2);
     held->Pause();  // 0.3 s of its delay still to wait
-    Step(world, 0.2);
+    RunSeconds(world, 0.2);
     EXPECT_TRUE(Backend().IsActive(slowed->MainVoice()));
-    Step(world, 1.0);
+    RunSeconds(world, 1.0);
     EXPECT_TRUE(held->IsScheduled());
     EXPECT_FALSE(held->IsPlaying());
     held->UnPause();
-    Step(world, 0.25);
+    RunSeconds(world, 0.25);
     EXPECT_TRUE(held->IsScheduled());
-    Step(world, 0.1);
+    RunSeconds(world, 0.1);
     EXPECT_FALSE(held->IsScheduled());
     EXPECT_TRUE(Backend().IsActive(held->MainVoice()));
 }
@@ -145,7 +146,7 @@ TEST_F(AudioSourceTest, OneShotsOverlapAndEndOnTheirOwn) {
     s->Play();  // a new play of the clip leaves the one-shots alone
     EXPECT_EQ(s->OneShotCount(), 2);
     EXPECT_EQ(Backend().ActiveVoiceCount(), 3);
-    Step(world, 0.4);
+    RunSeconds(world, 0.4);
     EXPECT_EQ(s->OneShotCount(), 0);
     EXPECT_TRUE(s->IsPlaying());
     s->PlayOneShot(shot);
@@ -172,7 +173,7 @@ TEST_F(AudioSourceTest, VolumeMuteAndListenerVolumeReachEveryVoice) {
     EXPECT_FLOAT_EQ(Backend().Gain(main), 0.5f);
     // A field written through reflection (a prefab, the editor) applies on the next frame.
     eng::ReadReflected(*s, eng::Json{{"volume", 0.2}}, nullptr);
-    Step(world, 1.0 / 60);
+    RunSeconds(world, 1.0 / 60);
     EXPECT_FLOAT_EQ(Backend().Gain(main), 0.1f);
     EXPECT_EQ(s->OneShotCount(), 1);
 }
@@ -203,7 +204,7 @@ TEST_F(AudioSourceTest, MoreVoicesThanChannelsAreDropped) {
     EXPECT_EQ(s->OneShotCount(), eng::AudioBackend::kMaxVoices);
     s->Play();  // no free voice: nothing starts, nothing breaks
     EXPECT_FALSE(s->IsPlaying());
-    Step(world, 1.1);
+    RunSeconds(world, 1.1);
     s->Play();
     EXPECT_TRUE(s->IsPlaying());
 }
@@ -219,7 +220,7 @@ TEST_F(AudioSourceTest, PrefabSourceFindsItsClipByPathAndPlaysOnAwake) {
     EXPECT_EQ(s->Clip()->Name(), "pop");
     EXPECT_TRUE(s->IsPlaying());
     EXPECT_FLOAT_EQ(Backend().Gain(s->MainVoice()), 0.5f);
-    Step(world, 2.0);
+    RunSeconds(world, 2.0);
     EXPECT_TRUE(s->IsPlaying());  // looping
 }
 

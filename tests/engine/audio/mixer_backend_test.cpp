@@ -10,7 +10,7 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_system.h"
-#include "tests/engine/audio/audio_test_support.h"
+#include "tests/support/audio_test_support.h"
 
 namespace {
 

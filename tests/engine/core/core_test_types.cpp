@@ -1,4 +1,4 @@
-#include "core_test_types.h"
+#include "tests/engine/core/core_test_types.h"
 
 #include "engine/core/type_registry.h"
 

@@ -4,15 +4,12 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/math/math.h"
+#include "tests/support/expect_vec.h"
 
 using namespace eng;
+using testsupport::ExpectVec;
 
 namespace {
-void ExpectVec(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 }  // namespace
 
 // Rotations are applied about z, then x, then y; hand-computed images of axes.

@@ -2,11 +2,11 @@
 
 #include <limits>
 
-#include "core_test_types.h"
 #include "engine/assets/prefab.h"
 #include "engine/assets/resources.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "tests/engine/core/core_test_types.h"
 
 using namespace eng;
 using coretest::Recorder;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core_test_types.h"
 #include "engine/assets/resources.h"
 #include "engine/core/world.h"
+#include "tests/engine/core/core_test_types.h"
 
 using namespace eng;
 using coretest::Recorder;

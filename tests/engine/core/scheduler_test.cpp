@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core_test_types.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "tests/engine/core/core_test_types.h"
 
 using namespace eng;
 using coretest::Recorder;

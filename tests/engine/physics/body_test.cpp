@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "physics_test_support.h"
+#include "tests/engine/physics/physics_test_support.h"
 
 using namespace eng;
 using namespace phystest;

@@ -1,7 +1,8 @@
 // Collision and trigger messages: enter/exit, impulses, triggers passing through
 // solids, run-time trigger toggles, removal, destruction during delivery, layers.
 
-#include "physics_test_support.h"
+#include "tests/engine/physics/physics_test_support.h"
+#include "tests/support/param_name.h"
 
 using namespace eng;
 using namespace phystest;
@@ -75,7 +76,7 @@ TEST_P(TriggerBallTest, TriggerBallPassesThroughSolidBlock) {
 INSTANTIATE_TEST_SUITE_P(Blocks, TriggerBallTest,
                          ::testing::Values(SolidCase{"static", Body::None}, SolidCase{"kinematic", Body::Kinematic},
                                            SolidCase{"dynamic", Body::Dynamic}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::ParamName());
 
 namespace {
 enum class TriggerKind { Static, Kinematic, ChildOfKinematicBody };

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "physics_test_support.h"
+#include "tests/engine/physics/physics_test_support.h"
 
 using namespace eng;
 using namespace phystest;

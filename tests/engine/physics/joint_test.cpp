@@ -1,7 +1,7 @@
 // Fixed joints: following kinematic and dynamic objects, disconnecting and
 // destroying in one frame, bodies destroyed under a joint, kinematic switches.
 
-#include "physics_test_support.h"
+#include "tests/engine/physics/physics_test_support.h"
 
 using namespace eng;
 using namespace phystest;

@@ -15,6 +15,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "tests/support/frames.h"
 
 namespace phystest {
 
@@ -92,9 +93,7 @@ inline Journal* Watch(eng::SceneObject* o) { return o->AddComponent<Journal>(); 
 class PhysicsTest : public ::testing::Test {
 protected:
     /// `frames` frames of one fixed step each.
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Frame(kStep);
-    }
+    void Step(int frames = 1) { testsupport::RunFrames(world, frames, kStep); }
     eng::World world;
 };
 

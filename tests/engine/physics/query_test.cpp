@@ -1,7 +1,7 @@
 // Ray queries: layer masks, ordering, triggers, hit records, and transform changes
 // made earlier in the same frame.
 
-#include "physics_test_support.h"
+#include "tests/engine/physics/physics_test_support.h"
 
 using namespace eng;
 using namespace phystest;

@@ -2,7 +2,8 @@
 // colliders, scale, adding and removing bodies, reparenting, meshes, and the
 // analytic bounds and closest points.
 
-#include "physics_test_support.h"
+#include "tests/engine/physics/physics_test_support.h"
+#include "tests/support/param_name.h"
 
 using namespace eng;
 using namespace phystest;
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"capsule_height_by_axis", ColliderShape::Capsule, Vec3(1, 2, 1), 2.0f},
                       ScaleCase{"capsule_radius_by_other_axes", ColliderShape::Capsule, Vec3(3, 1, 1), 1.5f},
                       ScaleCase{"convex_mesh", ColliderShape::Mesh, Vec3(2, 2, 2), 1.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::ParamName());
 
 TEST_F(PhysicsTest, AddingAndRemovingABodyChangesWhatTheCollidersAre) {
     Floor();
@@ -228,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Height 2 along y, radius 0.5: y 0..2 around the centre 1.
         GeometryCase{"capsule", ColliderShape::Capsule, Vec3(1), Quat(1, 0, 0, 0), Vec3(9.5f, 0, -0.5f),
                      Vec3(10.5f, 2, 0.5f), Vec3(13, 1.2f, 0), Vec3(10.5f, 1.2f, 0)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::ParamName());
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/platform/desktop_ad_network.h"
-#include "support/fake_ad_network.h"
+#include "tests/support/fake_ad_network.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/texture.h"
-#include "render_test_support.h"
+#include "tests/engine/render/render_test_support.h"
 
 namespace {
 

@@ -8,16 +8,15 @@
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
+#include "tests/support/expect_vec.h"
 
 namespace {
 
 using namespace eng;
+using testsupport::ExpectVec;
 
-void ExpectVec(const Vec3& got, const Vec3& want, float tol = 1e-3f) {
-    EXPECT_NEAR(got.x, want.x, tol);
-    EXPECT_NEAR(got.y, want.y, tol);
-    EXPECT_NEAR(got.z, want.z, tol);
-}
+// Screen and world points are a few hundred units: a coarser tolerance.
+constexpr float kScreenTolerance = 1e-3f;
 
 class CameraConversions : public ::testing::Test {
 protected:
@@ -50,9 +49,9 @@ TEST_F(CameraConversions, ScreenAndWorldRoundTrip) {
         Camera* cam = Make(c.pos, c.euler, c.ortho);
         for (const Vec3& p : points) {
             Vec3 s = cam->WorldToScreenPoint(p);
-            ExpectVec(cam->ScreenToWorldPoint(s), p);
+            ExpectVec(cam->ScreenToWorldPoint(s), p, kScreenTolerance);
             Vec3 vp = cam->WorldToViewportPoint(p);
-            ExpectVec(cam->ViewportToWorldPoint(vp), p);
+            ExpectVec(cam->ViewportToWorldPoint(vp), p, kScreenTolerance);
             ExpectVec(cam->ScreenToViewportPoint(s), vp, 1e-5f);
         }
         DestroyImmediate(cam->GetSceneObject());
@@ -62,28 +61,28 @@ TEST_F(CameraConversions, ScreenAndWorldRoundTrip) {
 TEST_F(CameraConversions, KnownPointsOfAPerspectiveCamera) {
     Camera* cam = Make({0, 0, -10}, {0, 0, 0}, false);
     // The screen centre is straight ahead; z is the distance along forward.
-    ExpectVec(cam->WorldToScreenPoint({0, 0, 0}), {270, 480, 10});
+    ExpectVec(cam->WorldToScreenPoint({0, 0, 0}), {270, 480, 10}, kScreenTolerance);
     // At distance 10 the view is 2 * 10 * tan(30 deg) high.
     const float half = 10 * std::tan(30 * kDeg2Rad);
-    ExpectVec(cam->WorldToScreenPoint({0, half, 0}), {270, 960, 10});
-    ExpectVec(cam->WorldToScreenPoint({half * 540.0f / 960.0f, 0, 0}), {540, 480, 10});
+    ExpectVec(cam->WorldToScreenPoint({0, half, 0}), {270, 960, 10}, kScreenTolerance);
+    ExpectVec(cam->WorldToScreenPoint({half * 540.0f / 960.0f, 0, 0}), {540, 480, 10}, kScreenTolerance);
     // The level editor's screen-to-plane conversion: depth -camera.z lands on z = 0.
     Vec3 w = cam->ScreenToWorldPoint({100, 300, 10});
     EXPECT_NEAR(w.z, 0, 1e-4f);
-    ExpectVec(cam->WorldToScreenPoint(w), {100, 300, 10});
+    ExpectVec(cam->WorldToScreenPoint(w), {100, 300, 10}, kScreenTolerance);
 }
 
 TEST_F(CameraConversions, OrthographicSizeIsHalfTheHeight) {
     Camera* cam = Make({5, 5, -3}, {0, 0, 0}, true);
-    ExpectVec(cam->WorldToScreenPoint({5, 9, 0}), {270, 960, 3});
-    ExpectVec(cam->WorldToScreenPoint({5 + 4 * 540.0f / 960.0f, 5, 7}), {540, 480, 10});
+    ExpectVec(cam->WorldToScreenPoint({5, 9, 0}), {270, 960, 3}, kScreenTolerance);
+    ExpectVec(cam->WorldToScreenPoint({5 + 4 * 540.0f / 960.0f, 5, 7}), {540, 480, 10}, kScreenTolerance);
 }
 
 TEST_F(CameraConversions, RaysThroughScreenPoints) {
     Camera* persp = Make({0, 0, -10}, {0, 0, 0}, false);
     Ray r = persp->ScreenPointToRay({270, 480});
-    ExpectVec(r.direction, {0, 0, 1});
-    ExpectVec(r.origin, {0, 0, -10 + persp->nearClipPlane});
+    ExpectVec(r.direction, {0, 0, 1}, kScreenTolerance);
+    ExpectVec(r.origin, {0, 0, -10 + persp->nearClipPlane}, kScreenTolerance);
     // A ray through a point reaches what is drawn there.
     Vec3 target(1.5f, -2, 4);
     Vec3 s = persp->WorldToScreenPoint(target);
@@ -92,7 +91,7 @@ TEST_F(CameraConversions, RaysThroughScreenPoints) {
 
     Camera* ortho = Make({0, 0, -10}, {0, 90, 0}, true);
     Ray o = ortho->ScreenPointToRay({0, 0});
-    ExpectVec(o.direction, {1, 0, 0});
+    ExpectVec(o.direction, {1, 0, 0}, kScreenTolerance);
 }
 
 TEST_F(CameraConversions, ViewportRectAndTargetTextureSetThePixels) {
@@ -100,13 +99,13 @@ TEST_F(CameraConversions, ViewportRectAndTargetTextureSetThePixels) {
     cam->rect = {0.5f, 0, 0.5f, 0.5f};
     EXPECT_EQ(cam->PixelWidth(), 270);
     EXPECT_EQ(cam->PixelHeight(), 480);
-    ExpectVec(cam->WorldToScreenPoint({0, 0, 0}), {405, 240, 10});
+    ExpectVec(cam->WorldToScreenPoint({0, 0, 0}), {405, 240, 10}, kScreenTolerance);
     auto rt = RenderTexture::Create(200, 100, 16);
     cam->rect = {0, 0, 1, 1};
     cam->targetTexture = rt.Get();
     EXPECT_EQ(cam->PixelWidth(), 200);
     EXPECT_FLOAT_EQ(cam->Aspect(), 2.0f);
-    ExpectVec(cam->WorldToScreenPoint({0, 0, 0}), {100, 50, 10});
+    ExpectVec(cam->WorldToScreenPoint({0, 0, 0}), {100, 50, 10}, kScreenTolerance);
 }
 
 TEST_F(CameraConversions, MainIsTheEnabledCameraTaggedMainCamera) {

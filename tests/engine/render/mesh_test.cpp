@@ -9,17 +9,13 @@
 #include "engine/core/world.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
-#include "render_test_support.h"
+#include "tests/engine/render/render_test_support.h"
+#include "tests/support/expect_vec.h"
 
 namespace {
 
 using namespace eng;
-
-void ExpectVec(const Vec3& got, const Vec3& want, float tol = 1e-4f) {
-    EXPECT_NEAR(got.x, want.x, tol);
-    EXPECT_NEAR(got.y, want.y, tol);
-    EXPECT_NEAR(got.z, want.z, tol);
-}
+using testsupport::ExpectVec;
 
 TEST(Mesh, BuiltinShapesHaveTheirSizesAndFaceOutwards) {
     struct Case {

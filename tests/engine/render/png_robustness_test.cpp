@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/render/bitmap.h"
-#include "support/mutator.h"
+#include "tests/support/mutator.h"
 
 namespace {
 

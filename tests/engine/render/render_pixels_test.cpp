@@ -8,7 +8,7 @@
 #include "engine/render/outline.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/snapshot.h"
-#include "render_test_support.h"
+#include "tests/engine/render/render_test_support.h"
 
 namespace rendertest {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/trail_renderer.h"
-#include "render_test_support.h"
+#include "tests/engine/render/render_test_support.h"
 
 namespace rendertest {
 namespace {

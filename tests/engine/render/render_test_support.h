@@ -19,7 +19,7 @@
 #include "engine/render/offscreen_frame.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
-#include "support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 namespace rendertest {
 

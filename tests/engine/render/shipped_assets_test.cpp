@@ -9,7 +9,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
-#include "render_test_support.h"
+#include "tests/engine/render/render_test_support.h"
 
 namespace {
 

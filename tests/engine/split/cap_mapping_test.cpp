@@ -8,7 +8,7 @@
 #include "engine/split/hull.h"
 #include "engine/split/split_plane.h"
 #include "engine/split/world_uv_mapper.h"
-#include "split_fixtures.h"
+#include "tests/engine/split/split_fixtures.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/split/cap_triangulation.h"
+#include "tests/support/param_name.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         RegionCase{"HoleLevelWithTheOutlineCorners", Square4(Hole(1, 0.0001, 2)), Join(Ring(0, 4), Ring(4, 4)), 12},
         RegionCase{"TwoOutlines", {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {3, 0}, {4, 0}, {4, 1}, {3, 1}},
                    Join(Ring(0, 4), Ring(4, 4)), 2}),
-    [](const testing::TestParamInfo<RegionCase>& info) { return std::string(info.param.name); });
+    testsupport::ParamName());
 
 TEST(CapTriangulation, ClockwiseLoopOutsideAnyOutlineKeepsItsWinding) {
     // An inside-out surface gives clockwise loops only; the cap must still meet it

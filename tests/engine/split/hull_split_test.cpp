@@ -11,7 +11,9 @@
 #include "engine/split/hull.h"
 #include "engine/split/hull_cutting.h"
 #include "engine/split/mesh_measure.h"
-#include "split_fixtures.h"
+#include "tests/engine/split/split_fixtures.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/param_name.h"
 
 namespace {
 
@@ -149,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlaneCase{"LThroughBothArmsLengthwise", LPrism, {{0.5f, 0, 0}, kX}, 2.0, 1.0},
         PlaneCase{"TubeAcrossItsHole", SquareTube, {{0, 0, 0.3f}, kZ}, 2.1, 0.9},
         PlaneCase{"TubeAlongItsHole", SquareTube, {{0, 0.25f, 0}, kY}, 1.25, 1.75}),
-    [](const testing::TestParamInfo<PlaneCase>& info) { return std::string(info.param.name); });
+    testsupport::ParamName());
 
 TEST(HullSplit, WithoutFillTheCutStaysOpen) {
     const auto hull = eng::CreateFastHull(UnitCube());
@@ -190,12 +192,11 @@ TEST(HullSplit, BadInputIsRepairedWithAWarning) {
     broken.uvs.pop_back();                              // channel too short
     broken.indices.insert(broken.indices.end(), {0, 1, 999});  // index out of range
     broken.indices.push_back(0);                        // partial triangle
-    std::vector<std::string> lines;
-    const eng::LogSink old = eng::Log::SetSink([&](eng::LogLevel, std::string_view text) { lines.emplace_back(text); });
+    testsupport::LogCapture logs;
     const auto hull = eng::CreateFastHull(broken);
-    eng::Log::SetSink(old);
+    const auto lines = logs.lines;  // what building the hull said
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("uv"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].text.find("uv"), std::string::npos) << lines[0].text;
     EXPECT_EQ(hull->TriangleCount(), 12u);
     EXPECT_TRUE(hull->Data().uvs.empty());
     const eng::HullSplit split = hull->Split({0.5f, 0.5f, 0.5f}, kY, true);
@@ -206,10 +207,9 @@ TEST(HullSplit, BadInputIsRepairedWithAWarning) {
 
 TEST(HullSplit, UnusablePlaneOrEmptyHullCutsNothing) {
     const auto hull = eng::CreateFastHull(UnitCube());
-    const eng::LogSink old = eng::Log::SetSink([](eng::LogLevel, std::string_view) {});
+    testsupport::LogCapture quiet;  // the refused planes are logged
     const eng::HullSplit zero = hull->Split({0.5f, 0.5f, 0.5f}, Vec3(0), true);
     const eng::HullSplit nan = hull->Split({0.5f, 0.5f, 0.5f}, Vec3(NAN, 0, 0), true);
-    eng::Log::SetSink(old);
     for (const auto* split : {&zero, &nan}) {
         EXPECT_EQ(split->positive->TriangleCount(), 12u);
         EXPECT_TRUE(split->negative->IsEmpty());

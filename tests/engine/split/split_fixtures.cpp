@@ -1,4 +1,4 @@
-#include "split_fixtures.h"
+#include "tests/engine/split/split_fixtures.h"
 
 #include <cmath>
 #include <cstring>

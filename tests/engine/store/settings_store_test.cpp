@@ -2,7 +2,7 @@
 
 #include "engine/store/settings_store.h"
 
-#include "store_test_support.h"
+#include "tests/engine/store/store_test_support.h"
 
 #include <gtest/gtest.h>
 

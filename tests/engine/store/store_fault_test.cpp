@@ -4,8 +4,8 @@
 
 #include "engine/store/settings_store.h"
 
-#include "fault_vfs.h"
-#include "store_test_support.h"
+#include "tests/engine/store/fault_vfs.h"
+#include "tests/engine/store/store_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/store/settings_store.h"
-#include "store_test_support.h"
-#include "support/mutator.h"
+#include "tests/engine/store/store_test_support.h"
+#include "tests/support/mutator.h"
 
 namespace {
 

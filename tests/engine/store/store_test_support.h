@@ -3,7 +3,7 @@
 // raw SQLite access for preparing files and inspecting them behind the store's back.
 
 #include "engine/core/log.h"
-#include "support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 #include <sqlite3.h>
 #include <gtest/gtest.h>

@@ -3,29 +3,24 @@
 #include <string>
 #include <vector>
 
-#include "alloc_counter.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_system.h"
+#include "tests/support/alloc_counter.h"
+#include "tests/support/expect_vec.h"
+#include "tests/support/frames.h"
 
 using namespace eng;
+using testsupport::ExpectVec;
 
 namespace {
-
-void ExpectVec(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 class TweenTest : public testing::Test {
 protected:
     TweenTest() { world.GetClock().maxDeltaTime = 1.0f; }
-    void Frames(int n, float dt = 0.25f) {
-        for (int i = 0; i < n; ++i) world.Frame(dt);
-    }
+    void Frames(int n, float dt = 0.25f) { testsupport::RunFrames(world, n, dt); }
 
     World world;
     SceneObject* obj = SceneObject::Create("Obj");
@@ -369,9 +364,9 @@ TEST_F(TweenTest, AdvancingAllocatesNothing) {
     }
     TweenSystem& system = TweenSystem::Get();
     system.Advance(0.01f, 0.01f);
-    long before = tweentest::gAllocations.load();
+    const uint64_t before = testsupport::AllocationCount();
     for (int i = 0; i < 30; ++i) system.Advance(1.0f / 60, 1.0f / 60);
-    EXPECT_EQ(tweentest::gAllocations.load() - before, 0);
+    EXPECT_EQ(testsupport::AllocationCount() - before, 0u);
     EXPECT_EQ(Tween::ActiveCount(), 100);
 }
 

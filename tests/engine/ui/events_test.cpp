@@ -9,7 +9,7 @@
 #include "engine/ui/physics_raycaster.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
-#include "ui_test_support.h"
+#include "tests/engine/ui/ui_test_support.h"
 
 namespace uitest {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "engine/platform/event_hooks.h"
 #include "engine/ui/selectable.h"
-#include "ui_test_support.h"
+#include "tests/engine/ui/ui_test_support.h"
 
 namespace uitest {
 namespace {

@@ -4,15 +4,16 @@
 #include "engine/assets/prefab.h"
 #include "engine/render/camera.h"
 #include "engine/ui/selectable.h"
-#include "ui_test_support.h"
+#include "tests/engine/ui/ui_test_support.h"
+#include "tests/support/expect_vec.h"
 
 namespace uitest {
 namespace {
 
-void ExpectVec(Vec2 got, Vec2 want, float eps = 0.01f) {
-    EXPECT_NEAR(got.x, want.x, eps);
-    EXPECT_NEAR(got.y, want.y, eps);
-}
+using testsupport::ExpectVec;
+
+// Layout works in pixels: a hundredth of one is exact enough.
+constexpr float kPixelTolerance = 0.01f;
 
 class Layout : public UiFixture {};
 
@@ -38,15 +39,15 @@ TEST_F(Layout, AnchorsPlaceElementsOnTwoScreenSizes) {
         w.Frame(1.0f / 60);
 
         float canvasH = static_cast<float>(c.h) / c.scale;
-        ExpectVec(Rect(canvas)->Size(), Vec2(1080, canvasH));
+        ExpectVec(Rect(canvas)->Size(), Vec2(1080, canvasH), kPixelTolerance);
         Vec3 corners[4];
         Rect(badge)->GetWorldCorners(corners);
-        ExpectVec(Vec2(corners[2]), Vec2(c.w - 20 * c.scale, c.h - 20 * c.scale));
-        ExpectVec(Vec2(corners[0]), Vec2(c.w - 120 * c.scale, c.h - 70 * c.scale));
-        ExpectVec(Rect(bar)->Size(), Vec2(1060, 80));
+        ExpectVec(Vec2(corners[2]), Vec2(c.w - 20 * c.scale, c.h - 20 * c.scale), kPixelTolerance);
+        ExpectVec(Vec2(corners[0]), Vec2(c.w - 120 * c.scale, c.h - 70 * c.scale), kPixelTolerance);
+        ExpectVec(Rect(bar)->Size(), Vec2(1060, 80), kPixelTolerance);
         Rect(bar)->GetWorldCorners(corners);
-        ExpectVec(Vec2(corners[0]), Vec2(10 * c.scale, 10 * c.scale));
-        ExpectVec(Vec2(corners[2]), Vec2(c.w - 10 * c.scale, 90 * c.scale));
+        ExpectVec(Vec2(corners[0]), Vec2(10 * c.scale, 10 * c.scale), kPixelTolerance);
+        ExpectVec(Vec2(corners[2]), Vec2(c.w - 10 * c.scale, 90 * c.scale), kPixelTolerance);
     }
 }
 
@@ -69,19 +70,19 @@ TEST_F(Layout, OffsetsSizeDeltaAndPivotAgree) {
     RectTransform* rt = Rect(panel);
     rt->SetPivot(Vec2(0, 1));
     // The pivot moved to the top-left corner; the anchored position stayed.
-    ExpectVec(rt->OffsetMin(), Vec2(0, -200));
-    ExpectVec(rt->OffsetMax(), Vec2(400, 0));
+    ExpectVec(rt->OffsetMin(), Vec2(0, -200), kPixelTolerance);
+    ExpectVec(rt->OffsetMax(), Vec2(400, 0), kPixelTolerance);
     rt->SetOffsetMax(Vec2(500, 50));
-    ExpectVec(rt->SizeDelta(), Vec2(500, 250));
-    ExpectVec(rt->OffsetMin(), Vec2(0, -200));
+    ExpectVec(rt->SizeDelta(), Vec2(500, 250), kPixelTolerance);
+    ExpectVec(rt->OffsetMin(), Vec2(0, -200), kPixelTolerance);
     rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 120);
     EXPECT_NEAR(rt->Size().x, 120, 1e-4f);
     // A child stretched over it follows every change of its size.
     SceneObject* child = MakeStretched("Fill", panel, Vec2(5), Vec2(-5));
-    ExpectVec(Rect(child)->Size(), Vec2(110, 240));
+    ExpectVec(Rect(child)->Size(), Vec2(110, 240), kPixelTolerance);
     rt->SetSizeDelta(Vec2(300, 100));
-    ExpectVec(Rect(child)->Size(), Vec2(290, 90));
-    ExpectVec(Vec2(Rect(child)->LocalPosition()), Vec2(150, -50));
+    ExpectVec(Rect(child)->Size(), Vec2(290, 90), kPixelTolerance);
+    ExpectVec(Vec2(Rect(child)->LocalPosition()), Vec2(150, -50), kPixelTolerance);
 }
 
 TEST_F(Layout, TransformMovesCarryTheAnchoredPosition) {
@@ -89,13 +90,13 @@ TEST_F(Layout, TransformMovesCarryTheAnchoredPosition) {
     SceneObject* item = MakeRect("Item", canvas, Vec2(0.5f), Vec2(10, 20), Vec2(100, 100));
     RectTransform* rt = Rect(item);
     rt->SetLocalPosition(rt->LocalPosition() + Vec3(5, -5, 0));
-    ExpectVec(rt->AnchoredPosition(), Vec2(15, 15));
+    ExpectVec(rt->AnchoredPosition(), Vec2(15, 15), kPixelTolerance);
     // A parent resize then keeps the move.
     SceneObject* parent = MakeRect("Parent", canvas, Vec2(0.5f), Vec2(0), Vec2(200, 200));
     rt->SetParent(parent->GetTransform(), false);
-    ExpectVec(rt->AnchoredPosition(), Vec2(15, 15));
+    ExpectVec(rt->AnchoredPosition(), Vec2(15, 15), kPixelTolerance);
     Rect(parent)->SetPivot(Vec2(0, 0));
-    ExpectVec(Vec2(rt->LocalPosition()), Vec2(115, 115));
+    ExpectVec(Vec2(rt->LocalPosition()), Vec2(115, 115), kPixelTolerance);
     // Reparenting with the world placement kept changes the anchored position instead.
     Vec3 before = rt->Position();
     rt->SetParent(canvas->GetTransform(), true);
@@ -121,7 +122,7 @@ TEST_F(Layout, PrefabRectFieldsAndClonesLayOutUnderTheirNewParent) {
     ASSERT_TRUE(tmpl) << error;
     SceneObject* window = Instantiate(tmpl, canvas->GetTransform());
     ASSERT_TRUE(window);
-    ExpectVec(Rect(window)->Size(), Vec2(1040, 1860));
+    ExpectVec(Rect(window)->Size(), Vec2(1040, 1860), kPixelTolerance);
     Transform* close = window->GetTransform()->Find("Close");
     ASSERT_TRUE(close);
     auto* closeRect = dynamic_cast<RectTransform*>(close);
@@ -129,11 +130,11 @@ TEST_F(Layout, PrefabRectFieldsAndClonesLayOutUnderTheirNewParent) {
     Vec3 corners[4];
     closeRect->GetWorldCorners(corners);
     // Top-right of the window (20 and 30 units in), then 10 more: in pixels at scale 0.5.
-    ExpectVec(Vec2(corners[2]), Vec2(540 - 30 * 0.5f, 960 - 40 * 0.5f));
+    ExpectVec(Vec2(corners[2]), Vec2(540 - 30 * 0.5f, 960 - 40 * 0.5f), kPixelTolerance);
     // The clone of a live window under another parent lays out for that parent.
     SceneObject* small = MakeRect("Small", canvas, Vec2(0.5f), Vec2(0), Vec2(300, 200));
     SceneObject* copy = Instantiate(window, small->GetTransform());
-    ExpectVec(Rect(copy)->Size(), Vec2(260, 140));
+    ExpectVec(Rect(copy)->Size(), Vec2(260, 140), kPixelTolerance);
     EXPECT_EQ(copy->Name(), "Window(Clone)(Clone)");
 }
 

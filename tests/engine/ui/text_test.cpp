@@ -5,7 +5,7 @@
 
 #include "engine/render/texture.h"
 #include "engine/ui/text.h"
-#include "ui_test_support.h"
+#include "tests/engine/ui/ui_test_support.h"
 
 namespace uitest {
 namespace {

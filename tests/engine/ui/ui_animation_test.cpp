@@ -4,7 +4,7 @@
 #include "engine/anim/animation.h"
 #include "engine/assets/resources.h"
 #include "engine/ui/text.h"
-#include "ui_test_support.h"
+#include "tests/engine/ui/ui_test_support.h"
 
 namespace uitest {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/text.h"
-#include "ui_test_support.h"
+#include "tests/engine/ui/ui_test_support.h"
 
 namespace uitest {
 namespace {

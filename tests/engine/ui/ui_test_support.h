@@ -9,7 +9,6 @@
 
 #include "engine/core/input_settings.h"
 #include "engine/core/log.h"
-#include "support/log_capture.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -19,6 +18,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "tests/support/frames.h"
+#include "tests/support/log_capture.h"
 
 namespace uitest {
 
@@ -82,9 +83,7 @@ protected:
         return Vec2(mid.x, mid.y);
     }
 
-    void Frame(int count = 1) {
-        for (int i = 0; i < count; ++i) world.Frame(1.0f / 60);
-    }
+    void Frame(int count = 1) { testsupport::RunFrames(world, count); }
     void Down(Vec2 screen, int id = 0) { Input::InjectPointerScreen(PointerAction::Down, screen, id); }
     void Move(Vec2 screen, int id = 0) { Input::InjectPointerScreen(PointerAction::Move, screen, id); }
     void Up(Vec2 screen, int id = 0) { Input::InjectPointerScreen(PointerAction::Up, screen, id); }

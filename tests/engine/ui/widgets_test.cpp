@@ -7,7 +7,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/text.h"
-#include "ui_test_support.h"
+#include "tests/engine/ui/ui_test_support.h"
 
 namespace uitest {
 namespace {

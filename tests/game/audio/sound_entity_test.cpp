@@ -66,7 +66,7 @@ TEST_F(SoundEntityTest, AStoppedSourceIsNotReusedWithinTheMinimumPlayTime) {
     EXPECT_NE(SourceOf(second), firstSource);
     ASSERT_TRUE(SoundEntity::FindEffect(first));  // a pool record stays registered, stopped
 
-    Step(0.15);
+    RunFor(0.15);
     int third = SoundEntity::PlayEffect("tone_long");
     EXPECT_EQ(SourceOf(third), firstSource);  // free and old enough now
     EXPECT_EQ(third, 1027);
@@ -81,7 +81,7 @@ TEST_F(SoundEntityTest, StoppedPoolEffectKeepsItsRecordUntilReused) {
     ASSERT_TRUE(info);
     EXPECT_FALSE(SoundEntity::IsPlaying(id));
     EXPECT_EQ(info->Source->Clip(), nullptr);
-    Step(0.2);
+    RunFor(0.2);
     int next = SoundEntity::PlayEffect("tone_short");
     EXPECT_EQ(SoundEntity::FindEffect(id), nullptr);  // the old id stops answering
     EXPECT_FALSE(SoundEntity::IsPlaying(id));
@@ -96,7 +96,7 @@ TEST_F(SoundEntityTest, StoppingANonPoolEffectDestroysItsSource) {
     eng::Ref<eng::AudioSource> extraSource = SourceOf(extra);
     SoundEntity::StopEffect(extra);
     EXPECT_EQ(SoundEntity::FindEffect(extra), nullptr);
-    Step(1.0 / 60);
+    RunFor(1.0 / 60);
     EXPECT_FALSE(extraSource);
     EXPECT_EQ(CountSources(player), 3);  // background + two pool sources
 }
@@ -108,12 +108,12 @@ TEST_F(SoundEntityTest, FinishedExtraSourcesAreCleanedUpWithinASecond) {
     int c = SoundEntity::PlayEffect("tone_short");
     int d = SoundEntity::PlayEffect("tone_long");
     EXPECT_EQ(CountSources(player), 5);
-    Step(1.3);
+    RunFor(1.3);
     // The short non-pool one is gone; the pool ones and the still playing one stay.
     EXPECT_EQ(SoundEntity::FindEffect(c), nullptr);
     EXPECT_TRUE(SoundEntity::FindEffect(a) && SoundEntity::FindEffect(b) && SoundEntity::FindEffect(d));
     EXPECT_EQ(CountSources(player), 4);
-    Step(2.0);
+    RunFor(2.0);
     EXPECT_EQ(SoundEntity::FindEffect(d), nullptr);
     EXPECT_EQ(CountSources(player), 3);
 }
@@ -125,7 +125,7 @@ TEST_F(SoundEntityTest, CleanUpWaitsForAThirdRecord) {
     // would reuse it, so the third record is added by hand as well.)
     eng::SceneObject* owner = player->GetSceneObject();
     player->m_allEffectDict[5000] = PlayingEffectInfo(owner->AddComponent<eng::AudioSource>(), 0.0f, false, 5000);
-    Step(0.5);
+    RunFor(0.5);
     player->CheckEffectAudioSource();
     EXPECT_TRUE(SoundEntity::FindEffect(5000));
     player->m_allEffectDict[6000] = PlayingEffectInfo(owner->AddComponent<eng::AudioSource>(), 0.5f, true, 6000);
@@ -136,7 +136,7 @@ TEST_F(SoundEntityTest, CleanUpWaitsForAThirdRecord) {
 
 TEST_F(SoundEntityTest, TheCleanUpRunsOnceASecondWhateverTheSwitchingOfThePlayer) {
     SoundEntity* player = NewPlayer();
-    Step(0.1);  // its first frame schedules the clean-up
+    RunFor(0.1);  // its first frame schedules the clean-up
     eng::Scheduler& scheduler = world->GetScheduler();
     const size_t routines = scheduler.Count();
     player->SetEnabled(false);
@@ -146,12 +146,12 @@ TEST_F(SoundEntityTest, TheCleanUpRunsOnceASecondWhateverTheSwitchingOfThePlayer
     EXPECT_EQ(scheduler.Count(), routines) << "a disabled component keeps its one clean-up";
     player->GetSceneObject()->SetActive(false);
     player->GetSceneObject()->SetActive(true);
-    Step(1.0 / 60);  // the ended routine leaves the list
+    RunFor(1.0 / 60);  // the ended routine leaves the list
     EXPECT_EQ(scheduler.Count(), routines) << "deactivation ends it, activation starts it again";
 
     // And it still cleans up.
     for (int i = 0; i < 3; ++i) SoundEntity::PlayEffect("tone_short");
-    Step(1.3);
+    RunFor(1.3);
     EXPECT_EQ(player->m_allEffectDict.size(), 2u);
 }
 
@@ -163,23 +163,23 @@ TEST_F(SoundEntityTest, PausedEffectIsNeverReusedNorCleanedUp) {
     eng::AudioSource* pausedSource = SourceOf(paused);
     SoundEntity::PauseEffect(paused);
     EXPECT_FALSE(SoundEntity::IsPlaying(paused));
-    Step(3.0);  // three clean-ups, long after the clip would have ended
+    RunFor(3.0);  // three clean-ups, long after the clip would have ended
     ASSERT_TRUE(SoundEntity::FindEffect(paused));
     for (int i = 0; i < 3; ++i) EXPECT_NE(SourceOf(SoundEntity::PlayEffect("tone_short")), pausedSource);
     SoundEntity::ResumeEffect(paused);
     EXPECT_TRUE(SoundEntity::IsPlaying(paused));
     EXPECT_FALSE(SoundEntity::FindEffect(paused)->IsPause);
-    Step(1.3);  // finishes, then the clean-up takes it
+    RunFor(1.3);  // finishes, then the clean-up takes it
     EXPECT_EQ(SoundEntity::FindEffect(paused), nullptr);
 }
 
 TEST_F(SoundEntityTest, DelayedEffectCountsAsPlayingFromTheRequest) {
     NewPlayer();
     int id = SoundEntity::PlayEffect("tone_short", false, 1.0f, 0.5f);
-    Step(0.3);
+    RunFor(0.3);
     EXPECT_TRUE(SoundEntity::IsPlaying(id));
     EXPECT_NE(SourceOf(SoundEntity::PlayEffect("tone_short")), SourceOf(id));
-    Step(0.5);  // started at 0.5 s, ends at 0.7 s
+    RunFor(0.5);  // started at 0.5 s, ends at 0.7 s
     EXPECT_FALSE(SoundEntity::IsPlaying(id));
 }
 
@@ -206,7 +206,7 @@ TEST_F(SoundEntityTest, BackgroundMusicStartsOnceAndAMissingNameChangesNothing) 
     ASSERT_TRUE(bg->IsPlaying());
     EXPECT_EQ(bg->Clip()->Name(), "bg");
     eng::VoiceId voice = bg->MainVoice();
-    Step(0.5);
+    RunFor(0.5);
     SoundEntity::PlayBackgroundMusic("bg");
     EXPECT_EQ(bg->MainVoice(), voice);  // not restarted
     EXPECT_EQ(CountLogs(eng::LogLevel::Info, "PlayBackgroundMusic Audio/bg"), 1);
@@ -299,7 +299,7 @@ TEST_F(SoundEntityTest, ListenerCanBeRemovedAndAddedAgain) {
     EXPECT_EQ(player->m_audioListener.Get(), listener.Get());
     SoundEntity::RemoveAudioListener();
     EXPECT_FALSE(player->m_audioListener);
-    Step(1.0 / 60);
+    RunFor(1.0 / 60);
     EXPECT_FALSE(listener);
     SoundEntity::CreateAudioListener();
     EXPECT_TRUE(player->m_audioListener);

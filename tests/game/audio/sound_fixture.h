@@ -11,8 +11,8 @@
 #include "engine/core/scene_object.h"
 #include "game/audio/sound_entity.h"
 #include "game/audio/voice.h"
-#include "tests/engine/audio/audio_test_support.h"
-#include "tests/game/progress/game_fixture.h"
+#include "tests/game/support/game_fixture.h"
+#include "tests/support/audio_test_support.h"
 
 namespace game::testing {
 
@@ -37,7 +37,6 @@ protected:
     }
     /// The sound player as boot makes it: a SoundEntity on a fresh object.
     SoundEntity* NewPlayer() { return eng::SceneObject::Create("InitScene")->AddComponent<SoundEntity>(); }
-    void Step(double seconds) { audiotest::Step(*world, seconds); }
     eng::AudioSource* SourceOf(int effectId) {
         PlayingEffectInfo* info = SoundEntity::FindEffect(effectId);
         return info ? info->Source.Get() : nullptr;

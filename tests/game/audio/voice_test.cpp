@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/random.h"
+#include "engine/core/split_text.h"
 #include "game/audio/sound_config.h"
 #include "tests/game/audio/sound_fixture.h"
 
@@ -76,7 +77,7 @@ TEST_F(VoiceTest, MutexBlocksUntilTheOtherSoundHasFinished) {
     SoundConfig quiet = Row("Test:quiet", "tone_short", "SFX:plate");
     Voice::PlaySoundEffect("SFX:plate");
     EXPECT_EQ(Play(quiet), -1);
-    Step(1.5);  // the plate clip is 1.2 s long
+    RunFor(1.5);  // the plate clip is 1.2 s long
     EXPECT_GT(Play(quiet), 0);
 }
 
@@ -212,16 +213,11 @@ TEST_F(VoiceTest, NewMusicNeedsTheEffectsSwitch) {
 TEST_F(VoiceTest, EveryTableClipIsAGeneratedAsset) {
     ASSERT_EQ(SoundConfig::Dic().size(), 13u);
     for (const SoundConfig& row : SoundConfig::Dic()) {
-        size_t start = 0;
-        while (start <= row.Name.size()) {
-            size_t end = row.Name.find(':', start);
-            std::string name = row.Name.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        for (const std::string& name : eng::SplitText(row.Name, ':')) {
             eng::AudioClip* clip = eng::AudioClip::Load("Audio/" + name);
             ASSERT_TRUE(clip) << row.key << " names the missing clip " << name;
             EXPECT_GT(clip->Length(), row.IsLoop ? 8.0f : 0.03f) << name;
             EXPECT_LT(clip->Length(), row.IsLoop ? 60.0f : 3.0f) << name;
-            if (end == std::string::npos) break;
-            start = end + 1;
         }
     }
 }

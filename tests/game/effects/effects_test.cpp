@@ -18,16 +18,15 @@
 #include "game/effects/cloud_move.h"
 #include "game/effects/real_time_particle.h"
 #include "game/effects/rotate_uv.h"
-#include "game/progress/game_fixture.h"
+#include "tests/game/support/game_fixture.h"
 
 namespace game::testing {
 namespace {
 
+// The effects are stepped in tenths of a second.
 class Effects : public GameFixture {
 protected:
-    void Frames(int n, float dt = 0.1f) {
-        for (int i = 0; i < n; ++i) world->Frame(dt);
-    }
+    void Frames(int n, float dt = 0.1f) { GameFixture::Frames(n, dt); }
 };
 
 TEST_F(Effects, CloudsDriftTwentyUnitsToOneSideAndBackAtARandomisedSpeed) {

@@ -9,7 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/fixed_joint.h"
 #include "engine/render/render_system.h"
-#include "game/player/player_fixture.h"
+#include "tests/game/support/player_fixture.h"
 
 namespace game {
 namespace {

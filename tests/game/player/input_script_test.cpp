@@ -5,7 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
 #include "game/player/input_script.h"
-#include "game/progress/game_fixture.h"
+#include "tests/game/support/game_fixture.h"
 
 namespace game {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/render/renderer.h"
 #include "game/player/nail.h"
 #include "game/player/player_base_setting.h"
-#include "game/progress/game_fixture.h"
+#include "tests/game/support/game_fixture.h"
 
 namespace game {
 namespace {
@@ -44,9 +44,6 @@ protected:
         d = PlayerBaseSetting::inst()->BallFouceMoveDis;
     }
     const std::vector<eng::Vec3>& Current() const { return nail->mesh->Vertices(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world->Frame(1.0f / 60);
-    }
 
     Nail* nail = nullptr;
     std::vector<eng::Vec3> rest;

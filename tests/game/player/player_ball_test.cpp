@@ -6,10 +6,10 @@
 #include "engine/core/world.h"
 #include "engine/physics/fixed_joint.h"
 #include "engine/render/trail_renderer.h"
-#include "game/player/player_fixture.h"
 #include "game/progress/skins_config.h"
 #include "game/progress/user_data.h"
 #include "game/world/obj_setting.h"
+#include "tests/game/support/player_fixture.h"
 
 namespace game {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "game/player/player_base_setting.h"
-#include "game/progress/game_fixture.h"
+#include "tests/game/support/game_fixture.h"
 
 namespace game {
 namespace {

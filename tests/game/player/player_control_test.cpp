@@ -5,10 +5,23 @@
 
 #include "engine/core/world.h"
 #include "engine/render/trail_renderer.h"
-#include "game/player/player_fixture.h"
+#include "game/flow/game_ui.h"
+#include "game/ui/ui_manager.h"
+#include "tests/game/support/player_fixture.h"
 
 namespace game {
 namespace {
+
+/// An in-game window that only counts the ball's first-shot notices.
+class ShotCountingWindow : public GameUI {
+    ENG_TYPE(ShotCountingWindow)
+public:
+    void Awake() override {}
+    void Start() override {}
+    void Update() override {}
+    void BallShot() override { ++shots; }
+    int shots = 0;
+};
 
 class PlayerControlTest : public testing::PlayerFixture {
 protected:
@@ -17,7 +30,9 @@ protected:
         MakeObject(eng::Vec3(0, 40, 0), eng::Vec3(3, 100, 1), PrickType::CanPrick, "Pillar");
         ASSERT_TRUE(MakeBall());
         ASSERT_TRUE(ball->isFixed);
-        PlayerBall::ballShotHandler = [this] { ++shots; };
+        // The ball finds the window under the window manager's root at each first launch.
+        eng::SceneObject* holder = eng::SceneObject::Create("GameUI", UIManager::GetInst()->windowRoot.Get());
+        window = holder->AddComponent<ShotCountingWindow>();
         // SetPlayer puts the camera at the ball's depth plus the offset; the first
         // physics step moves it to the offset's own depth, where drags are mapped.
         Frames(2);
@@ -26,7 +41,7 @@ protected:
     bool WaitForLaunch() {
         return RunUntil([this] { return !ball->isFixed; }, 30);
     }
-    int shots = 0;
+    ShotCountingWindow* window = nullptr;
 };
 
 TEST_F(PlayerControlTest, LaunchThresholdIsStrict) {
@@ -41,7 +56,7 @@ TEST_F(PlayerControlTest, LaunchThresholdIsStrict) {
     EXPECT_FALSE(ball->canLaunch);
     Frames(20);
     EXPECT_TRUE(ball->isFixed);
-    EXPECT_EQ(shots, 0);
+    EXPECT_EQ(window->shots, 0);
 
     setting->MinMove = pull + 1e-4f;  // just past it: launches, barely
     ball->OnPointerDown(eng::Vec2(270, y0));
@@ -49,7 +64,7 @@ TEST_F(PlayerControlTest, LaunchThresholdIsStrict) {
     EXPECT_TRUE(ball->canLaunch);
     ASSERT_TRUE(WaitForLaunch());
     EXPECT_LT(ball->Rig()->Velocity().y, 0.5f);
-    EXPECT_EQ(shots, 1);
+    EXPECT_EQ(window->shots, 1);
 }
 
 TEST_F(PlayerControlTest, FullPullLaunchesAtMaxFouceWithTheFullSpin) {
@@ -113,7 +128,7 @@ TEST_F(PlayerControlTest, PullPastTheShakeThresholdWidensTheView) {
 TEST_F(PlayerControlTest, FirstLaunchOfAnAttemptTellsTheWindowOnce) {
     Pull(3.2f);
     ASSERT_TRUE(WaitForLaunch());
-    EXPECT_EQ(shots, 1);
+    EXPECT_EQ(window->shots, 1);
     // Pinned again in flight, launched again: no second notice.
     Frames(5);
     ball->OnPointerDown(eng::Vec2(270, 700));
@@ -122,13 +137,13 @@ TEST_F(PlayerControlTest, FirstLaunchOfAnAttemptTellsTheWindowOnce) {
     ball->OnDrag(eng::Vec2(270, 700 - PixelsFor(2)));
     ball->OnPointerUp(eng::Vec2(270, 700 - PixelsFor(2)));
     ASSERT_TRUE(WaitForLaunch());
-    EXPECT_EQ(shots, 1);
+    EXPECT_EQ(window->shots, 1);
     // A new attempt.
     ball->Reset(false);
     ASSERT_TRUE(ball->isFixed);
     Pull(3.2f);
     ASSERT_TRUE(WaitForLaunch());
-    EXPECT_EQ(shots, 2);
+    EXPECT_EQ(window->shots, 2);
 }
 
 TEST_F(PlayerControlTest, PressDuringTheCoolDownDoesNotFix) {

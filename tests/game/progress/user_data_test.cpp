@@ -10,9 +10,9 @@
 #include <functional>
 
 #include "engine/assets/resources.h"
-#include "game/progress/game_fixture.h"
 #include "game/progress/user_data.h"
 #include "game/world/level_pack.h"
+#include "tests/game/support/game_fixture.h"
 
 namespace game {
 namespace {

@@ -15,9 +15,9 @@
 #include "engine/app/app_runner.h"
 #include "game/player/input_script.h"
 #include "game/shell/game_app.h"
-#include "support/log_capture.h"
-#include "support/mutator.h"
-#include "support/sanitizer_report.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/mutator.h"
+#include "tests/support/sanitizer_report.h"
 
 namespace game {
 namespace {

@@ -21,9 +21,9 @@
 #include "game/world/base_stage.h"
 #include "game/world/obj_setting.h"
 #include "game/world/stage.h"
-#include "support/log_capture.h"
-#include "support/mutator.h"
-#include "support/sanitizer_report.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/mutator.h"
+#include "tests/support/sanitizer_report.h"
 
 namespace game {
 namespace {

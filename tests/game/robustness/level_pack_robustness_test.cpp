@@ -16,8 +16,8 @@
 #include "game/progress/user_data.h"
 #include "game/world/level_pack.h"
 #include "game/world/stage.h"
-#include "support/log_capture.h"
-#include "support/mutator.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/mutator.h"
 
 namespace game {
 namespace {

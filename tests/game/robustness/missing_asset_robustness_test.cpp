@@ -12,8 +12,8 @@
 
 #include "engine/app/app_runner.h"
 #include "game/shell/game_app.h"
-#include "resource_copy.h"
-#include "support/sanitizer_report.h"
+#include "tests/game/robustness/resource_copy.h"
+#include "tests/support/sanitizer_report.h"
 
 namespace game {
 namespace {

@@ -18,10 +18,10 @@
 #include "game/shell/game_setting.h"
 #include "game/world/obj_setting.h"
 #include "game/world/stage.h"
-#include "resource_copy.h"
-#include "support/log_capture.h"
-#include "support/mutator.h"
-#include "support/sanitizer_report.h"
+#include "tests/game/robustness/resource_copy.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/mutator.h"
+#include "tests/support/sanitizer_report.h"
 
 namespace game {
 namespace {

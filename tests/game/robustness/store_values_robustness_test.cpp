@@ -17,9 +17,9 @@
 #include "game/audio/sound_entity.h"
 #include "game/progress/user_data.h"
 #include "game/shell/game_app.h"
-#include "support/log_capture.h"
-#include "support/mutator.h"
-#include "support/sanitizer_report.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/mutator.h"
+#include "tests/support/sanitizer_report.h"
 
 namespace game {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/shell/game_options.h"
-#include "support/mutator.h"
+#include "tests/support/mutator.h"
 
 namespace {
 

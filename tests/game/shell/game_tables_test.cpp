@@ -7,21 +7,12 @@
 #include <vector>
 
 #include "engine/core/format.h"
+#include "engine/core/split_text.h"
 #include "game/audio/sound_config.h"
 #include "game/progress/skins_config.h"
 #include "game/ui/strings_config.h"
 
 namespace {
-
-std::vector<std::string> Split(const std::string& text, char at) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t end; (end = text.find(at, start)) != std::string::npos; start = end + 1) {
-        parts.push_back(text.substr(start, end - start));
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
 
 bool IsHtmlColour(const std::string& text) {
     if (text.size() != 7 || text[0] != '#') return false;
@@ -42,7 +33,7 @@ TEST(SkinsConfig, RowsInShopOrderWithTheirColoursAndWeights) {
         EXPECT_EQ(row.key, std::to_string(100 + n));
         EXPECT_EQ(row.index, n);
         EXPECT_EQ(row.weight, 11 - n);
-        const std::vector<std::string> colours = Split(row.color, '+');
+        const std::vector<std::string> colours = eng::SplitText(row.color, '+');
         EXPECT_EQ(colours.size(), n == 1 ? 3u : 2u);
         for (const std::string& colour : colours) EXPECT_TRUE(IsHtmlColour(colour)) << colour;
         EXPECT_EQ(row.alwaysFront, row.key == "103" || row.key == "105" || row.key == "109");
@@ -53,8 +44,8 @@ TEST(SkinsConfig, RowsInShopOrderWithTheirColoursAndWeights) {
     const SkinsConfig* first = SkinsConfig::Tem("101");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->modePath, "Prefabs/Skins/");
-    EXPECT_EQ(Split(first->color, '+'), (std::vector<std::string>{"#BF322F", "#685375", "#4D7D71"}));
-    EXPECT_EQ(Split(SkinsConfig::Tem("105")->color, '+'), (std::vector<std::string>{"#FFFF47", "#FFFF47"}));
+    EXPECT_EQ(eng::SplitText(first->color, '+'), (std::vector<std::string>{"#BF322F", "#685375", "#4D7D71"}));
+    EXPECT_EQ(eng::SplitText(SkinsConfig::Tem("105")->color, '+'), (std::vector<std::string>{"#FFFF47", "#FFFF47"}));
     EXPECT_EQ(SkinsConfig::Tem("102")->modePath, "Prefabs/Skins/main_jumper_apple_0");
     EXPECT_EQ(SkinsConfig::Tem("106")->trailEffect, "main_jumpershadow_lollypop");  // the asset's own spelling
     EXPECT_EQ(SkinsConfig::Tem("110"), nullptr);
@@ -70,7 +61,7 @@ TEST(SoundConfig, KeysAreGroupsAndNamesWithOnlyTheMusicLooping) {
     EXPECT_EQ(rows[12].key, "SFX:turning");
     for (const SoundConfig& row : rows) {
         SCOPED_TRACE(row.key);
-        const std::vector<std::string> parts = Split(row.key, ':');
+        const std::vector<std::string> parts = eng::SplitText(row.key, ':');
         ASSERT_EQ(parts.size(), 2u);
         EXPECT_EQ(row.Name, parts[1]);
         EXPECT_EQ(row.IsLoop, row.key == "BGM:bg");
@@ -89,7 +80,9 @@ TEST(SoundConfig, KeysAreGroupsAndNamesWithOnlyTheMusicLooping) {
 TEST(StringsConfig, TextsFormatWithTheirArguments) {
     using game::StringsConfig;
     const auto& rows = StringsConfig::Dic();
-    ASSERT_EQ(rows.size(), 12u);
+    // The twelve rows of the original table first, in their order; the game
+    // windows' labels and the editor's follow.
+    ASSERT_GT(rows.size(), 12u);
     EXPECT_EQ(rows[0].key, "@level");
     EXPECT_EQ(rows[11].key, "Cultivate_1");
     const StringsConfig* level = StringsConfig::Tem("@level");

@@ -12,13 +12,13 @@
 #include "engine/platform/desktop_analytics.h"
 #include "engine/platform/native_bridge.h"
 #include "game/audio/sound_entity.h"
-#include "game/progress/game_fixture.h"
 #include "game/services/ads_manager.h"
 #include "game/services/analytics.h"
 #include "game/shell/common_string.h"
 #include "game/shell/game_setting.h"
 #include "game/shell/init_scene.h"
 #include "game/shell/main_scene.h"
+#include "tests/game/support/game_fixture.h"
 
 namespace game {
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/json/json.h"
 #include "engine/platform/desktop_analytics.h"
 #include "engine/platform/native_bridge.h"
-#include "game/progress/game_fixture.h"
 #include "game/services/analytics.h"
+#include "tests/game/support/game_fixture.h"
 
 namespace game {
 namespace {

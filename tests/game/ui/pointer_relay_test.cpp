@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/ui/event_trigger.h"
-#include "game/player/player_fixture.h"
-#include "game/ui/ui_fixture.h"
 #include "game/ui/ui_pointer_event.h"
 #include "game/world/world_links.h"
+#include "tests/game/support/player_fixture.h"
+#include "tests/game/ui/ui_fixture.h"
 
 namespace game::testing {
 namespace {

@@ -19,10 +19,11 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/progress/game_fixture.h"
 #include "game/ui/render_tex_manager.h"
 #include "game/ui/render_weapon_view.h"
 #include "game/ui/utils.h"
+#include "game/world/game_layers.h"
+#include "tests/game/support/game_fixture.h"
 
 namespace game::testing {
 namespace {
@@ -39,9 +40,6 @@ protected:
     }
     static eng::Camera* CameraOf(eng::Transform* rig) {
         return rig->GetSceneObject()->GetComponentInChildren<eng::Camera>(true);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world->Frame(1.0f / 60);
     }
 };
 
@@ -169,7 +167,7 @@ TEST_F(Previews, AMissingRigTemplateGivesAPlainCameraRig) {
     eng::Camera* camera = CameraOf(rig);
     ASSERT_NE(camera, nullptr);
     EXPECT_TRUE(camera->orthographic);
-    EXPECT_EQ(camera->cullingMask, 1 << RenderTexManager::kPreviewLayer);
+    EXPECT_EQ(camera->cullingMask, 1 << kPreviewLayer);
     EXPECT_EQ(camera->targetTexture.Get(), ViewOf(image)->Texture());
 }
 
@@ -217,7 +215,7 @@ protected:
 TEST_F(PreviewPixels, APreviewTextureShowsItsModelOverAClearBackground) {
     RenderTexManager* manager = RenderTexManager::GetInstance();
     eng::RawImage* image = MakeImage(eng::Vec2(32, 32));
-    manager->InitForView(Cube(eng::Color(1, 0, 0, 1), RenderTexManager::kPreviewLayer), image, eng::Vec3(0), 1);
+    manager->InitForView(Cube(eng::Color(1, 0, 0, 1), kPreviewLayer), image, eng::Vec3(0), 1);
     // A model on another layer in front of the rig stays out of the picture.
     eng::SceneObject* stray = Cube(eng::Color(0, 1, 0, 1), 0);
     stray->GetTransform()->SetPosition(eng::Vec3(150, 100.8f, -3));

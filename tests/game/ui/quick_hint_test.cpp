@@ -8,7 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/ui/quick_hint.h"
-#include "game/ui/ui_fixture.h"
+#include "tests/game/ui/ui_fixture.h"
 
 namespace game::testing {
 namespace {

@@ -12,9 +12,9 @@
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/canvas.h"
-#include "game/progress/game_fixture.h"
 #include "game/ui/base_view.h"
 #include "game/ui/ui_manager.h"
+#include "tests/game/support/game_fixture.h"
 
 namespace game::testing {
 
@@ -77,10 +77,6 @@ protected:
     }
 
     UIManager* Manager() { return UIManager::GetInst(); }
-
-    void Frames(int n, float dt = 1.0f / 60) {
-        for (int i = 0; i < n; ++i) world->Frame(dt);
-    }
 
     void Down(eng::Vec2 screen) { eng::Input::InjectPointerScreen(eng::PointerAction::Down, screen); }
     void Move(eng::Vec2 screen) { eng::Input::InjectPointerScreen(eng::PointerAction::Move, screen); }

@@ -13,9 +13,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/ui/static_utils.h"
-#include "game/ui/ui_fixture.h"
 #include "game/ui/ui_pointer_event.h"
 #include "game/world/world_links.h"
+#include "tests/game/ui/ui_fixture.h"
 
 namespace game::testing {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
-#include "game/progress/game_fixture.h"
 #include "game/ui/static_utils.h"
 #include "game/ui/utils.h"
+#include "tests/game/support/game_fixture.h"
 
 namespace game {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "game/world/entities_factory.h"
 #include "game/world/objects/move_obj.h"
-#include "world_fixture.h"
+#include "tests/game/world/world_fixture.h"
 
 namespace game::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "game/world/level_document.h"
 #include "game/world/objects/move_obj.h"
 #include "game/world/objects/winnower.h"
-#include "world_fixture.h"
+#include "tests/game/world/world_fixture.h"
 
 namespace game::testing {
 namespace {

@@ -15,6 +15,7 @@
 
 #include "engine/core/log.h"
 #include "game/shell/level_config.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -25,23 +26,7 @@ using game::LevelPackEntry;
 // Captures every log line (error lines only matter here) for the test's lifetime.
 class LevelPackTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        wasEnabled_ = eng::Log::Enabled();
-        eng::Log::SetEnabled(true);
-        previous_ = eng::Log::SetSink([this](eng::LogLevel level, std::string_view text) {
-            if (level == eng::LogLevel::Error) errors.emplace_back(text);
-        });
-    }
-    void TearDown() override {
-        eng::Log::SetSink(std::move(previous_));
-        eng::Log::SetEnabled(wasEnabled_);
-    }
-
-    std::vector<std::string> errors;
-
-private:
-    eng::LogSink previous_;
-    bool wasEnabled_ = true;
+    testsupport::LogCapture logs;
 };
 
 Bytes Count(int32_t count) {
@@ -95,7 +80,7 @@ TEST_F(LevelPackTest, LengthPrefixIsASevenBitVarintOfTheByteCount) {
         EXPECT_EQ(documents.begin()->first, key);
         EXPECT_EQ(documents.begin()->second, text);
     }
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(logs.Errors().empty());
 }
 
 TEST_F(LevelPackTest, WriterAndReaderRoundTripByteExact) {
@@ -119,7 +104,7 @@ TEST_F(LevelPackTest, WriterAndReaderRoundTripByteExact) {
     EXPECT_EQ(report.keys, (std::vector<std::string>{"1001", "1002", "1003", "1004", "1005"}));
     ASSERT_EQ(documents.size(), entries.size());
     for (const LevelPackEntry& entry : entries) EXPECT_EQ(documents[entry.key], entry.document) << entry.key;
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(logs.Errors().empty());
 }
 
 TEST_F(LevelPackTest, ShortPackKeepsTheEntriesAndLogsEachMissingIndex) {
@@ -127,14 +112,14 @@ TEST_F(LevelPackTest, ShortPackKeepsTheEntriesAndLogsEachMissingIndex) {
     Documents documents;
     ASSERT_TRUE(game::ReadLevelPack(game::WriteLevelPack(3, entries), documents));
     EXPECT_EQ(documents, (Documents{{"1001", "{}"}, {"1003", "[]"}}));
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "Length:3:实际长度：2 the data has ended");
+    ASSERT_EQ(logs.Errors().size(), 1u);
+    EXPECT_EQ(logs.Errors()[0], "Length:3:实际长度：2 the data has ended");
 
-    errors.clear();
+    logs.Clear();
     documents.clear();
     ASSERT_TRUE(game::ReadLevelPack(game::WriteLevelPack(5, entries), documents));
     EXPECT_EQ(documents.size(), 2u);
-    EXPECT_EQ(errors, (std::vector<std::string>{"Length:5:实际长度：2 the data has ended",
+    EXPECT_EQ(logs.Errors(), (std::vector<std::string>{"Length:5:实际长度：2 the data has ended",
                                                 "Length:5:实际长度：3 the data has ended",
                                                 "Length:5:实际长度：4 the data has ended"}));
 }
@@ -146,7 +131,7 @@ TEST_F(LevelPackTest, DuplicateKeyKeepsTheFirstDocumentAndIsLoggedOnce) {
     ASSERT_TRUE(game::ReadLevelPack(game::WriteLevelPack(3, entries), documents, &report));
     EXPECT_EQ(documents, (Documents{{"1001", "first"}, {"1002", "b"}}));
     EXPECT_EQ(report.keys, (std::vector<std::string>{"1001", "1002"}));
-    EXPECT_EQ(errors, (std::vector<std::string>{"<color=red>key 重复:1001</color>"}));
+    EXPECT_EQ(logs.Errors(), (std::vector<std::string>{"<color=red>key 重复:1001</color>"}));
 }
 
 TEST_F(LevelPackTest, EmptyKeyIsLoggedAndItsDocumentDroppedSoLaterEntriesStayAligned) {
@@ -154,7 +139,7 @@ TEST_F(LevelPackTest, EmptyKeyIsLoggedAndItsDocumentDroppedSoLaterEntriesStayAli
     Documents documents;
     ASSERT_TRUE(game::ReadLevelPack(game::WriteLevelPack(3, entries), documents));
     EXPECT_EQ(documents, (Documents{{"1001", "a"}, {"1003", "c"}}));
-    EXPECT_EQ(errors, (std::vector<std::string>{"<color=red>内置关卡数据读取失败:</color>"}));
+    EXPECT_EQ(logs.Errors(), (std::vector<std::string>{"<color=red>内置关卡数据读取失败:</color>"}));
 }
 
 TEST_F(LevelPackTest, DamagedDataKeepsWhatCameBeforeTheDamage) {
@@ -186,11 +171,11 @@ TEST_F(LevelPackTest, DamagedDataKeepsWhatCameBeforeTheDamage) {
         {"key without its document", Count(1) + Str("1001"), true, 0, {"Length:1:实际长度：0 the data has ended"}},
     };
     for (const Case& c : cases) {
-        errors.clear();
+        logs.Clear();
         Documents documents;
         EXPECT_EQ(game::ReadLevelPack(c.bytes, documents), c.result) << c.what;
         EXPECT_EQ(documents.size(), c.documents) << c.what;
-        EXPECT_EQ(errors, c.errors) << c.what;
+        EXPECT_EQ(logs.Errors(), c.errors) << c.what;
     }
 }
 
@@ -198,9 +183,9 @@ TEST_F(LevelPackTest, HugeCountWithFewBytesLogsABoundedNumberOfLines) {
     Documents documents;
     ASSERT_TRUE(game::ReadLevelPack(Count(INT32_MAX) + Str("1001") + Str("doc"), documents));
     EXPECT_EQ(documents.size(), 1u);
-    ASSERT_EQ(errors.size(), static_cast<size_t>(game::kLevelPackMaxErrorLines) + 1);
-    EXPECT_EQ(errors.front(), "Length:2147483647:实际长度：1 the data has ended");
-    EXPECT_EQ(errors.back(),
+    ASSERT_EQ(logs.Errors().size(), static_cast<size_t>(game::kLevelPackMaxErrorLines) + 1);
+    EXPECT_EQ(logs.Errors().front(), "Length:2147483647:实际长度：1 the data has ended");
+    EXPECT_EQ(logs.Errors().back(),
               "Length:2147483647:实际长度：1001 the data has ended, as for every index up to 2147483646 "
               "(2147482646 lines left out)");
 }
@@ -217,14 +202,14 @@ TEST_F(LevelPackTest, EveryTruncationKeepsTheCompleteEntries) {
         entryEnds.push_back(offset);
     }
     for (size_t cut = 4; cut <= pack.size(); ++cut) {
-        errors.clear();
+        logs.Clear();
         Documents documents;
         ASSERT_TRUE(game::ReadLevelPack(std::span<const uint8_t>(pack.data(), cut), documents)) << cut;
         size_t complete = 0;
         while (complete < entryEnds.size() && entryEnds[complete] <= cut) ++complete;
         ASSERT_EQ(documents.size(), complete) << cut;
         for (size_t k = 0; k < complete; ++k) EXPECT_EQ(documents[entries[k].key], entries[k].document);
-        EXPECT_EQ(errors.size(), entries.size() - complete) << cut;
+        EXPECT_EQ(logs.Errors().size(), entries.size() - complete) << cut;
     }
 }
 
@@ -239,13 +224,13 @@ TEST_F(LevelPackTest, RandomBytesNeverBreakTheReader) {
             // Mostly small bytes, so that some length prefixes fit and entries are read.
             bytes.push_back(static_cast<uint8_t>(random() % 4 == 0 ? random() : random() % 8));
         }
-        errors.clear();
+        logs.Clear();
         Documents documents;
         game::LevelPackReport report;
         ASSERT_TRUE(game::ReadLevelPack(bytes, documents, &report));
         EXPECT_EQ(report.keys.size(), documents.size());
         // At most an empty-key line and a failure line per index.
-        EXPECT_LE(errors.size(), 2 * static_cast<size_t>(std::max(report.count, 0)));
+        EXPECT_LE(logs.Errors().size(), 2 * static_cast<size_t>(std::max(report.count, 0)));
     }
 }
 

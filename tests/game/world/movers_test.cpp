@@ -15,7 +15,7 @@
 #include "game/world/objects/popup_obj.h"
 #include "game/world/objects/torus.h"
 #include "game/world/objects/winnower.h"
-#include "world_fixture.h"
+#include "tests/game/world/world_fixture.h"
 
 namespace game::testing {
 namespace {

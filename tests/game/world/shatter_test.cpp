@@ -4,16 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/random.h"
-#include "engine/physics/physics.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/physics.h"
 #include "engine/render/renderer.h"
-#include "engine/split/world_uv_mapper.h"
 #include "engine/split/split_plane.h"
+#include "engine/split/world_uv_mapper.h"
 #include "game/world/objects/glass_block.h"
 #include "game/world/objects/shatter_obj.h"
 #include "game/world/objects/subsection.h"
 #include "game/world/objects/wooden_box.h"
-#include "world_fixture.h"
+#include "tests/game/world/world_fixture.h"
 
 namespace game::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
 #include "game/world/objects/terminus.h"
-#include "world_fixture.h"
+#include "tests/game/world/world_fixture.h"
 
 namespace game::testing {
 namespace {

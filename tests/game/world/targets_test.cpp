@@ -6,7 +6,7 @@
 #include "game/world/entities_factory.h"
 #include "game/world/objects/target_obj.h"
 #include "game/world/objects/terminus.h"
-#include "world_fixture.h"
+#include "tests/game/world/world_fixture.h"
 
 namespace game::testing {
 namespace {

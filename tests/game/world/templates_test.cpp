@@ -9,8 +9,8 @@
 #include <set>
 #include <vector>
 
-#include "engine/assets/resources.h"
 #include "engine/anim/animator.h"
+#include "engine/assets/resources.h"
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
 #include "engine/platform/screen.h"
@@ -33,7 +33,7 @@
 #include "game/world/objects/torus.h"
 #include "game/world/objects/winnower.h"
 #include "game/world/objects/wooden_box.h"
-#include "world_fixture.h"
+#include "tests/game/world/world_fixture.h"
 
 namespace game::testing {
 namespace {

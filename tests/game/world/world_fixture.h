@@ -1,27 +1,22 @@
 #pragma once
-// The ground of the world tests: a World with a memory-only settings store and
-// the log captured, an empty object catalogue that tests fill with templates
-// built from JSON, a stand-in for the in-game window that records its calls, and
-// a ball tagged "Player".
+// The ground of the world tests: the game fixture (a World, a memory-only
+// settings store, the log captured) with an empty object catalogue that tests
+// fill with templates built from JSON, a stand-in for the in-game window that
+// records its calls, and a ball tagged "Player".
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/assets/prefab.h"
-#include "engine/core/log.h"
-#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/store/settings_store.h"
 #include "game/player/player_ball.h"
 #include "game/world/obj_setting.h"
 #include "game/world/stage.h"
 #include "game/world/world_links.h"
-#include "support/log_capture.h"
+#include "tests/game/support/game_fixture.h"
 
 namespace game::testing {
 
@@ -39,11 +34,10 @@ public:
     std::vector<int> rings;
 };
 
-class WorldFixture : public ::testing::Test {
+class WorldFixture : public GameFixture {
 protected:
     void SetUp() override {
-        eng::SettingsStore::Install(&store);
-        world = std::make_unique<eng::World>();
+        GameFixture::SetUp();
         // Tests choose their own catalogue; the shipped one is checked on its own.
         catalogue = ObjSetting::inst();
         catalogue->gameObjData.clear();
@@ -53,8 +47,7 @@ protected:
     }
     void TearDown() override {
         InGameWindow::Register(nullptr, nullptr);
-        world.reset();
-        eng::SettingsStore::Install(nullptr);
+        GameFixture::TearDown();
     }
 
     /// A template tree from JSON text (owned by the world's resources).
@@ -98,18 +91,6 @@ protected:
         return window;
     }
 
-    void Frames(int n, float dt = 1.0f / 60) {
-        for (int i = 0; i < n; ++i) world->Frame(dt);
-    }
-    /// Runs frames until `seconds` of game time have passed.
-    void RunFor(float seconds) { Frames(static_cast<int>(seconds * 60 + 0.5f)); }
-
-    /// Lines logged at `level` that contain `text`.
-    int CountLogs(eng::LogLevel level, std::string_view text) const { return logs.Count(level, text); }
-
-    eng::SettingsStore store{""};
-    std::unique_ptr<eng::World> world;
-    testsupport::LogCapture logs;  // everything logged while the test runs (the log is on)
     ObjSetting* catalogue = nullptr;
     RecordingWindow window;
     eng::SceneObject* windowOwner = nullptr;

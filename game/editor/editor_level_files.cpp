@@ -1,0 +1,155 @@
+// The editor main window's level panel: load and save by level key (with a
+// thumbnail), the pack export, the level browser, and the level's two settings
+// (width and death line).
+
+#include <exception>
+
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/texture.h"
+#include "engine/store/settings_store.h"
+#include "game/editor/editor_data.h"
+#include "game/editor/editor_list_window.h"
+#include "game/editor/editor_stage.h"
+#include "game/editor/editor_transform_border.h"
+#include "game/editor/editor_ui_window.h"
+#include "game/ui/ui_manager.h"
+#include "game/world/level_document.h"
+
+namespace game {
+
+void EditorUIWindow::LoadBtnClick() {
+    const std::string key = levelNumIn ? levelNumIn->GetText() : std::string();
+    if (key.empty()) return;
+    std::optional<std::string> json = EditorData::ReadJsonData(key);
+    if (!json || json->empty()) return;
+    if (LoadWorld(*json)) eng::Log::Info(eng::Format(kLoadedMessage, key));
+}
+
+bool EditorUIWindow::LoadWorld(std::string_view jsonStr) {
+    RecordChange();
+    return BuildWorld(jsonStr);
+}
+
+bool EditorUIWindow::BuildWorld(std::string_view jsonStr) {
+    EditorStage* stage = EditorStage::Inst.Get();
+    if (!stage) return false;
+    // The objects of the old level go: nothing may stay selected or edited.
+    ClearSelectObj();
+    if (UIManager* ui = UIManager::GetInst(true)) ui->CloseOpenedWindow<EditorTransformBorder>();
+    std::vector<BaseObj*> objects;
+    bool built = true;
+    try {
+        objects = stage->CreateNew(jsonStr);
+    } catch (const std::exception& e) {
+        // A damaged document (LevelDocumentError, or anything a reader throws):
+        // the objects built before the fault stay; undo brings the old level back.
+        eng::Log::Error(std::string(kBadDocumentMessage) + e.what());
+        built = false;
+        objects.clear();
+        for (eng::Transform* child : stage->GameObjParent->Children()) {
+            if (child->GetSceneObject()->IsDestroying()) continue;
+            if (BaseObj* obj = child->GetSceneObject()->GetComponent<BaseObj>()) objects.push_back(obj);
+        }
+    }
+    if (refleshDeathToggle) refleshDeathToggle->SetIsOn(stage->refreshDeathLine);
+    if (widthIN) widthIN->SetText(eng::ToText(stage->objWidth));
+    for (BaseObj* obj : objects) {
+        EditorStage::Freeze(obj);
+        BindObject(obj, false);
+    }
+    return built;
+}
+
+void EditorUIWindow::SaveBtnClick() {
+    const std::string key = levelNumIn ? levelNumIn->GetText() : std::string();
+    if (key.empty()) {
+        eng::Log::Error(kEmptyKeyMessage);
+        return;
+    }
+    EditorStage* stage = EditorStage::Inst.Get();
+    if (!stage) return;
+    std::optional<std::string> safeKey = EditorData::CheckLevelKey(key);
+    if (!safeKey) return;
+    if (!EditorData::SaveJsonData(*safeKey, stage->GetJson())) return;
+    eng::AssetPtr<eng::Texture> shot = Utils::Snapshoot(eng::Camera::Main(), kThumbnailSize, kThumbnailSize);
+    SaveTex(*safeKey, shot.Get());
+}
+
+bool EditorUIWindow::SaveTex(std::string_view key, eng::Texture* tex) {
+    if (!tex) {
+        eng::Log::Error("EditorUIWindow: no thumbnail picture for level " + std::string(key));
+        return false;
+    }
+    std::optional<std::string> safeKey = EditorData::CheckLevelKey(key);
+    if (!safeKey) return false;
+    const std::string folder = EditorData::GetSaveTexturePath();
+    if (!EditorData::EnsureFolder(folder)) return false;
+    const std::vector<uint8_t> png = tex->EncodeToPng();
+    return EditorData::WriteFileReplacing(folder + "/" + *safeKey + ".png", png.data(), png.size());
+}
+
+void EditorUIWindow::SaveAllBtnClick() {
+    const std::string text = levelNumIn ? levelNumIn->GetText() : std::string();
+    if (text.empty()) {
+        eng::Log::Error(kEmptyEndMessage);
+        return;
+    }
+    std::optional<int> last = ParseEditorInt(text);
+    if (!last) return;
+    EditorData::SaveOfficialData(*last);
+}
+
+void EditorUIWindow::LevelListBtnClick() {
+    eng::SettingsStore* store = eng::SettingsStore::Current();
+    int start = store->GetInt(EditorData::kLevelListStartKey, EditorData::kDefaultListStart);
+    int end = store->GetInt(EditorData::kLevelListEndKey, EditorData::kDefaultListEnd);
+    const std::string startText = levelListStartIn ? levelListStartIn->GetText() : std::string();
+    const std::string endText = levelListEndIn ? levelListEndIn->GetText() : std::string();
+    // Both fields are read before anything is stored, so a bad one changes nothing.
+    std::optional<int> typedStart, typedEnd;
+    if (!startText.empty() && !(typedStart = ParseEditorInt(startText))) return;
+    if (!endText.empty() && !(typedEnd = ParseEditorInt(endText))) return;
+    std::string current = levelNumIn ? levelNumIn->GetText() : std::string();
+    if (current.empty()) current = std::to_string(typedStart.value_or(start));
+    std::optional<int> n = ParseEditorInt(current);
+    if (!n) return;
+    if (typedStart) store->SetInt(EditorData::kLevelListStartKey, start = *typedStart);
+    if (typedEnd) store->SetInt(EditorData::kLevelListEndKey, end = *typedEnd);
+
+    std::vector<std::string> list = EditorData::LoadListData(start, end);
+    const int selected = (*n < start || *n > end) ? start : *n;
+    UIManager* ui = UIManager::GetInst();
+    if (!ui) return;
+    eng::Ref<EditorUIWindow> self(this);
+    std::function<void(const std::string&)> callback = [self, list = std::move(list), start](const std::string& k) {
+        EditorUIWindow* w = self.Get();
+        if (!w) return;
+        if (w->levelNumIn) w->levelNumIn->SetText(k);
+        std::optional<int> level = ParseEditorInt(k);
+        if (!level) return;
+        const int64_t index = static_cast<int64_t>(*level) - start;
+        if (index < 0 || index >= static_cast<int64_t>(list.size())) return;
+        w->LoadWorld(list[static_cast<size_t>(index)]);
+    };
+    ui->OpenWindow<EditorListWindow>({start, end, selected, callback});
+}
+
+void EditorUIWindow::OnWidthChanged(const std::string& value) {
+    EditorStage* stage = EditorStage::Inst.Get();
+    if (value.empty() || !stage) return;
+    std::optional<float> width = ParseEditorNumber(value);
+    if (!width || *width == stage->objWidth) return;
+    RecordChange("width");
+    stage->objWidth = *width;
+}
+
+void EditorUIWindow::OnDeathLineChanged(bool value) {
+    EditorStage* stage = EditorStage::Inst.Get();
+    if (!stage || stage->refreshDeathLine == value) return;
+    RecordChange();
+    stage->refreshDeathLine = value;
+}
+
+}  // namespace game

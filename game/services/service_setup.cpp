@@ -1,0 +1,24 @@
+#include "game/services/service_setup.h"
+
+#include "engine/app/app_options.h"
+#include "game/services/ads_manager.h"
+#include "game/services/analytics.h"
+#include "game/services/screen_ad_network.h"
+#include "game/shell/game_options.h"
+
+namespace game {
+
+void StartServices(const eng::AppOptions& app, const GameOptions& game) {
+    ADSManager::ResetClassState();
+    ScreenAdNetwork& ads = GameAdNetwork();
+    ads.ResetRun();
+    ads.settings = ScreenAdSettings{};
+    if (!game.ads.empty()) eng::ParseAdAvailability(game.ads, ads.settings.availability);
+    ads.settings.europeanUser = game.adsEu;
+    ads.settings.offline = game.offline;
+    ads.settings.autoClose = app.headless;
+    eng::AdNetwork::Install(&ads);
+    AnalyticsEventHelper::SetEcho(app.log);
+}
+
+}  // namespace game

@@ -1,0 +1,56 @@
+#pragma once
+// Small helpers for the fuzz entry points (tests/fuzz/fuzz_*.cpp). Each entry point
+// is built twice: with libFuzzer (the fuzz preset, `scripts/fuzz`), and with the
+// replay driver (replay_main.cpp), which runs every file of its corpus and
+// regression folders once as part of the everyday suite.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/log.h"
+
+namespace fuzzsupport {
+
+/// Silences the program log for the whole run: a fuzzer feeds millions of damaged
+/// inputs, each logging why it was refused. Call from every entry point.
+inline void QuietLog() {
+    static const bool done = [] {
+        eng::Log::SetSink([](eng::LogLevel, std::string_view) {});
+        return true;
+    }();
+    (void)done;
+}
+
+/// Reads the input front to back: control bytes first, the rest as text.
+class Reader {
+public:
+    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    bool Empty() const { return at_ >= size_; }
+    uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+    /// Everything not read yet, as text.
+    std::string_view Rest() const {
+        return at_ < size_ ? std::string_view(reinterpret_cast<const char*>(data_ + at_), size_ - at_)
+                           : std::string_view();
+    }
+    /// Splits the rest at the first `separator`: what comes before is returned and
+    /// consumed with the separator; without one, everything is returned.
+    std::string_view Until(std::string_view separator) {
+        std::string_view rest = Rest();
+        size_t cut = rest.find(separator);
+        if (cut == std::string_view::npos) {
+            at_ = size_;
+            return rest;
+        }
+        at_ += cut + separator.size();
+        return rest.substr(0, cut);
+    }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t at_ = 0;
+};
+
+}  // namespace fuzzsupport

@@ -1,0 +1,17 @@
+#pragma once
+// Counts the heap allocations of a whole program: alloc_counter.cpp replaces the
+// global operator new (every form), so every C++ allocation (ours, the standard
+// library's, Bullet's through new) goes through one counter. C allocations
+// (malloc in SDL, Mesa, Bullet's aligned allocator) are not seen.
+//
+// Only the programs that link the `corvelle_alloc_counter` library count: the
+// tests that show a frame path allocates nothing, and the bench binary.
+
+#include <cstdint>
+
+namespace testsupport {
+
+/// Operator new calls (of every form) since the process started.
+uint64_t AllocationCount();
+
+}  // namespace testsupport

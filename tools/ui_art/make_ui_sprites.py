@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""Draws the UI sprites of assets/Resources/Textures/UI (white shapes tinted by the
+images that show them, plus a few coloured icons) as anti-aliased PNGs.
+
+    python3 tools/ui_art/make_ui_sprites.py
+
+Shapes are signed-distance functions sampled 4 x 4 per pixel; only the Python
+standard library is used. Rerun after changing a shape and commit the PNGs."""
+
+import math
+import os
+import struct
+import zlib
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "Resources", "Textures", "UI")
+
+
+def write_png(path, w, h, pixels):
+    """pixels: rows top to bottom of (r, g, b, a) floats 0..1."""
+    raw = bytearray()
+    for row in pixels:
+        raw.append(0)
+        for r, g, b, a in row:
+            raw += bytes(max(0, min(255, int(round(c * 255)))) for c in (r, g, b, a))
+
+    def chunk(kind, data):
+        c = struct.pack(">I", len(data)) + kind + data
+        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def render(name, w, h, shade, samples=4):
+    """shade(x, y) -> (r, g, b, a) at a point in pixel units (y down)."""
+    rows = []
+    for py in range(h):
+        row = []
+        for px in range(w):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for sy in range(samples):
+                for sx in range(samples):
+                    r, g, b, a = shade(px + (sx + 0.5) / samples, py + (sy + 0.5) / samples)
+                    acc[0] += r * a
+                    acc[1] += g * a
+                    acc[2] += b * a
+                    acc[3] += a
+            n = samples * samples
+            a = acc[3] / n
+            if a > 0:
+                row.append((acc[0] / acc[3], acc[1] / acc[3], acc[2] / acc[3], a))
+            else:
+                row.append((1, 1, 1, 0))
+        rows.append(row)
+    write_png(os.path.join(OUT, name + ".png"), w, h, rows)
+
+
+def sd_round_rect(x, y, cx, cy, hw, hh, r):
+    qx = abs(x - cx) - (hw - r)
+    qy = abs(y - cy) - (hh - r)
+    return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
+
+
+def sd_circle(x, y, cx, cy, r):
+    return math.hypot(x - cx, y - cy) - r
+
+
+def sd_polygon(x, y, pts):
+    d = float("inf")
+    inside = False
+    n = len(pts)
+    for i in range(n):
+        ax, ay = pts[i]
+        bx, by = pts[(i + 1) % n]
+        ex, ey = bx - ax, by - ay
+        wx, wy = x - ax, y - ay
+        t = max(0.0, min(1.0, (wx * ex + wy * ey) / (ex * ex + ey * ey)))
+        d = min(d, math.hypot(wx - ex * t, wy - ey * t))
+        if (ay > y) != (by > y) and x < ax + (y - ay) * ex / ey:
+            inside = not inside
+    return -d if inside else d
+
+
+def fill(d):
+    """Coverage of a shape at signed distance d (already anti-aliased by sampling)."""
+    return 1.0 if d <= 0 else 0.0
+
+
+WHITE = (1, 1, 1)
+
+
+def solid(d, color=WHITE):
+    return (*color, fill(d))
+
+
+def star_points(cx, cy, outer, inner, n=5, turn=-math.pi / 2):
+    pts = []
+    for i in range(n * 2):
+        r = outer if i % 2 == 0 else inner
+        a = turn + i * math.pi / n
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    # Sliced panels and buttons: 128 px with a 48 px corner radius (border 56).
+    render("RoundRect", 128, 128, lambda x, y: solid(sd_round_rect(x, y, 64, 64, 63, 63, 48)))
+    # A pill edge for thin bars: radius 32 in a 64 px tall sprite.
+    render("Pill", 128, 64, lambda x, y: solid(sd_round_rect(x, y, 64, 32, 63, 31, 31)))
+    render("Circle", 128, 128, lambda x, y: solid(sd_circle(x, y, 64, 64, 63)))
+    # A ring outline (badges, the countdown track).
+    render("Ring", 128, 128, lambda x, y: solid(abs(sd_circle(x, y, 64, 64, 56)) - 7))
+
+    # Coin: gold disc, darker rim, a light star in the middle.
+    gold = (1.0, 0.78, 0.16)
+    rim = (0.86, 0.55, 0.05)
+    shine = (1.0, 0.93, 0.55)
+    star = star_points(64, 66, 30, 13)
+
+    def coin(x, y):
+        d = sd_circle(x, y, 64, 64, 62)
+        if d > 0:
+            return (1, 1, 1, 0)
+        if sd_polygon(x, y, star) <= 0:
+            return (*shine, 1)
+        if sd_circle(x, y, 64, 64, 50) > 0:
+            return (*rim, 1)
+        return (*gold, 1)
+
+    render("Coin", 128, 128, coin)
+
+    # Play triangle (video adverts), white.
+    render("Play", 128, 128, lambda x, y: solid(sd_polygon(x, y, [(40, 24), (40, 104), (108, 64)]) - 6))
+    # Lightning bolt (fever), white.
+    bolt = [(74, 6), (28, 72), (60, 72), (48, 122), (100, 50), (68, 50), (84, 6)]
+    render("Bolt", 128, 128, lambda x, y: solid(sd_polygon(x, y, bolt) - 2))
+    # Five-point star (rating), white.
+    render("Star", 128, 128, lambda x, y: solid(sd_polygon(x, y, star_points(64, 68, 62, 26)) - 2))
+
+    # Shop bag: body with a handle arc, white.
+    def bag(x, y):
+        body = sd_round_rect(x, y, 64, 80, 46, 40, 12)
+        handle = abs(sd_circle(x, y, 64, 44, 24)) - 6
+        if y > 44:
+            handle = max(handle, 1.0)
+        return solid(min(body, handle))
+
+    render("Bag", 128, 128, bag)
+
+    # Down arrow (the shot guide: pull down), white.
+    arrow = [(48, 8), (80, 8), (80, 70), (108, 70), (64, 120), (20, 70), (48, 70)]
+    render("ArrowDown", 128, 128, lambda x, y: solid(sd_polygon(x, y, arrow) - 3))
+    # Fingertip: a filled dot with a soft halo (where to press).
+    def finger(x, y):
+        d = sd_circle(x, y, 64, 64, 26)
+        if d <= 0:
+            return (1, 1, 1, 1)
+        halo = max(0.0, 1.0 - (d / 36.0))
+        return (1, 1, 1, 0.45 * halo * halo)
+
+    render("Finger", 128, 128, finger)
+    # Cross (close), white.
+    def cross(x, y):
+        u, v = (x - 64) * 0.7071 + (y - 64) * 0.7071, (x - 64) * 0.7071 - (y - 64) * 0.7071
+        return solid(min(sd_round_rect(u, v, 0, 0, 46, 9, 9), sd_round_rect(u, v, 0, 0, 9, 46, 9)))
+
+    render("Cross", 128, 128, cross)
+    # Vertical gradient, white to transparent (shades behind the HUD's top).
+    render("FadeDown", 4, 64, lambda x, y: (1, 1, 1, (1 - y / 64.0) ** 1.5), samples=1)
+
+
+if __name__ == "__main__":
+    main()
