@@ -12,7 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/app/app_runner.h"
-#include "game/levels/official_levels.h"
+#include "tests/game/levels/official_levels.h"
 #include "game/player/input_script.h"
 #include "game/shell/game_app.h"
 #include "game/shell/game_options.h"

@@ -13,6 +13,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/screen.h"
 #include "engine/store/settings_store.h"
+#include "game/flow/game_ui.h"
 #include "game/player/play_doc_player.h"
 #include "game/player/player_ball.h"
 #include "game/world/base_obj.h"
@@ -51,8 +52,10 @@ public:
         game::PlayDocOptions options;
         options.file = run.docPath;
         options.levelKey = run.levelKey;
-        if (!game::StartPlayDoc(*world_, options, error) || !game::JoinPlayDoc(*world_, error)) return false;
-        return true;
+        // As --play-doc does: the document without the game's flow, whose window the main scene holds.
+        const bool built = game::StartPlayDoc(*world_, options, error);
+        game::GameUI::RemoveFromScene();
+        return built && game::JoinPlayDoc(*world_, error);
     }
 
     void Pointer(eng::PointerAction action, float x, float y) override { eng::Input::InjectPointer(action, x, y); }
