@@ -1,7 +1,9 @@
-// Stage: building and tearing down the largest sample level, one headless frame
-// of it (fixed steps of the movers and fans, the physics step, tweens), and the
-// bare Bullet step of a world holding the same bodies, so the layers' overhead
-// on top of Bullet reads as a ratio.
+// Stage: building and tearing down the largest sample level and synthetic
+// levels of 50, 200 and 800 objects (a build should cost the same per object
+// at every size), one headless frame of the sample (fixed steps of the movers
+// and fans, the physics step, tweens), one fixed step of it, and the bare
+// Bullet step of a world holding the same bodies, so the layers' overhead on
+// top of Bullet reads as a ratio of Stage/Step to Stage/BareStep.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "bench/stage_document.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -46,6 +49,18 @@ struct Ground {
     }
 };
 
+// The game builds at most one stage a frame, and the world squeezes the
+// destroyed objects out of its lists at the end of each: an empty frame, not
+// timed, between two builds, or the lists grow with every iteration and so
+// does the time of a build.
+void SettleFrame(benchmark::State& state, Ground& g, bench::AllocationMeter& meter) {
+    state.PauseTiming();
+    meter.Pause();
+    g.world->Frame(1.0f / 60);
+    meter.Resume();
+    state.ResumeTiming();
+}
+
 void StageCreateDestroy(benchmark::State& state) {
     Ground g;
     if (g.json.empty()) {
@@ -56,14 +71,43 @@ void StageCreateDestroy(benchmark::State& state) {
     game::Stage::Create(g.json, "1001");  // first build loads and caches the templates
     game::Stage::DestroyWorld();
     size_t objects = 0;
+    bench::AllocationMeter meter;
     for (auto _ : state) {
         game::Stage* stage = game::Stage::Create(g.json, "1001");
         objects = stage->loadedObj.size();
         game::Stage::DestroyWorld();
+        SettleFrame(state, g, meter);
     }
+    meter.Report(state);
     state.counters["objects"] = static_cast<double>(objects);
 }
 BENCHMARK(StageCreateDestroy)->Name("Stage/CreateDestroy")->Unit(benchmark::kMicrosecond);
+
+// Build and destroy a synthetic level of state.range(0) records; "per_object"
+// is the time of one build divided by its records.
+void StageBuild(benchmark::State& state) {
+    Ground g;
+    const int records = static_cast<int>(state.range(0));
+    const std::string json = bench::SyntheticLevelDocument(records);
+    game::Stage::DestroyWorld();
+    game::Stage::Create(json, "1001");  // first build loads and caches the templates
+    game::Stage::DestroyWorld();
+    size_t objects = 0;
+    bench::AllocationMeter meter;
+    for (auto _ : state) {
+        game::Stage* stage = game::Stage::Create(json, "1001");
+        objects = stage->loadedObj.size();
+        game::Stage::DestroyWorld();
+        SettleFrame(state, g, meter);
+    }
+    meter.Report(state);
+    state.counters["objects"] = static_cast<double>(objects);
+    state.counters["per_object"] = benchmark::Counter(static_cast<double>(records),
+                                                      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["allocs/object"] =
+        benchmark::Counter(static_cast<double>(meter.Count()) / records, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(StageBuild)->Name("Stage/Build")->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 void StageFrame(benchmark::State& state) {
     Ground g;
@@ -75,6 +119,23 @@ void StageFrame(benchmark::State& state) {
     game::Stage::DestroyWorld();
 }
 BENCHMARK(StageFrame)->Name("Stage/Frame")->Unit(benchmark::kMicrosecond);
+
+// One game frame of exactly one fixed step (a frame of 1/60 s averages 0.83 of
+// them), the unit of Stage/BareStep.
+void StageStep(benchmark::State& state) {
+    Ground g;
+    game::Stage::Create(g.json, "1001");
+    const float step = g.world->GetClock().fixedDeltaTime;
+    g.world->Frame(step);
+    const double fixedBefore = g.world->GetClock().fixedTime;
+    bench::AllocationMeter meter;
+    for (auto _ : state) g.world->Frame(step);
+    meter.Report(state);
+    state.counters["fixed_steps/iter"] = benchmark::Counter(
+        (g.world->GetClock().fixedTime - fixedBefore) / step, benchmark::Counter::kAvgIterations);
+    game::Stage::DestroyWorld();
+}
+BENCHMARK(StageStep)->Name("Stage/Step")->Unit(benchmark::kMicrosecond);
 
 // A plain Bullet world with one body per collider of the stage, kinematic or
 // static as in the stage, triggers without contact response.

@@ -14,6 +14,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/window.h"
+#include "engine/render/program_cache.h"
 #include "engine/store/settings_store.h"
 
 namespace eng {
@@ -33,6 +34,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     AudioSystem::SetPreferredOutput(options.headless ? AudioOutput::Silent : AudioOutput::Device);
     DataFolder::Set(DataFolder::Resolve(options.dataDir, hooks.info.organisation, hooks.info.productName,
                                         hooks.info.program + "-data"));
+    ProgramCache::SetFolder((std::filesystem::path(DataFolder::Path()) / "shader-cache").string());
     SettingsStore store((std::filesystem::path(DataFolder::Path()) / "settings.db").string());
     SettingsStore::Install(&store);
     int code = 0;
@@ -41,6 +43,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
         if (hooks.start && !hooks.start(world, options)) {
             SettingsStore::Install(nullptr);
             DataFolder::Set("");
+            ProgramCache::SetFolder("");
             return 1;
         }
         Bitmap finalFrame;
@@ -74,6 +77,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     }
     SettingsStore::Install(nullptr);
     DataFolder::Set("");
+    ProgramCache::SetFolder("");
     return code;
 }
 

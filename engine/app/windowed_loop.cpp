@@ -90,6 +90,7 @@ bool WindowedLoop::Step() {
     world_.Frame(dt);
     if (hooks_.afterFrame) hooks_.afterFrame(world_);
     window_.Swap();
+    pacer_.FrameSubmitted();
     ++frames_;
     if (hooks_.exitCode && hooks_.exitCode() >= 0) quit_ = true;
     // Without vsync (drivers that draw nowhere) do not spin faster than needed.
@@ -108,6 +109,7 @@ Bitmap WindowedLoop::Close(bool keepFinalFrame) {
         finalFrame = RenderWorldOffscreen(world_, dw > 0 ? dw : options_.windowWidth, dh > 0 ? dh : options_.windowHeight, &why);
     }
     RenderSystem::Of(world_).ClearScreenTarget();
+    pacer_.Reset();
     window_.Close();
     return finalFrame;
 }

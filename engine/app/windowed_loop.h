@@ -5,7 +5,8 @@
 //
 // Each Step: poll events (to the input layer, then to PlatformEvents
 // listeners), measure the real frame time, set the screen target to the
-// window's drawable, run the World's frame (which draws), swap. On focus loss
+// window's drawable, run the World's frame (which draws), swap, and keep at
+// most two frames queued in the driver (FramePacer). On focus loss
 // or minimising the loop pauses: the settings store is saved, listeners hear
 // it, and steps run no frames until the window comes back. One Step is one
 // pass, so a browser's frame callback can drive the same loop.
@@ -16,6 +17,7 @@
 #include "engine/app/app_runner.h"
 #include "engine/platform/window.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/frame_pacer.h"
 
 namespace eng {
 
@@ -41,6 +43,7 @@ private:
     const AppOptions& options_;
     const AppHooks& hooks_;
     Window window_;
+    FramePacer pacer_;
     uint64_t last_ = 0;
     double frequency_ = 1;
     int frames_ = 0;

@@ -165,15 +165,24 @@ SceneObject* BuildLive(const Json& node, Transform* parent, std::string* error) 
 
 namespace {
 
-void CopyFields(Component& dst, Component& src) {
-    Reflector a, b;
+// One clone's working lists, reused for every component of it: a field list
+// built afresh per component cost a few heap blocks each, dozens per object.
+struct CloneScratch {
+    Reflector dst, src;
+};
+
+void CopyFields(Component& dst, Component& src, CloneScratch& scratch) {
+    Reflector& a = scratch.dst;
+    Reflector& b = scratch.src;
+    a.fields.clear();
+    b.fields.clear();
     dst.Reflect(a);
     src.Reflect(b);
     for (size_t i = 0; i < a.fields.size() && i < b.fields.size(); ++i) a.fields[i].ops->copy(a.fields[i].ptr, b.fields[i].ptr);
 }
 
 SceneObject* CloneNode(const SceneObject* src, std::vector<std::unique_ptr<SceneObject>>& storage, RemapTable& map,
-                       std::vector<Component*>& cloned) {
+                       std::vector<Component*>& cloned, CloneScratch& scratch) {
     Transform* srcT = src->GetTransform();
     std::unique_ptr<Transform> t;
     if (std::string_view(srcT->TypeName()) != "Transform") {
@@ -186,7 +195,7 @@ SceneObject* CloneNode(const SceneObject* src, std::vector<std::unique_ptr<Scene
     dst->SetLayer(src->Layer());
     dst->SetActive(src->ActiveSelf());
     Transform* dstT = dst->GetTransform();
-    CopyFields(*dstT, *srcT);
+    CopyFields(*dstT, *srcT, scratch);
     map[src] = dst;
     map[srcT] = dstT;
     cloned.push_back(dstT);
@@ -197,7 +206,7 @@ SceneObject* CloneNode(const SceneObject* src, std::vector<std::unique_ptr<Scene
             Log::Error(std::string("cannot clone unregistered component ") + c->TypeName() + " of " + src->Name());
             continue;
         }
-        CopyFields(*made, *c);
+        CopyFields(*made, *c, scratch);
         made->SetEnabled(c->IsEnabled());
         Component* nc = dst->AddComponent(std::move(made));
         map[c.get()] = nc;
@@ -205,7 +214,7 @@ SceneObject* CloneNode(const SceneObject* src, std::vector<std::unique_ptr<Scene
     }
     for (Transform* child : srcT->Children()) {
         if (child->GetSceneObject()->IsDestroying()) continue;
-        SceneObject* cc = CloneNode(child->GetSceneObject(), storage, map, cloned);
+        SceneObject* cc = CloneNode(child->GetSceneObject(), storage, map, cloned, scratch);
         cc->GetTransform()->SetParent(dstT, false);
     }
     return dst;
@@ -214,9 +223,11 @@ SceneObject* CloneNode(const SceneObject* src, std::vector<std::unique_ptr<Scene
 SceneObject* CloneDetached(const SceneObject* original, std::vector<std::unique_ptr<SceneObject>>& nodes) {
     RemapTable map;
     std::vector<Component*> cloned;
-    SceneObject* root = CloneNode(original, nodes, map, cloned);
+    CloneScratch scratch;
+    SceneObject* root = CloneNode(original, nodes, map, cloned, scratch);
+    Reflector& r = scratch.dst;
     for (Component* c : cloned) {
-        Reflector r;
+        r.fields.clear();
         c->Reflect(r);
         for (const auto& f : r.fields) if (f.ops->remap) f.ops->remap(f.ptr, map);
         if (auto* t = dynamic_cast<Transform*>(c)) t->OnFieldsChanged();

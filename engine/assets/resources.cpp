@@ -45,8 +45,13 @@ std::vector<std::string>& Roots() {
     return roots;
 }
 
+struct RegisteredLoader {
+    std::string kind;
+    Resources::Loader load;
+    Resources::UnloadPolicy policy;
+};
 struct Loaders {
-    std::vector<std::pair<std::string, Resources::Loader>> list;
+    std::vector<RegisteredLoader> list;
 };
 Loaders& AllLoaders() {
     static Loaders l;
@@ -82,8 +87,8 @@ Resources& Resources::Get() { return World::Current()->GetResources(); }
 void Resources::SetSearchRoots(std::vector<std::string> roots) { Roots() = std::move(roots); }
 const std::vector<std::string>& Resources::SearchRoots() { return Roots(); }
 
-void Resources::RegisterLoader(std::string kind, Loader loader) {
-    AllLoaders().list.emplace_back(std::move(kind), std::move(loader));
+void Resources::RegisterLoader(std::string kind, Loader loader, UnloadPolicy policy) {
+    AllLoaders().list.push_back({std::move(kind), std::move(loader), policy});
 }
 
 std::optional<std::string> Resources::ResolveFile(std::string_view path, std::initializer_list<const char*> extensions) const {
@@ -217,18 +222,19 @@ Object* Resources::LoadAny(std::string_view path, bool (*accepts)(Object*)) {
             }
         }
     }
-    for (auto& [kind, loader] : AllLoaders().list) {
-        std::string key = kind + ":" + p;
+    for (auto& loader : AllLoaders().list) {
+        std::string key = loader.kind + ":" + p;
         if (auto it = assetCache_.find(key); it != assetCache_.end()) {
             if (it->second && accepts(it->second)) return it->second;
             continue;
         }
-        std::unique_ptr<Object> obj = loader(*this, p);
+        std::unique_ptr<Object> obj = loader.load(*this, p);
         if (!obj) continue;
         Object* raw = obj.get();
         ownedAssets_.push_back(std::move(obj));
         assetCache_[key] = raw;
         pathOf_[raw] = p;
+        if (loader.policy == UnloadPolicy::WhenUnused) unloadable_.insert(raw);
         if (accepts(raw)) return raw;
     }
     return nullptr;

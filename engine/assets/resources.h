@@ -4,7 +4,9 @@
 // life of the World.
 //
 // Ownership: the Resources object owns every template and asset it returns; they
-// stay valid until the World ends. Callers keep Refs, not raw pointers.
+// stay valid until the World ends or until UnloadUnusedAssets frees them once
+// nothing refers to them. Callers keep Refs (or AssetPtrs), never raw pointers
+// across frames: only those count as uses.
 
 #include <cstdint>
 #include <functional>
@@ -14,8 +16,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "engine/assets/unload_report.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/json/json.h"
@@ -68,7 +72,24 @@ public:
 
     /// A loader for a kind of asset (textures, materials, clips, meshes...).
     using Loader = std::function<std::unique_ptr<Object>(Resources&, const std::string& path)>;
-    static void RegisterLoader(std::string kind, Loader loader);
+    /// Whether UnloadUnusedAssets may free a kind's assets: only kinds whose users
+    /// hold them through Ref or AssetPtr (a raw pointer kept by a player would dangle).
+    enum class UnloadPolicy { Keep, WhenUnused };
+    static void RegisterLoader(std::string kind, Loader loader, UnloadPolicy policy = UnloadPolicy::Keep);
+
+    /// Frees every cached template and every cached asset of an unloadable kind
+    /// that nothing refers to any more, and the parsed JSON files (they are only
+    /// read while loading). A template is in use while a Ref from outside its own
+    /// tree points at any of its nodes or components; an asset while a Ref or an
+    /// AssetPtr holds it. Freeing runs until nothing more frees, so a template that
+    /// alone held a material frees the material too. Settings assets, adopted
+    /// objects and kinds registered with Keep (audio, animation clips) stay.
+    /// A freed path loads afresh from its file on the next use. Call it between
+    /// frames or from World::UnloadUnusedAssets, never while a caller holds a raw
+    /// pointer it got from here.
+    UnloadReport UnloadUnusedAssets();
+    /// Whether a template or an asset for `path` is cached (tests, diagnostics).
+    bool IsCached(std::string_view path) const;
 
     /// Tests: serve `bytes` for `path`, or hide it (nullopt) as if missing.
     void SetOverride(std::string path, std::optional<Bytes> bytes);
@@ -87,6 +108,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> templateNodes_;
     std::vector<std::unique_ptr<Object>> ownedAssets_;
     std::unordered_map<const Object*, std::string> pathOf_;
+    std::unordered_set<const Object*> unloadable_;
 };
 
 }  // namespace eng

@@ -66,6 +66,10 @@ struct FieldOps {
     void (*fromJson)(void* value, const Json& in, RefResolver* refs);
     /// Null when the type holds no references.
     void (*remap)(void* value, const RemapTable& table);
+    /// Calls `visit(target, context)` for each object the value refers to through
+    /// a live Ref (asset unloading counts references with it). Null when the type
+    /// holds no references.
+    void (*forEachRef)(const void* value, void (*visit)(const Object* target, void* context), void* context);
 };
 
 struct FieldInfo {
@@ -166,6 +170,8 @@ template <class T>
 void FromJson(T& v, const Json& in, RefResolver* refs);
 template <class T>
 void Remap(T& v, const RemapTable& table);
+template <class T>
+void ForEachRef(const T& v, void (*visit)(const Object*, void*), void* context);
 
 template <class T>
 void ToJson(const T& v, Json& out, const RefWriter* refs) {
@@ -249,6 +255,19 @@ void Remap(T& v, const RemapTable& table) {
     }
 }
 
+template <class T>
+void ForEachRef(const T& v, void (*visit)(const Object*, void*), void* context) {
+    if constexpr (IsRef<T>::value) {
+        if (const Object* o = v.Get()) visit(o, context);
+    } else if constexpr (IsVector<T>::value) {
+        for (const auto& e : v) ForEachRef(e, visit, context);
+    } else if constexpr (Reflectable<T>) {
+        Reflector r;
+        const_cast<T&>(v).Reflect(r);
+        for (const auto& f : r.fields) if (f.ops->forEachRef) f.ops->forEachRef(f.ptr, visit, context);
+    }
+}
+
 }  // namespace detail
 
 template <class T>
@@ -261,6 +280,9 @@ const FieldOps& FieldOpsFor() {
         [](const void* v, Json& out, const RefWriter* refs) { detail::ToJson(*static_cast<const T*>(v), out, refs); },
         [](void* v, const Json& in, RefResolver* refs) { detail::FromJson(*static_cast<T*>(v), in, refs); },
         detail::HoldsRefs<T>() ? +[](void* v, const RemapTable& t) { detail::Remap(*static_cast<T*>(v), t); } : nullptr,
+        detail::HoldsRefs<T>() ? +[](const void* v, void (*visit)(const Object*, void*), void* context) {
+            detail::ForEachRef(*static_cast<const T*>(v), visit, context);
+        } : nullptr,
     };
     return ops;
 }

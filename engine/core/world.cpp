@@ -163,6 +163,20 @@ void World::Destroy(Object* object, float delay) {
     destroyQueue_.emplace_back(object);
 }
 
+void World::UnloadUnusedAssets() {
+    if (inFrame_) {
+        unloadRequested_ = true;
+        return;
+    }
+    RunUnload();
+}
+
+void World::RunUnload() {
+    // The systems' own caches (released render textures), then the Resources.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->UnloadUnused();
+    lastUnload_ = resources_->UnloadUnusedAssets();
+}
+
 void World::ProcessDestroys() {
     for (size_t i = 0; i < destroyQueue_.size(); ++i) {
         Ref<Object> ref = destroyQueue_[i];
@@ -369,6 +383,10 @@ void World::Frame(float realDelta) {
     scheduler_.TickEndOfFrame();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndOfFrame();
     ProcessDestroys();
+    if (unloadRequested_) {
+        unloadRequested_ = false;
+        RunUnload();
+    }
     if (!pendingScene_.empty()) {
         std::string name;
         name.swap(pendingScene_);

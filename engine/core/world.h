@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/unload_report.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/scheduler.h"
 #include "engine/json/json.h"
@@ -41,6 +42,8 @@ public:
     virtual void OnObjectDestroying(SceneObject* object) {}
     /// A new scene was loaded (scene settings available from the World).
     virtual void OnSceneLoaded() {}
+    /// World::UnloadUnusedAssets: free what the system caches and nothing uses.
+    virtual void UnloadUnused() {}
 };
 
 struct Clock {
@@ -75,6 +78,17 @@ public:
     void DestroyImmediate(Object* object);
     /// Every live root object in creation order.
     std::vector<SceneObject*> Roots() const;
+
+    // ---- assets ----
+    /// Frees every cached asset nothing refers to any more: the Resources'
+    /// templates, textures, meshes and materials (Resources::UnloadUnusedAssets)
+    /// and what the systems cache (released render textures). Asked for during a
+    /// frame, it runs at the end of that frame, after the frame's destroys, so the
+    /// objects destroyed in the frame no longer hold anything; between frames it
+    /// runs at once.
+    void UnloadUnusedAssets();
+    /// What the last unload freed in the Resources.
+    const UnloadReport& LastUnload() const { return lastUnload_; }
     /// Every live object in creation order.
     template <class F>
     void ForEachObject(F&& f) const {
@@ -138,6 +152,7 @@ private:
     void SortSystems();
     void RunStarts();
     void ProcessDestroys();
+    void RunUnload();
     void DestroyTree(SceneObject* object);
     void DestroyComponentNow(Component* c);
     void Compact();
@@ -165,6 +180,8 @@ private:
     Json sceneSettings_ = Json::object();
     bool needsCompact_ = false;
     bool inFrame_ = false;
+    bool unloadRequested_ = false;
+    UnloadReport lastUnload_;
     bool systemsNeedSort_ = false;
     World* previous_ = nullptr;
 };

@@ -205,7 +205,12 @@ void Simulation::RemoveCollider(Collider* c) {
     if (!cr) return;
     ForgetPairsOf(cr);
     Detach(cr);
-    if (cr->pending) pending_.erase(std::remove(pending_.begin(), pending_.end(), cr), pending_.end());
+    if (cr->pending) {
+        // From the back: colliders go away in about the reverse order they came,
+        // so a level built and removed before a step stays linear.
+        auto it = std::find(pending_.rbegin(), pending_.rend(), cr);
+        if (it != pending_.rend()) pending_.erase(std::next(it).base());
+    }
     c->internal = nullptr;
     delete cr;
 }

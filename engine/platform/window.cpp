@@ -43,10 +43,15 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (offscreen_) flags |= SDL_WINDOW_HIDDEN;
-    SetGlesAttributes(options.msaaSamples);
+    // Nobody sees an offscreen window's own pixels (screenshots draw into a
+    // framebuffer of their own, multisampled by the quality level), and a
+    // multisampled surface cost Mesa's software driver about 60 ms of code
+    // generation before the first frame.
+    const int samples = offscreen_ ? 0 : options.msaaSamples;
+    SetGlesAttributes(samples);
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, flags);
-    if (!window_ && options.msaaSamples > 0) {
+    if (!window_ && samples > 0) {
         // Some drivers refuse multisampled surfaces: go on without.
         SetGlesAttributes(0);
         window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,

@@ -2,10 +2,11 @@
 // AssetPtr<T>: shared ownership of a render asset (Mesh, Material, Texture).
 //
 // Assets loaded by path belong to the World's Resources and are held here
-// without ownership (they live until the World ends). Assets made at run time
-// (a piece mesh of a split, a renderer's material instance, a camera snapshot)
-// live as long as any AssetPtr holds them, so clones that share a mesh keep it
-// alive after the original is destroyed.
+// without ownership; a borrowing handle shares the asset's life token, so the
+// Resources see that it is still in use (UnloadUnusedAssets keeps it). Assets
+// made at run time (a piece mesh of a split, a renderer's material instance, a
+// camera snapshot) live as long as any AssetPtr holds them, so clones that share
+// a mesh keep it alive after the original is destroyed.
 //
 // As a reflected field an AssetPtr reads {"asset": "Materials/UIGray"} or the
 // plain path "Materials/UIGray" through the current World's Resources, and
@@ -31,10 +32,11 @@ public:
         requires std::is_convertible_v<U*, T*>
     AssetPtr(const AssetPtr<U>& other) : ptr_(other.Shared()) {}
 
-    /// Refers to an asset owned elsewhere (by Resources) without owning it.
+    /// Refers to an asset owned elsewhere (by Resources) without owning it; the
+    /// handle counts as a use of the asset (it holds the asset's life token).
     static AssetPtr Borrow(T* asset) {
         AssetPtr a;
-        a.ptr_ = std::shared_ptr<T>(std::shared_ptr<T>(), asset);
+        if (asset) a.ptr_ = std::shared_ptr<T>(static_cast<const Object*>(asset)->Token(), asset);
         return a;
     }
     template <class... Args>
@@ -47,7 +49,11 @@ public:
     const std::shared_ptr<T>& Shared() const { return ptr_; }
     void Reset() { ptr_.reset(); }
     /// True when this handle shares ownership (the asset was made at run time).
-    bool Owns() const { return ptr_ && ptr_.use_count() > 0; }
+    bool Owns() const {
+        if (!ptr_) return false;
+        const auto& token = static_cast<const Object*>(ptr_.get())->Token();
+        return ptr_.owner_before(token) || token.owner_before(ptr_);
+    }
 
     template <class U>
     bool operator==(const AssetPtr<U>& other) const { return Get() == other.Get(); }

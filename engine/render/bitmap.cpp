@@ -70,6 +70,38 @@ void Bitmap::FlipRows() {
     }
 }
 
+namespace {
+
+// The PNG with its zero-length IDAT chunks left out; empty when it has none (or its
+// chunk list is damaged, which the decoder then reports).
+std::vector<uint8_t> WithoutEmptyDataChunks(const uint8_t* data, size_t size) {
+    auto bigEndian = [&](size_t at) {
+        return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 | data[at + 3];
+    };
+    bool found = false;
+    for (size_t at = 8; at + 12 <= size;) {
+        const uint32_t length = bigEndian(at);
+        if (length > size - at - 12) break;
+        if (length == 0 && std::memcmp(data + at + 4, "IDAT", 4) == 0) found = true;
+        at += 12 + length;
+    }
+    if (!found) return {};
+    std::vector<uint8_t> out(data, data + 8);
+    size_t at = 8;
+    for (; at + 12 <= size;) {
+        const uint32_t length = bigEndian(at);
+        if (length > size - at - 12) break;
+        if (!(length == 0 && std::memcmp(data + at + 4, "IDAT", 4) == 0)) {
+            out.insert(out.end(), data + at, data + at + 12 + length);
+        }
+        at += 12 + length;
+    }
+    out.insert(out.end(), data + at, data + size);  // whatever trails the last whole chunk
+    return out;
+}
+
+}  // namespace
+
 std::optional<Bitmap> DecodePng(const uint8_t* data, size_t size, std::string* error) {
     auto fail = [&](const char* why) -> std::optional<Bitmap> {
         if (error) *error = why;
@@ -87,6 +119,14 @@ std::optional<Bitmap> DecodePng(const uint8_t* data, size_t size, std::string* e
             return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 | data[at + 3];
         };
         if (bigEndian(16) > kMaxPngSide || bigEndian(20) > kMaxPngSide) return fail("PNG image larger than 8192 pixels a side");
+    }
+    // An empty image-data chunk before any pixels makes the decoder copy zero bytes
+    // to a null buffer (undefined behaviour, found by fuzzing). Such a chunk adds
+    // nothing, so the decoder gets a copy without it.
+    const std::vector<uint8_t> withoutEmpty = WithoutEmptyDataChunks(data, size);
+    if (!withoutEmpty.empty()) {
+        data = withoutEmpty.data();
+        size = withoutEmpty.size();
     }
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);

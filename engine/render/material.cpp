@@ -111,7 +111,7 @@ std::unique_ptr<Object> LoadMaterial(Resources& res, const std::string& path) {
     return m;
 }
 
-[[maybe_unused]] const bool kMaterialLoader = (Resources::RegisterLoader("material", LoadMaterial), true);
+[[maybe_unused]] const bool kMaterialLoader = (Resources::RegisterLoader("material", LoadMaterial, Resources::UnloadPolicy::WhenUnused), true);
 
 }  // namespace
 

@@ -272,7 +272,7 @@ std::unique_ptr<Object> LoadMesh(Resources& res, const std::string& path) {
     return m;
 }
 
-[[maybe_unused]] const bool kMeshLoader = (Resources::RegisterLoader("mesh", LoadMesh), true);
+[[maybe_unused]] const bool kMeshLoader = (Resources::RegisterLoader("mesh", LoadMesh, Resources::UnloadPolicy::WhenUnused), true);
 
 }  // namespace
 

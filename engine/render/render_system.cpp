@@ -67,7 +67,8 @@ struct RenderSystem::Gpu {
     uint32_t generation = 0;
     bool ok = false;
     render::MeshProgram mesh;
-    render::OutlineProgram outline;
+    render::OutlineProgram outline;  // built on the first outline drawn
+    bool outlineTried = false;
     GLuint instanceBuffer = 0;
     size_t instanceCapacity = 0;
     std::vector<render::Instance> instances;
@@ -131,10 +132,13 @@ AssetPtr<Texture> MakeSoftDot() {
     return tex;
 }
 
+// Searched from the back, keeping the order: a tree is destroyed last child
+// first and a level is built in order, so what goes away is nearly always among
+// the last added, and tearing down a level of n renderers stays O(n).
 template <class T>
 void RemoveFrom(std::vector<T*>& list, T* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
+    auto it = std::find(list.rbegin(), list.rend(), item);
+    if (it != list.rend()) list.erase(std::next(it).base());
 }
 
 }  // namespace
@@ -226,6 +230,10 @@ Light* RenderSystem::ActiveLight() const {
     return first;
 }
 
+void RenderSystem::UnloadUnused() {
+    if (World* w = World::Current()) pool_.FreeReleased(w->GetClock().frameCount);
+}
+
 void RenderSystem::EndOfFrame() {
     if (World* w = World::Current()) pool_.Trim(w->GetClock().frameCount);
 }
@@ -235,7 +243,7 @@ bool RenderSystem::Prepare() {
     if (gpu_->generation != RenderDevice::Generation()) {
         *gpu_ = Gpu();
         gpu_->generation = RenderDevice::Generation();
-        gpu_->ok = render::BuildPrograms(gpu_->mesh, gpu_->outline);
+        gpu_->ok = render::BuildMeshProgram(gpu_->mesh);
         glGenBuffers(1, &gpu_->instanceBuffer);
     }
     return gpu_->ok;
@@ -539,6 +547,11 @@ void RenderSystem::DrawOutlines(const ViewInfo& view) {
         targets.push_back({o, mf->SharedMesh(), view.viewProjection * so->GetTransform()->LocalToWorld()});
     }
     if (targets.empty()) return;
+    if (!g.outlineTried) {
+        g.outlineTried = true;
+        render::BuildOutlineProgram(g.outline);
+    }
+    if (!g.outline.id) return;  // the compile error was logged once
     glUseProgram(g.outline.id);
     glUniform2f(g.outline.viewport, static_cast<float>(view.pixelWidth), static_cast<float>(view.pixelHeight));
     glDisable(GL_DEPTH_TEST);

@@ -86,6 +86,8 @@ public:
     int Order() const override { return 1000; }
     void Render() override;
     void EndOfFrame() override;
+    /// Frees the released temporary render textures at once.
+    void UnloadUnused() override;
     void OnSceneLoaded() override;
 
     RenderSettings& Settings() { return settings_; }

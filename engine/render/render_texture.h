@@ -57,6 +57,8 @@ public:
     void Release(RenderTexture* texture);
     /// Frees targets released more than `keepFrames` frames ago.
     void Trim(int64_t frame, int keepFrames = 120);
+    /// Frees every released target now (an asset unload).
+    void FreeReleased(int64_t frame) { Trim(frame, -1); }
     size_t Size() const { return textures_.size(); }
     size_t InUse() const;
 

@@ -100,7 +100,7 @@ std::unique_ptr<Object> LoadTexture(Resources& res, const std::string& path) {
     return tex;
 }
 
-[[maybe_unused]] const bool kTextureLoader = (Resources::RegisterLoader("texture", LoadTexture), true);
+[[maybe_unused]] const bool kTextureLoader = (Resources::RegisterLoader("texture", LoadTexture, Resources::UnloadPolicy::WhenUnused), true);
 
 }  // namespace
 

@@ -65,6 +65,11 @@ std::vector<StringsConfig> StringsConfig::MakeRows() {
         Row("@ConsentText", "We show adverts to keep the game free. May our partners use data about your device to make them more relevant to you?"),
         Row("@ConsentAccept", "YES, ACCEPT"),
         Row("@ConsentDecline", "No, show me less relevant ads"),
+        // The skin shop.
+        Row("@SkinShopTitle", "SKINS"),
+        Row("@SkinShopNewColor", "NEW COLOR"),
+        Row("@SkinShopRandom", "RANDOM SKIN"),
+        Row("@SkinShopFreeCoins", "FREE COINS"),
         // The level editor.
         Row("EditorObjectLimit", "关卡最多只能有{0}个物体"),
     };

@@ -33,6 +33,7 @@ void BaseStage::LoadJson(std::string_view json) {
     }
     objWidth = width;
     if (std::optional<std::string> text = eng::JsonTextAt(*doc, "RefreshDeathLine")) refreshDeathLine = *text == "True";
+    jsonList.reserve(jsonList.size() + root->size());
     for (eng::Json& record : *root) jsonList.push_back(std::move(record));
 }
 

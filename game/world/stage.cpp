@@ -28,9 +28,11 @@ constexpr const char* kPrefabFolder = "Prefabs/";
 constexpr float kEndFloorDrop = 487;
 constexpr float kEndFloorDepth = 2000;
 
-// A finish a few hundred units up gives a few dozen rows; a document with its
-// finish absurdly high must not stall the build cloning millions of them.
-constexpr float kMaxDecorationRows = 10000;
+// A finish a few hundred units up gives a few dozen rows. A level holds at
+// most BaseStage::kMaxObjects objects, and its scenery no more rows than that:
+// a finish absurdly high (y 99990 gave 20,000 clones, 0.76 s and 90 MB) gets
+// no decorations rather than stalling the build.
+constexpr float kMaxDecorationRows = static_cast<float>(BaseStage::kMaxObjects);
 
 eng::SceneObject* LoadOptionalPrefab(const std::string& path) {
     // A missing floor is not an error of the level: no message.
@@ -87,6 +89,7 @@ void Stage::DestroyWorld() {
 
 void Stage::CreateAllObj() {
     if (refreshDeathLine) SubHightObj.emplace();
+    loadedObj.reserve(loadedObj.size() + jsonList.size());
     for (const eng::Json& record : jsonList) CreateSingle(record);
     if (terminusTrans && levelConfig) CreateDecorations();
     CreateFloor();
@@ -122,7 +125,7 @@ void Stage::CreateDecorations() {
     const float interval = setting->decorationInterval;
     const float finishY = terminusTrans->Position().y;
     const float rows = interval > 0 ? std::trunc(finishY / interval) : 0;
-    if (!(rows < kMaxDecorationRows)) {
+    if (!(rows <= kMaxDecorationRows)) {
         eng::Log::Error("level " + levelKey + ": the finish stands too high for side decorations (y " +
                         eng::FormatGeneral(finishY) + ")");
         return;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
+#include "engine/render/internal/program_binaries.h"
 
 namespace eng::gl {
 namespace {
@@ -27,6 +28,11 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
 }  // namespace
 
 GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string& error) {
+    const bool cache = ProgramCacheUsable();
+    const uint64_t key = cache ? ProgramKey(vertexSource, fragmentSource) : 0;
+    if (cache) {
+        if (GLuint cached = LoadCachedProgram(key)) return cached;
+    }
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
     if (!vs) return 0;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
@@ -37,6 +43,7 @@ GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::s
     GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);
+    if (cache) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -50,6 +57,7 @@ GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::s
         glDeleteProgram(p);
         return 0;
     }
+    if (cache) StoreCachedProgram(key, p);
     return p;
 }
 

@@ -104,7 +104,7 @@ void main() { fragColor = uColor; }
 
 }  // namespace
 
-bool BuildPrograms(MeshProgram& mesh, OutlineProgram& outline) {
+bool BuildMeshProgram(MeshProgram& mesh) {
     std::string error;
     mesh.id = gl::BuildProgram(kMeshVertex, kMeshFragment, error);
     if (!mesh.id) {
@@ -124,13 +124,17 @@ bool BuildPrograms(MeshProgram& mesh, OutlineProgram& outline) {
     mesh.ambient = glGetUniformLocation(p, "uAmbient");
     mesh.fog = glGetUniformLocation(p, "uFog");
     mesh.fogColor = glGetUniformLocation(p, "uFogColor");
+    return true;
+}
 
+bool BuildOutlineProgram(OutlineProgram& outline) {
+    std::string error;
     outline.id = gl::BuildProgram(kOutlineVertex, kOutlineFragment, error);
     if (!outline.id) {
         Log::Error("outline shader: " + error);
         return false;
     }
-    p = outline.id;
+    GLuint p = outline.id;
     outline.mvp = glGetUniformLocation(p, "uMvp");
     outline.centre = glGetUniformLocation(p, "uCentre");
     outline.width = glGetUniformLocation(p, "uWidth");

@@ -17,7 +17,10 @@ struct OutlineProgram {
     GLint mvp = -1, centre = -1, width = -1, viewport = -1, color = -1;
 };
 
-/// Builds both programs; false (logged) on a compile error.
-bool BuildPrograms(MeshProgram& mesh, OutlineProgram& outline);
+/// Build one program each; false (logged) on a compile error. The outline
+/// program is built on the first outline drawn: most scenes have none, and each
+/// program costs the driver's compiler milliseconds at start-up.
+bool BuildMeshProgram(MeshProgram& mesh);
+bool BuildOutlineProgram(OutlineProgram& outline);
 
 }  // namespace eng::render

@@ -226,6 +226,9 @@ TEST_F(GameFlowRunTest, InterstitialsWaitForLevelThreeAndTheCoolDownAndTheNextLe
 
 TEST_F(GameFlowRunTest, TheStoreButtonComesBackWhenTheShopCannotOpen) {
     UsePack({{"1001", "climb.json"}});
+    // A damaged shop template, found before the shipped one: the shop cannot open.
+    std::filesystem::create_directories(Resources() / "UI" / "Prefab");
+    std::ofstream(Resources() / "UI" / "Prefab" / "SkinPanel.json") << "{ damaged";
     testsupport::LogCapture logs;
     CommandLine options = Options(1.5f, Script(Tap(1, "GameUI/Top/StoreBtn")));
     options.app.log = true;

@@ -221,6 +221,23 @@ TEST_F(StageTest, AFinishOutOfReachGetsNoDecorationsButTheLevelStillBuilds) {
     Frames(1);
 }
 
+// Rows of scenery are capped at the object limit of a level: one row per 10
+// units of height, two decorations a row.
+TEST_F(StageTest, DecorationRowsStopAtTheObjectLimit) {
+    struct Case {
+        float finishY;
+        size_t decorations;
+    };
+    for (const Case& c : {Case{10000, 2 * BaseStage::kMaxObjects}, Case{10010, 0}, Case{99990, 0}}) {
+        SCOPED_TRACE(c.finishY);
+        const int errorsBefore = CountLogs(eng::LogLevel::Error, "too high for side decorations");
+        Stage* s = Build(Doc({Record("Terminus", {0, c.finishY, 0})}));
+        EXPECT_EQ(s->decorationListTrans->ChildCount(), c.decorations);
+        EXPECT_EQ(CountLogs(eng::LogLevel::Error, "too high for side decorations") - errorsBefore, c.decorations ? 0 : 1);
+        Stage::DestroyWorld();
+    }
+}
+
 TEST_F(StageTest, TouchIsOnWhileAStageRuns) {
     eng::SceneObject* relay = eng::SceneObject::Create("TouchEvent");
     relay->SetActive(false);

@@ -1,0 +1,83 @@
+// The skin shop drawn for real (offscreen GL): every cell shows its own skin,
+// and the preview shows the ball. Set CORVELLE_SHOT_DIR to keep the pictures.
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/platform/offscreen_context.h"
+#include "engine/render/offscreen_frame.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/render_texture.h"
+#include "game/ui/render_weapon_view.h"
+#include "tests/game/progress/shop_fixture.h"
+
+namespace game::testing {
+namespace {
+
+class ShopPicture : public ShopFixture {
+protected:
+    void SetUp() override {
+        ShopFixture::SetUp();
+        std::string error;
+        if (!eng::EnsureOffscreenContext(&error)) GTEST_SKIP() << "no offscreen GL: " << error;
+    }
+    static eng::Bitmap Pixels(eng::RawImage* image) {
+        auto* view = image->GetSceneObject()->GetComponent<RenderWeaponView>();
+        return view && view->Texture() ? view->Texture()->ReadPixels() : eng::Bitmap();
+    }
+    /// The share of pixels that the model covers (not the clear colour).
+    static double Coverage(const eng::Bitmap& b) {
+        size_t covered = 0;
+        for (size_t i = 3; i < b.rgba.size(); i += 4) covered += b.rgba[i] > 128 ? 1 : 0;
+        return static_cast<double>(covered) / static_cast<double>(b.width * b.height);
+    }
+    /// Mean absolute difference of two pictures of the same size, 0..255.
+    static double Difference(const eng::Bitmap& a, const eng::Bitmap& b) {
+        double sum = 0;
+        for (size_t i = 0; i < a.rgba.size(); ++i) sum += std::abs(int(a.rgba[i]) - int(b.rgba[i]));
+        return sum / static_cast<double>(a.rgba.size());
+    }
+    void Keep(const std::string& name, const eng::Bitmap& picture) {
+        if (const char* dir = std::getenv("CORVELLE_SHOT_DIR")) eng::WritePngFile(std::string(dir) + "/" + name, picture);
+    }
+};
+
+TEST_F(ShopPicture, NineDifferentIconsAndThePreviewShowTheirBalls) {
+    UserData::BuyGoods("104");
+    SkinPanel* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    Frames(20);
+    std::string error;
+    eng::Bitmap screen = eng::RenderWorldOffscreen(*world, 540, 960, &error);
+    ASSERT_FALSE(screen.Empty()) << error;
+    Keep("shop.png", screen);
+
+    std::vector<eng::Bitmap> icons;
+    for (SkinItem* cell : Cells(shop)) {
+        icons.push_back(Pixels(cell->iconImg.Get()));
+        ASSERT_FALSE(icons.back().Empty());
+        EXPECT_GT(Coverage(icons.back()), 0.08) << cell->skin->key << ": the ball fills the icon";
+        Keep("icon_" + cell->skin->key + ".png", icons.back());
+    }
+    for (size_t i = 0; i < icons.size(); ++i) {
+        for (size_t j = i + 1; j < icons.size(); ++j) {
+            EXPECT_GT(Difference(icons[i], icons[j]), 2.0) << "icons " << i << " and " << j << " look alike";
+        }
+    }
+    eng::Bitmap preview = Pixels(shop->rawImage.Get());
+    Keep("preview.png", preview);
+    EXPECT_GT(Coverage(preview), 0.15) << "the preview shows the ball on its stand";
+
+    // A taller phone: the preview gets the extra room, the title row clears the notch.
+    shop->Close();
+    Frames(2);
+    eng::Screen::Set(540, 1170);
+    ASSERT_NE(Open(), nullptr);
+    Frames(2);
+    eng::Bitmap tall = eng::RenderWorldOffscreen(*world, 540, 1170, &error);
+    ASSERT_FALSE(tall.Empty()) << error;
+    Keep("shop_tall.png", tall);
+}
+
+}  // namespace
+}  // namespace game::testing
