@@ -25,9 +25,11 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/screen.h"
+#include "game/flow/game_ui.h"
 #include "engine/store/settings_store.h"
 #include "game/player/input_script.h"
 #include "game/player/play_doc_player.h"
@@ -99,7 +101,15 @@ LevelRun PlayLevel(eng::World& world, const fs::path& document, const std::strin
     LevelRun run;
     std::string error;
     game::PlayDocOptions options{document.string(), row};
-    if (!game::StartPlayDoc(world, options, error) || !game::JoinPlayDoc(world, error)) {
+    // As --play-doc plays a row: the same random start, and the document without the
+    // game's flow (the main scene's in-game window would start a game of its own).
+    eng::Random::Seed(1);
+    // A fresh run's fixed steps start in step with its frames: wait for the frame
+    // count to come round to that phase again (five steps every six frames).
+    while (world.GetClock().frameCount % 6 != 0) world.Frame(kFrame);
+    const bool built = game::StartPlayDoc(world, options, error);
+    game::GameUI::RemoveFromScene();
+    if (!built || !game::JoinPlayDoc(world, error)) {
         std::fprintf(stderr, "corvelle-soak: level %s: %s\n", row.c_str(), error.c_str());
         return run;
     }
@@ -112,11 +122,12 @@ LevelRun PlayLevel(eng::World& world, const fs::path& document, const std::strin
     const double scriptEnd = events.empty() ? 0.0 : events.back().time;
     game::InputScriptPlayer player(std::move(events));
     const double start = world.GetClock().time;
+    // Events are queued as --input queues them: after the frame that reaches their time.
+    player.InjectDue(0);
     while (true) {
-        const double now = world.GetClock().time - start;
-        player.InjectDue(now);
         const auto before = Clock::now();
         world.Frame(kFrame);
+        player.InjectDue(world.GetClock().time - start);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
         run.slowestFrameMs = std::max(run.slowestFrameMs, ms);
         ++run.frames;
@@ -126,6 +137,7 @@ LevelRun PlayLevel(eng::World& world, const fs::path& document, const std::strin
             for (int i = 0; i < 30; ++i) world.Frame(kFrame);  // the finish and death effects play out
             break;
         }
+        const double now = world.GetClock().time - start;
         if (now > std::min(scriptEnd + kSecondsAfterScript, kMaxSecondsPerLevel)) break;
     }
     return run;

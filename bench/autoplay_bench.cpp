@@ -1,0 +1,34 @@
+// The automatic player: one whole search for a win of the first official level,
+// from the first frame to the proven script, so that the cost of a search (and
+// of every attempt it plays) is watched.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "tools/autoplay/lib/search.h"
+
+namespace {
+
+void SearchLevel1001(benchmark::State& state) {
+    const bool logWas = eng::Log::Enabled();
+    eng::Log::SetEnabled(false);
+    autoplay::LevelRun run;
+    run.docPath = std::string(CORVELLE_SOURCE_DIR) + "/levels/official/1001.json";
+    run.levelKey = "1001";
+    autoplay::SearchResult result;
+    for (auto _ : state) {
+        result = autoplay::Search(run, autoplay::SearchOptions{});
+        if (!result.won) {
+            state.SkipWithError(("no win found: " + result.error).c_str());
+            break;
+        }
+    }
+    eng::Log::SetEnabled(logWas);
+    state.counters["attempts"] = result.rollouts;
+    state.counters["pulls"] = result.pulls;
+}
+BENCHMARK(SearchLevel1001)->Name("Autoplay/Level1001")->Unit(benchmark::kMillisecond);
+
+}  // namespace

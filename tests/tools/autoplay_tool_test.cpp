@@ -1,0 +1,99 @@
+// corvelle-autoplay as a designer runs it: a search on a small level writes a
+// script that wins it, and bad command lines or documents get a clear message.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class AutoplayToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::error_code code;
+        tool_ = fs::read_symlink("/proc/self/exe", code).parent_path() / "corvelle-autoplay";
+        ASSERT_TRUE(fs::exists(tool_)) << tool_ << " is missing: build the corvelle-autoplay target";
+        dir_ = fs::temp_directory_path() / ("corvelle-autoplay-test-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    RunResult Run(const std::string& args) const {
+        const fs::path out = dir_ / "stdout.txt";
+        const fs::path err = dir_ / "stderr.txt";
+        const std::string command = "'" + tool_.string() + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+        RunResult result;
+        const int status = std::system(command.c_str());
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = ReadText(out);
+        result.err = ReadText(err);
+        return result;
+    }
+    fs::path tool_;
+    fs::path dir_;
+};
+
+TEST_F(AutoplayToolTest, FindsAWinAndWritesItsScript) {
+    const std::string level = std::string(CORVELLE_FIXTURES_DIR) + "/player/climb.json";
+    const fs::path script = dir_ / "climb.txt";
+    const RunResult run = Run("'" + level + "' --level 1 --out '" + script.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("level 1001: won in "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("closest call"), std::string::npos) << run.out;
+    const std::string text = ReadText(script);
+    EXPECT_NE(text.find(" down 270 600"), std::string::npos) << text;
+
+    // The naive player wins this plain climb too.
+    const RunResult naive = Run("'" + level + "' --naive --out '" + (dir_ / "naive.txt").string() + "'");
+    EXPECT_EQ(naive.exitCode, 0) << naive.err;
+    EXPECT_NE(naive.out.find("naive: won"), std::string::npos) << naive.out;
+}
+
+TEST_F(AutoplayToolTest, BadCommandLinesAndDocumentsAreRefusedWithAMessage) {
+    const std::string level = std::string(CORVELLE_FIXTURES_DIR) + "/player/climb.json";
+    const std::string out = " --out '" + (dir_ / "x.txt").string() + "'";
+    struct Case {
+        std::string args;
+        int exitCode;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"", 2, "usage"},
+        {"'" + level + "'", 2, "--out SCRIPT is needed"},
+        {"'" + level + "' --level 0" + out, 2, "--level needs a positive whole number"},
+        {"'" + level + "' --level seven" + out, 2, "not \"seven\""},
+        {"'" + level + "' --frobnicate" + out, 2, "unknown option --frobnicate"},
+        {"'" + (dir_ / "missing.json").string() + "'" + out, 1, "cannot read the level document"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = Run(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << "\n" << run.err;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#pragma once
+// The one seam between the automatic player and the game: a GameDriver plays a
+// level row the way a player's finger does (pointer events in window pixels,
+// one frame of 1/60 s at a time) and reports what the player would see. The
+// search never touches the game in any other way, so pointing it at another way
+// of playing (the main scene's in-game window) means writing one more driver.
+//
+// A driver is single-use: Begin once, then frames. One live driver per process
+// (the game keeps its live stage, ball and camera in statics).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/input/input.h"
+#include "engine/math/math.h"
+
+namespace autoplay {
+
+/// A level row to play: the document and the row that gives floor, decorations and death line.
+struct LevelRun {
+    std::string docPath;
+    std::string levelKey;  ///< "1001" … "1100"
+    uint64_t seed = 1;     ///< the game's random source (1 is what a plain run starts with)
+};
+
+/// What a press at the ball's place would do, read the way the ball's fixing step reads it.
+enum class PressKind {
+    Nothing,  ///< nothing behind the ball: the pin only flashes
+    Pin,      ///< the ball sticks
+    Refuse,   ///< the ball stops and falls (metal)
+    Death,    ///< the ball breaks
+    Box,      ///< a wooden box breaks, the finish comes down and the ball falls
+};
+
+struct PressProbe {
+    PressKind kind = PressKind::Nothing;
+    int object = -1;  ///< index of the object in the document, -1 for none
+    float bullseye = -1;  ///< targets: distance of the pin from the centre (x-y plane); else -1
+    float finishDrop = 0; ///< wooden boxes: how far the finish comes down when it breaks
+};
+
+enum class Outcome { Playing, Success, Fail };
+
+struct BallView {
+    eng::Vec3 pos{0};
+    eng::Vec3 vel{0};
+    bool pinned = false;
+    int buff = 0;  ///< fever state: 0 none, 1 armed, 2 in flight
+    Outcome outcome = Outcome::Playing;
+    float deathLine = 0;            ///< the stage's death line
+    eng::Vec3 finish{0};            ///< the finish's position (it comes down with boxes)
+    bool hasFinish = false;
+};
+
+class GameDriver {
+public:
+    virtual ~GameDriver() = default;
+    /// Builds the level. False with a message when the document or the game's assets fail.
+    virtual bool Begin(const LevelRun& run, std::string& error) = 0;
+    /// Queues a pointer event for the next frame (window pixels, origin top-left).
+    virtual void Pointer(eng::PointerAction action, float x, float y) = 0;
+    /// Runs one frame of 1/60 s.
+    virtual void Frame() = 0;
+    /// Game time after the frames run so far, seconds (the clock input scripts are timed by).
+    virtual double Clock() const = 0;
+    virtual BallView Ball() const = 0;
+    /// What a press queued now would do in the next frame.
+    virtual PressProbe ProbePress() const = 0;
+    /// Whether the level's rising death line is part of this way of playing. When it
+    /// is not, the search keeps to the line as the in-game window would raise it.
+    virtual bool RunsRisingDeathLine() const = 0;
+    /// The level document asks for the rising death line.
+    virtual bool LevelHasRisingDeathLine() const = 0;
+    /// Number of objects of the document and how many of them move with time.
+    virtual int ObjectCount() const = 0;
+    virtual int TimedObjectCount() const = 0;
+};
+
+/// The driver of today's way of playing a document: `corvelle --play-doc DOC --level N`.
+std::unique_ptr<GameDriver> MakeDriver();
+
+/// The frame length every driver runs at.
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+}  // namespace autoplay

@@ -1,0 +1,37 @@
+#pragma once
+// The difficulty table of a folder of levels: for every level row of the level
+// table whose document is in the folder, the objects, the height of the finish,
+// and, from the row's solution replayed, the pulls, the time to win and the
+// closest call (the narrowest press window of the solution: how many seconds
+// earlier or later its tightest press could have come and still held).
+
+#include <string>
+#include <vector>
+
+namespace autoplay {
+
+struct ReportRow {
+    std::string row;
+    std::string doc;
+    int objects = 0;
+    float finishY = 0;
+    bool won = false;      ///< the solution wins (or, without one, a search found a win)
+    bool searched = false; ///< no solution file: the row was searched
+    int pulls = 0;
+    double seconds = 0;
+    float closestCall = -1;  ///< seconds; -1 when the solution presses nothing in flight
+    int closestPull = 0;
+};
+
+/// Measures one row: `solution` is the script text (empty: search for one).
+ReportRow MeasureRow(const std::string& dir, const std::string& row, const std::string& doc,
+                     const std::string& solution);
+
+/// Every row of the level table whose document is DIR/KEY.json, in table order,
+/// using DIR/solutions/ROW.txt where it exists.
+std::vector<ReportRow> BuildReport(const std::string& dir);
+
+/// The table in Markdown.
+std::string FormatReport(const std::vector<ReportRow>& rows);
+
+}  // namespace autoplay

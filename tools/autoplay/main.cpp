@@ -1,0 +1,143 @@
+// corvelle-autoplay: finds a winning input script for a level row by playing the
+// real game headless, and reports the difficulty of a folder of levels.
+
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/json/number_text.h"
+#include "tools/autoplay/lib/naive.h"
+#include "tools/autoplay/lib/report.h"
+#include "tools/autoplay/lib/search.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: corvelle-autoplay DOC.json [--level N] [--seed S] [--beam W] [--log] --out SCRIPT\n"
+    "           search a winning input script for DOC played on level N (default: the\n"
+    "           document's own key); print the pulls, the time to win and the closest call\n"
+    "       corvelle-autoplay DOC.json [--level N] --naive --out SCRIPT\n"
+    "           play full pulls with a press at the top of each flight, and say how that ends\n"
+    "       corvelle-autoplay --report DIR\n"
+    "           a table of every level row whose document is in DIR, measured by\n"
+    "           replaying DIR/solutions/ROW.txt (searched when missing)\n";
+
+// Long enough for any level of the set to be won by a player who can win it.
+constexpr double kNaiveSeconds = 120;
+
+int Usage(const std::string& problem) {
+    if (!problem.empty()) std::fprintf(stderr, "corvelle-autoplay: %s\n", problem.c_str());
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+int PlayNaive(const autoplay::LevelRun& run, const std::string& out) {
+    const autoplay::NaiveResult result = autoplay::PlayNaive(run, kNaiveSeconds);
+    if (!result.started) {
+        std::fprintf(stderr, "corvelle-autoplay: %s\n", result.error.c_str());
+        return 1;
+    }
+    std::ofstream file(out, std::ios::binary);
+    file << result.script;
+    if (!file) {
+        std::fprintf(stderr, "corvelle-autoplay: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    const char* how = result.outcome == autoplay::Outcome::Success ? "won"
+                      : result.outcome == autoplay::Outcome::Fail  ? "lost"
+                                                                   : "still playing";
+    std::printf("level %s, naive: %s after %d pulls at %.2f s\n", run.levelKey.c_str(), how, result.pulls,
+                result.seconds);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return Usage("");
+    // Thousands of attempts: the game's own log lines would drown the result.
+    eng::Log::SetEnabled(false);
+    std::string doc, out, reportDir;
+    std::optional<long long> level;
+    autoplay::SearchOptions options;
+    bool naive = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            (void)what;
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--out" || a == "--report") {
+            auto v = value(a.c_str());
+            if (!v) return Usage(a + " needs a path");
+            (a == "--out" ? out : reportDir) = *v;
+        } else if (a == "--level" || a == "--seed" || a == "--beam") {
+            auto v = value(a.c_str());
+            const std::optional<long long> n = v ? eng::ParseInt(*v) : std::nullopt;
+            if (!n || *n < 1 || (a == "--level" && *n > 100000) || (a == "--beam" && *n > 200)) {
+                return Usage(a + " needs a positive whole number" + (v ? ", not \"" + *v + "\"" : ""));
+            }
+            if (a == "--level") level = n;
+            else if (a == "--seed") options.seed = static_cast<uint64_t>(*n);
+            else options.beamWidth = static_cast<int>(*n);
+        } else if (a == "--naive") {
+            naive = true;
+        } else if (a == "--log") {
+            options.log = true;
+        } else if (!a.empty() && a[0] == '-') {
+            return Usage("unknown option " + a);
+        } else if (doc.empty()) {
+            doc = a;
+        } else {
+            return Usage("one level document at a time");
+        }
+    }
+    if (!reportDir.empty()) {
+        if (!doc.empty() || !out.empty()) return Usage("--report takes a folder and nothing else");
+        std::fputs(autoplay::FormatReport(autoplay::BuildReport(reportDir)).c_str(), stdout);
+        return 0;
+    }
+    if (doc.empty()) return Usage("no level document");
+    if (out.empty()) return Usage("--out SCRIPT is needed");
+    autoplay::LevelRun run;
+    run.docPath = doc;
+    run.seed = options.seed;
+    if (level) {
+        run.levelKey = std::to_string(((*level - 1) % 100) + 1001);
+    } else {
+        const size_t slash = doc.find_last_of('/');
+        std::string name = doc.substr(slash == std::string::npos ? 0 : slash + 1);
+        run.levelKey = name.substr(0, name.find('.'));
+    }
+    if (naive) return PlayNaive(run, out);
+    const autoplay::SearchResult result = autoplay::Search(run, options);
+    if (!result.error.empty()) {
+        std::fprintf(stderr, "corvelle-autoplay: %s\n", result.error.c_str());
+        return 1;
+    }
+    if (!result.won) {
+        std::fprintf(stderr, "corvelle-autoplay: no win found for %s on level %s (%d attempts)\n", doc.c_str(),
+                     run.levelKey.c_str(), result.rollouts);
+        return 1;
+    }
+    std::ofstream file(out, std::ios::binary);
+    file << result.script;
+    if (!file) {
+        std::fprintf(stderr, "corvelle-autoplay: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    std::printf("level %s: won in %d pulls at %.2f s; closest call %.2f s (pull %d); %d attempts",
+                run.levelKey.c_str(), result.pulls, result.winSeconds, result.closestCall, result.closestPull,
+                result.rollouts);
+    if (result.lineGap < 1e8f) std::printf("; least height over the rising line %.2f", result.lineGap);
+    std::printf("\n");
+    return 0;
+}
