@@ -61,7 +61,10 @@ size_t ResidentBytes() {
     return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
+// Cached assets that nothing uses are let go first: a template loaded for the first
+// time by a later level is a cache filling up, not a leak.
 Sample Take(eng::World& world) {
+    world.UnloadUnusedAssets();
     Sample s;
     s.heap = mallinfo2().uordblks;
     s.resident = ResidentBytes();
