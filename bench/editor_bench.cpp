@@ -3,8 +3,8 @@
 // Offscreen GL (SDL's offscreen driver, EGL on Mesa); the context is kept
 // across iterations, so shader compilation counts once.
 
-#include <benchmark/benchmark.h>
 #include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,8 +13,8 @@
 #include "engine/core/world.h"
 #include "engine/platform/offscreen_context.h"
 #include "engine/platform/offscreen_target.h"
-#include "engine/render/offscreen_frame.h"
 #include "engine/platform/screen.h"
+#include "engine/render/offscreen_frame.h"
 #include "engine/render/render_system.h"
 #include "engine/store/settings_store.h"
 #include "game/editor/editor_data.h"

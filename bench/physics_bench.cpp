@@ -38,8 +38,9 @@ std::vector<Placement> Layout() {
     for (int i = 0; i < kBodies; ++i) {
         int layer = i / 25, cell = i % 25;
         float shift = (layer % 2) * 0.3f;
-        out.push_back({eng::Vec3(-2.0f + (cell % 5) * 1.0f + shift, 0.6f + layer * 1.0f, -2.0f + (cell / 5) * 1.0f + shift),
-                       (i % 2) == 0});
+        out.push_back(
+            {eng::Vec3(-2.0f + (cell % 5) * 1.0f + shift, 0.6f + layer * 1.0f, -2.0f + (cell / 5) * 1.0f + shift),
+             (i % 2) == 0});
     }
     return out;
 }

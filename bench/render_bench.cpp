@@ -5,8 +5,8 @@
 // calls, UI batches (one draw call each) and triangles per frame. The frame is finished (glFinish) inside
 // the timing so the rasteriser's work counts, not only the submission.
 
-#include <benchmark/benchmark.h>
 #include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
@@ -51,7 +51,8 @@ void BuildScene150(World& world) {
 
     const char* meshes[] = {"Cube", "Cube", "Cube", "Sphere", "Cylinder", "Torus"};
     std::vector<AssetPtr<Material>> mats;
-    for (int i = 0; i < 6; ++i) mats.push_back(Material::Create(ShaderKind::Lit, Color(0.3f + 0.1f * i, 0.5f, 0.8f - 0.1f * i, 1)));
+    for (int i = 0; i < 6; ++i)
+        mats.push_back(Material::Create(ShaderKind::Lit, Color(0.3f + 0.1f * i, 0.5f, 0.8f - 0.1f * i, 1)));
     auto glass = Material::Create(ShaderKind::Lit, Color(0.6f, 0.9f, 1, 0.4f));
     glass->blend = BlendMode::Alpha;
     glass->zWrite = false;
@@ -81,20 +82,22 @@ void BuildHud() {
     SceneObject* root = SceneObject::Create("Canvas", nullptr, std::make_unique<RectTransform>());
     root->AddComponent<CanvasScaler>();
     root->AddComponent<Canvas>();
-    UiNode("Cover", root->GetTransform(), Vec2(0), Vec2(1), Vec2(0), Vec2(0))
-        ->AddComponent<Image>()->color = Color(0, 0, 0, 0.15f);
+    UiNode("Cover", root->GetTransform(), Vec2(0), Vec2(1), Vec2(0), Vec2(0))->AddComponent<Image>()->color =
+        Color(0, 0, 0, 0.15f);
     SceneObject* bar = UiNode("TopBar", root->GetTransform(), Vec2(0, 1), Vec2(1, 1), Vec2(0, -90), Vec2(0, 180));
     bar->AddComponent<Image>()->color = Color(1, 1, 1, 0.5f);
     const char* labels[] = {"LEVEL 12", "1250", "BEST 9800", "x 340"};
     for (int i = 0; i < 4; ++i) {
-        SceneObject* l = UiNode("Label", bar->GetTransform(), Vec2(0.5f), Vec2(0.5f), Vec2(-390 + 260.0f * i, 0), Vec2(250, 120));
+        SceneObject* l =
+            UiNode("Label", bar->GetTransform(), Vec2(0.5f), Vec2(0.5f), Vec2(-390 + 260.0f * i, 0), Vec2(250, 120));
         auto* t = l->AddComponent<Text>();
         t->text = labels[i];
         t->fontSize = 54;
         t->alignment = TextAnchor::MiddleCenter;
     }
     for (int i = 0; i < 5; ++i) {
-        SceneObject* b = UiNode("Button", root->GetTransform(), Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(-400 + 200.0f * i, 160), Vec2(160, 160));
+        SceneObject* b = UiNode("Button", root->GetTransform(), Vec2(0.5f, 0), Vec2(0.5f, 0),
+                                Vec2(-400 + 200.0f * i, 160), Vec2(160, 160));
         b->AddComponent<Image>()->color = Color(0.2f, 0.6f, 1, 1);
         b->AddComponent<Button>();
     }

@@ -4,8 +4,8 @@
 // frame of the close, with the release of the previews and of the assets only
 // they used.
 
-#include <benchmark/benchmark.h>
 #include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>

@@ -102,8 +102,8 @@ void StageBuild(benchmark::State& state) {
     }
     meter.Report(state);
     state.counters["objects"] = static_cast<double>(objects);
-    state.counters["per_object"] = benchmark::Counter(static_cast<double>(records),
-                                                      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_object"] = benchmark::Counter(
+        static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs/object"] =
         benchmark::Counter(static_cast<double>(meter.Count()) / records, benchmark::Counter::kAvgIterations);
 }
@@ -131,8 +131,8 @@ void StageStep(benchmark::State& state) {
     bench::AllocationMeter meter;
     for (auto _ : state) g.world->Frame(step);
     meter.Report(state);
-    state.counters["fixed_steps/iter"] = benchmark::Counter(
-        (g.world->GetClock().fixedTime - fixedBefore) / step, benchmark::Counter::kAvgIterations);
+    state.counters["fixed_steps/iter"] =
+        benchmark::Counter((g.world->GetClock().fixedTime - fixedBefore) / step, benchmark::Counter::kAvgIterations);
     game::Stage::DestroyWorld();
 }
 BENCHMARK(StageStep)->Name("Stage/Step")->Unit(benchmark::kMicrosecond);
@@ -175,7 +175,8 @@ void StageBareStep(benchmark::State& state) {
             body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             body->setActivationState(DISABLE_DEACTIVATION);
         }
-        if (c->isTrigger) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (c->isTrigger)
+            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         bullet.addRigidBody(body.get());
         bodies.push_back(std::move(body));
     }

@@ -4,9 +4,9 @@
 // time, so the difference is what the engine and the game add at start-up
 // (resources, scenes, shader compilation, the first draw).
 
-#include <benchmark/benchmark.h>
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>

@@ -67,8 +67,7 @@ ChildRun RunToFrame(const std::vector<std::string>& args, int swaps) {
         run.error = args[0] + " ended before its frame (status " + std::to_string(status) + ")";
         return run;
     }
-    const int64_t startNs =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
+    const int64_t startNs = std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
     run.ok = true;
     run.seconds = static_cast<double>(frameNs - startNs) * 1e-9;
     run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +

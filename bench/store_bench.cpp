@@ -50,8 +50,8 @@ void StoreBareSqliteUpsert(benchmark::State& state) {
     BenchDir dir("bare");
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
-    bool ok = sqlite3_open_v2(dir.File().c_str(), &db,
-                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+    bool ok = sqlite3_open_v2(dir.File().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                              nullptr) == SQLITE_OK &&
               sqlite3_exec(db,
                            "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
                            "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",

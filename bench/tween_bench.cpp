@@ -21,15 +21,11 @@ void TweenUpdate500(benchmark::State& state) {
         eng::Transform* t = eng::SceneObject::Create("T")->GetTransform();
         float d = 0.5f + 0.001f * static_cast<float>(i);
         switch (i % 4) {
-            case 0:
-                eng::Tween::LocalMove(t, eng::Vec3(1, 2, 3), d).SetLoops(-1, eng::LoopType::Yoyo);
-                break;
+            case 0: eng::Tween::LocalMove(t, eng::Vec3(1, 2, 3), d).SetLoops(-1, eng::LoopType::Yoyo); break;
             case 1:
                 eng::Tween::LocalScale(t, 1.1f, d).SetEase(eng::Ease::OutBack).SetLoops(-1, eng::LoopType::Yoyo);
                 break;
-            case 2:
-                eng::Tween::LocalRotate(t, eng::Vec3(10, -20, 0), d).SetLoops(-1).SetUnscaled();
-                break;
+            case 2: eng::Tween::LocalRotate(t, eng::Vec3(10, -20, 0), d).SetLoops(-1).SetUnscaled(); break;
             default:
                 eng::Tween::Value(0, 100, d, [&sink](float v) { sink += v; })
                     .SetEase(eng::Ease::Linear)

@@ -38,11 +38,13 @@ int BuildScreen() {
     root->AddComponent<Canvas>();
     int graphics = 0;
     for (int p = 0; p < 4; ++p) {
-        SceneObject* panel = Node("Panel", root->GetTransform(), Vec2(0.5f), Vec2(0, -600 + 400.0f * p), Vec2(1000, 360));
+        SceneObject* panel =
+            Node("Panel", root->GetTransform(), Vec2(0.5f), Vec2(0, -600 + 400.0f * p), Vec2(1000, 360));
         panel->AddComponent<Image>();
         ++graphics;
         for (int b = 0; b < 10; ++b) {
-            SceneObject* btn = Node("Button", panel->GetTransform(), Vec2(0.5f), Vec2(-450 + 100.0f * b, 0), Vec2(90, 90));
+            SceneObject* btn =
+                Node("Button", panel->GetTransform(), Vec2(0.5f), Vec2(-450 + 100.0f * b, 0), Vec2(90, 90));
             btn->AddComponent<Image>()->color = Color(0.2f, 0.6f, 1, 1);
             btn->AddComponent<Button>();
             SceneObject* label = Node("Text", btn->GetTransform(), Vec2(0.5f), Vec2(0), Vec2(90, 90));
@@ -95,7 +97,8 @@ void UiRaycast(benchmark::State& state) {
     RaycastResult hit;
     int i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(es.Raycast(Vec2(static_cast<float>(50 + (i * 37) % 440), static_cast<float>(100 + (i * 53) % 760)), hit));
+        benchmark::DoNotOptimize(
+            es.Raycast(Vec2(static_cast<float>(50 + (i * 37) % 440), static_cast<float>(100 + (i * 53) % 760)), hit));
         ++i;
     }
 }

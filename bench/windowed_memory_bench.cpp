@@ -15,10 +15,10 @@
 #include <string>
 
 #include "bench/alloc_counter.h"
-#include "engine/core/log.h"
-#include "engine/core/world.h"
 #include "engine/app/app_options.h"
 #include "engine/app/windowed_loop.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/offscreen_context.h"
 #include "engine/platform/screen.h"

@@ -45,8 +45,7 @@ bool AnimatedBehaviour::StartClip(const AnimationClip* clip, float rate) {
     for (const AnimCurve& curve : clip->curves) {
         Transform* node = curve.path.empty() ? root : root->Find(curve.path);
         if (!node) {
-            Log::Warning(LogLabel() + ": clip '" + clip->name + "' animates '" + curve.path +
-                         "', which is not there");
+            Log::Warning(LogLabel() + ": clip '" + clip->name + "' animates '" + curve.path + "', which is not there");
             continue;
         }
         Binding b;

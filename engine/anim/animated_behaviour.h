@@ -73,7 +73,7 @@ private:
     double played_ = 0;
     double eventsUpTo_ = -1;  // events at or before this time were delivered
     bool playing_ = false;
-    uint32_t run_ = 0;        // counts StartClip calls
+    uint32_t run_ = 0;  // counts StartClip calls
     AnimationSystem* system_ = nullptr;
     int systemIndex_ = -1;
 };

@@ -23,8 +23,8 @@ class Animation : public AnimatedBehaviour {
 public:
     Animation() = default;
 
-    std::string clip;                 // the default clip's resource path
-    std::vector<std::string> clips;   // further clips' resource paths
+    std::string clip;                // the default clip's resource path
+    std::vector<std::string> clips;  // further clips' resource paths
     bool playAutomatically = true;
 
     /// Plays the default clip from its start. False, with a warning, when there is

@@ -13,12 +13,15 @@ namespace {
 bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     }
     return true;
 }
 
-bool Finite(const Vec4& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w); }
+bool Finite(const Vec4& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+}
 
 bool ReadNumbers(const Json& j, size_t count, float* out) {
     if (!j.is_array() || j.size() != count) return false;
@@ -86,7 +89,8 @@ bool ReadValue(AnimProperty property, const Json& j, Vec4& out) {
         case AnimProperty::LocalRotation: {
             Quat q;
             if (ReadNumbers(j, 3, v)) q = QuatFromEuler(Vec3(v[0], v[1], v[2]));
-            else if (ReadNumbers(j, 4, v) && (v[0] != 0 || v[1] != 0 || v[2] != 0 || v[3] != 0)) q = glm::normalize(Quat(v[3], v[0], v[1], v[2]));
+            else if (ReadNumbers(j, 4, v) && (v[0] != 0 || v[1] != 0 || v[2] != 0 || v[3] != 0))
+                q = glm::normalize(Quat(v[3], v[0], v[1], v[2]));
             else return false;
             out = Vec4(q.x, q.y, q.z, q.w);
             break;
@@ -271,7 +275,8 @@ std::unique_ptr<AnimationClip> AnimationClip::FromJson(const Json& doc, std::str
             AnimEvent ev;
             ev.time = std::max(0.0f, time->get<float>());
             ev.function = function->get<std::string>();
-            if (auto v = e.find("value"); v != e.end()) ev.value = v->is_string() ? v->get<std::string>() : JsonText(*v);
+            if (auto v = e.find("value"); v != e.end())
+                ev.value = v->is_string() ? v->get<std::string>() : JsonText(*v);
             lastKey = std::max(lastKey, ev.time);
             clip->events.push_back(std::move(ev));
         }
@@ -280,7 +285,8 @@ std::unique_ptr<AnimationClip> AnimationClip::FromJson(const Json& doc, std::str
     }
     clip->length = lastKey;
     if (auto it = doc.find("length"); it != doc.end()) {
-        if (it->is_number() && std::isfinite(it->get<float>()) && it->get<float>() >= 0) clip->length = it->get<float>();
+        if (it->is_number() && std::isfinite(it->get<float>()) && it->get<float>() >= 0)
+            clip->length = it->get<float>();
         else Log::Warning("animation clip " + label + ": bad length " + JsonText(*it) + ", using the last key");
     }
     return clip;

@@ -27,7 +27,8 @@ CommandOption FlagOption(std::string name, std::string help, bool& target) {
     return o;
 }
 
-CommandOption TextOption(std::string name, std::string value, std::string help, std::string missing, std::string& target) {
+CommandOption TextOption(std::string name, std::string value, std::string help, std::string missing,
+                         std::string& target) {
     CommandOption o;
     o.name = std::move(name);
     o.value = std::move(value);
@@ -71,13 +72,18 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             return true;
         };
         std::string v;
-        if (a == "--help" || a == "-h") { help = true; return o; }
-        else if (a == "--headless") o.headless = true;
+        if (a == "--help" || a == "-h") {
+            help = true;
+            return o;
+        } else if (a == "--headless") o.headless = true;
         else if (a == "--log") o.log = true;
-        else if (a == "--data-dir") { if (!value(o.dataDir)) return fail("--data-dir needs a folder"); }
-        else if (a == "--screenshot") { if (!value(o.screenshot)) return fail("--screenshot needs a file"); }
-        else if (a == "--dump") { if (!value(o.dump)) return fail("--dump needs a file"); }
-        else if (a == "--frames") {
+        else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return fail("--data-dir needs a folder");
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return fail("--screenshot needs a file");
+        } else if (a == "--dump") {
+            if (!value(o.dump)) return fail("--dump needs a file");
+        } else if (a == "--frames") {
             if (!value(v)) return fail("--frames needs a number");
             auto n = ParseInt(v);
             if (!n || *n < 0 || *n > 100000000) return fail("--frames: not a frame count: " + ShortForMessage(v));
@@ -92,7 +98,8 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             size_t x = v.find('x');
             auto w = x == std::string::npos ? std::nullopt : ParseInt(v.substr(0, x));
             auto h = x == std::string::npos ? std::nullopt : ParseInt(v.substr(x + 1));
-            if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192) return fail("--window: not a size like 540x960: " + ShortForMessage(v));
+            if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192)
+                return fail("--window: not a size like 540x960: " + ShortForMessage(v));
             o.windowWidth = static_cast<int>(*w);
             o.windowHeight = static_cast<int>(*h);
         } else {

@@ -21,29 +21,29 @@ namespace eng {
 /// Who the program is: the prefix of its messages, its window title and the
 /// names of its per-user data folder. Given by the game.
 struct AppInfo {
-    std::string program = "app";        // the command's name: "usage: app", "app: cannot..."
-    std::string productName = "App";    // window title; data folder name
-    std::string organisation = "App";   // the data folder's parent
+    std::string program = "app";       // the command's name: "usage: app", "app: cannot..."
+    std::string productName = "App";   // window title; data folder name
+    std::string organisation = "App";  // the data folder's parent
 };
 
 struct AppOptions {
     bool headless = false;
-    int frames = -1;              // --frames N (-1: run until quit; headless default 1)
-    std::string dataDir;          // --data-dir DIR (default: the platform's pref path)
-    std::optional<uint64_t> seed; // --seed N
-    int windowWidth = 540;        // --window WxH
+    int frames = -1;               // --frames N (-1: run until quit; headless default 1)
+    std::string dataDir;           // --data-dir DIR (default: the platform's pref path)
+    std::optional<uint64_t> seed;  // --seed N
+    int windowWidth = 540;         // --window WxH
     int windowHeight = 960;
-    std::string screenshot;       // --screenshot FILE.png
-    std::string dump;             // --dump FILE.json
-    bool log = false;             // --log
+    std::string screenshot;  // --screenshot FILE.png
+    std::string dump;        // --dump FILE.json
+    bool log = false;        // --log
 };
 
 /// One option the engine does not know, added by the game.
 struct CommandOption {
-    std::string name;       // "--level"
-    std::string value;      // what follows it in the usage ("N"); empty for a flag
-    std::string help;       // the rest of its usage line
-    std::string missing;    // the message when its value is missing or empty ("--level needs a number")
+    std::string name;     // "--level"
+    std::string value;    // what follows it in the usage ("N"); empty for a flag
+    std::string help;     // the rest of its usage line
+    std::string missing;  // the message when its value is missing or empty ("--level needs a number")
     /// Takes the value ("" for a flag); returns "" when taken, else the message
     /// ("--level: not a level number: x"). Values are quoted with ShortForMessage.
     std::function<std::string(const std::string& value)> take;
@@ -52,7 +52,8 @@ struct CommandOption {
 /// A flag that sets `target`.
 CommandOption FlagOption(std::string name, std::string help, bool& target);
 /// An option whose non-empty value is stored as it stands in `target`.
-CommandOption TextOption(std::string name, std::string value, std::string help, std::string missing, std::string& target);
+CommandOption TextOption(std::string name, std::string value, std::string help, std::string missing,
+                         std::string& target);
 
 /// Parses argv (without the program name). On a bad or unknown option returns
 /// nothing and puts a one-line message (with a hint at --help) in `error`.

@@ -48,7 +48,8 @@ bool AppRun::Begin() {
     if (!options.headless) {
         std::string why;
         if (!Window::DisplayReachable(why)) {
-            std::fprintf(stderr, "%s: cannot open a window (%s); use --headless to run without one\n", program, why.c_str());
+            std::fprintf(stderr, "%s: cannot open a window (%s); use --headless to run without one\n", program,
+                         why.c_str());
             s.code = 1;
             s.finished = true;
             return false;
@@ -143,8 +144,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
 #else
     AppRun run(options, hooks);
     if (run.Begin()) {
-        while (run.Step()) {
-        }
+        while (run.Step()) {}
     }
     return run.Finish();
 #endif

@@ -30,9 +30,11 @@ void SyncIfStoreWrote() {
 }
 
 void ReportExit(int code) {
-    EM_ASM({
-        if (Module.corvelleExit) Module.corvelleExit($0);
-    }, code);
+    EM_ASM(
+        {
+            if (Module.corvelleExit) Module.corvelleExit($0);
+        },
+        code);
 }
 
 void Frame() {

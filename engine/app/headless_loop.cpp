@@ -18,8 +18,7 @@ bool HeadlessLoop::Step() {
 
 int RunHeadless(World& world, const AppOptions& options, const AppHooks& hooks) {
     HeadlessLoop loop(world, options, hooks);
-    while (loop.Step()) {
-    }
+    while (loop.Step()) {}
     return 0;
 }
 

@@ -68,9 +68,7 @@ bool WindowedLoop::Step() {
                         last_ = SDL_GetPerformanceCounter();
                     }
                     break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    SdlUpdateScreenSize(window_.Handle());
-                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: SdlUpdateScreenSize(window_.Handle()); break;
                 default: break;
             }
         }
@@ -114,7 +112,8 @@ Bitmap WindowedLoop::Close(bool keepFinalFrame) {
         int dw = 0, dh = 0;
         window_.DrawableSize(dw, dh);
         std::string why;
-        finalFrame = RenderWorldOffscreen(world_, dw > 0 ? dw : options_.windowWidth, dh > 0 ? dh : options_.windowHeight, &why);
+        finalFrame =
+            RenderWorldOffscreen(world_, dw > 0 ? dw : options_.windowWidth, dh > 0 ? dh : options_.windowHeight, &why);
     }
     RenderSystem::Of(world_).ClearScreenTarget();
     pacer_.Reset();
@@ -132,8 +131,7 @@ WindowedRun RunWindowed(World& world, const AppOptions& options, const AppHooks&
         run.exitCode = 1;
         return run;
     }
-    while (loop.Step()) {
-    }
+    while (loop.Step()) {}
     run.finalFrame = loop.Close(!options.screenshot.empty());
     return run;
 }

@@ -73,7 +73,8 @@ public:
                 Component* c = nullptr;
                 // A component named again (from a base prefab) is overridden, not added twice.
                 if (cj.contains("override") && cj["override"].is_boolean() && cj["override"].get<bool>()) {
-                    for (auto& existing : obj->Components()) if (type == existing->TypeName()) c = existing.get();
+                    for (auto& existing : obj->Components())
+                        if (type == existing->TypeName()) c = existing.get();
                 }
                 if (!c) {
                     auto made = TypeRegistry::CreateComponent(type);
@@ -104,7 +105,8 @@ public:
         }
         std::string path;
         if (value.is_string()) path = value.get<std::string>();
-        else if (value.is_object() && value.contains("path") && value["path"].is_string()) path = value["path"].get<std::string>();
+        else if (value.is_object() && value.contains("path") && value["path"].is_string())
+            path = value["path"].get<std::string>();
         else return nullptr;
         if (!root_) return nullptr;
         Transform* t = (path.empty() || path == ".") ? root_->GetTransform() : root_->GetTransform()->Find(path);
@@ -115,7 +117,8 @@ public:
         }
         SceneObject* so = t->GetSceneObject();
         if (accepts(so)) return so;
-        for (auto& c : so->Components()) if (accepts(c.get())) return c.get();
+        for (auto& c : so->Components())
+            if (accepts(c.get())) return c.get();
         return nullptr;
     }
 
@@ -178,7 +181,8 @@ void CopyFields(Component& dst, Component& src, CloneScratch& scratch) {
     b.fields.clear();
     dst.Reflect(a);
     src.Reflect(b);
-    for (size_t i = 0; i < a.fields.size() && i < b.fields.size(); ++i) a.fields[i].ops->copy(a.fields[i].ptr, b.fields[i].ptr);
+    for (size_t i = 0; i < a.fields.size() && i < b.fields.size(); ++i)
+        a.fields[i].ops->copy(a.fields[i].ptr, b.fields[i].ptr);
 }
 
 SceneObject* CloneNode(const SceneObject* src, std::vector<std::unique_ptr<SceneObject>>& storage, RemapTable& map,
@@ -229,7 +233,8 @@ SceneObject* CloneDetached(const SceneObject* original, std::vector<std::unique_
     for (Component* c : cloned) {
         r.fields.clear();
         c->Reflect(r);
-        for (const auto& f : r.fields) if (f.ops->remap) f.ops->remap(f.ptr, map);
+        for (const auto& f : r.fields)
+            if (f.ops->remap) f.ops->remap(f.ptr, map);
         if (auto* t = dynamic_cast<Transform*>(c)) t->OnFieldsChanged();
     }
     root->SetName(original->Name() + "(Clone)");
@@ -267,7 +272,8 @@ namespace {
 
 std::string NodePath(const SceneObject* o) {
     std::string path = o->Name();
-    for (Transform* p = o->GetTransform()->Parent(); p; p = p->Parent()) path = p->GetSceneObject()->Name() + "/" + path;
+    for (Transform* p = o->GetTransform()->Parent(); p; p = p->Parent())
+        path = p->GetSceneObject()->Name() + "/" + path;
     return path;
 }
 

@@ -94,7 +94,8 @@ UnloadReport Resources::UnloadUnusedAssets() {
             ++report.templates;
         }
         if (!doomedNodes.empty()) {
-            std::erase_if(templateNodes_, [&](const std::unique_ptr<SceneObject>& n) { return doomedNodes.count(n.get()) > 0; });
+            std::erase_if(templateNodes_,
+                          [&](const std::unique_ptr<SceneObject>& n) { return doomedNodes.count(n.get()) > 0; });
             freedSome = true;
         }
 
@@ -112,7 +113,8 @@ UnloadReport Resources::UnloadUnusedAssets() {
             ++report.assets;
         }
         if (!doomedAssets.empty()) {
-            std::erase_if(ownedAssets_, [&](const std::unique_ptr<Object>& o) { return doomedAssets.count(o.get()) > 0; });
+            std::erase_if(ownedAssets_,
+                          [&](const std::unique_ptr<Object>& o) { return doomedAssets.count(o.get()) > 0; });
             freedSome = true;
         }
     }

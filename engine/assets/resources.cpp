@@ -1,9 +1,9 @@
 #include "engine/assets/resources.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/assets/prefab.h"
 #include "engine/core/log.h"
@@ -69,6 +69,7 @@ public:
         if (path.empty()) return nullptr;
         return res_.LoadAny(path, accepts);
     }
+
 private:
     Resources& res_;
 };
@@ -91,7 +92,8 @@ void Resources::RegisterLoader(std::string kind, Loader loader, UnloadPolicy pol
     AllLoaders().list.push_back({std::move(kind), std::move(loader), policy});
 }
 
-std::optional<std::string> Resources::ResolveFile(std::string_view path, std::initializer_list<const char*> extensions) const {
+std::optional<std::string> Resources::ResolveFile(std::string_view path,
+                                                  std::initializer_list<const char*> extensions) const {
     for (const std::string& root : Roots()) {
         fs::path base = fs::path(root) / std::string(path);
         std::error_code ec;
@@ -218,7 +220,8 @@ Object* Resources::LoadAny(std::string_view path, bool (*accepts)(Object*)) {
         if (isPrefab) {
             if (SceneObject* t = LoadPrefab(path)) {
                 if (accepts(t)) return t;
-                for (auto& c : t->Components()) if (accepts(c.get())) return c.get();
+                for (auto& c : t->Components())
+                    if (accepts(c.get())) return c.get();
             }
         }
     }

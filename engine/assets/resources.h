@@ -45,7 +45,8 @@ public:
     static const std::vector<std::string>& SearchRoots();
 
     /// The file for a path: the path itself, or with one of the known extensions.
-    std::optional<std::string> ResolveFile(std::string_view path, std::initializer_list<const char*> extensions = {}) const;
+    std::optional<std::string> ResolveFile(std::string_view path,
+                                           std::initializer_list<const char*> extensions = {}) const;
 
     /// Raw bytes of "path", "path.bytes", "path.txt" or "path.json".
     std::optional<Bytes> LoadBytes(std::string_view path);
@@ -61,7 +62,8 @@ public:
     T* LoadAsset(std::string_view path) {
         return dynamic_cast<T*>(LoadAssetOfType(path, T::kTypeName, [] { return std::unique_ptr<Object>(new T()); }));
     }
-    Object* LoadAssetOfType(std::string_view path, std::string_view typeName, std::function<std::unique_ptr<Object>()> make);
+    Object* LoadAssetOfType(std::string_view path, std::string_view typeName,
+                            std::function<std::unique_ptr<Object>()> make);
     /// Keeps an object made in code (a default settings asset) alive like a loaded one.
     Object* Adopt(std::unique_ptr<Object> object);
 

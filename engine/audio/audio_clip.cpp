@@ -126,7 +126,8 @@ std::string FileName(std::string_view path) {
 
 std::unique_ptr<Object> LoadClipResource(Resources& res, const std::string& path) {
     std::optional<Bytes> bytes;
-    if (auto file = res.ResolveFile(path, {".wav", ".ogg"}); file && (file->ends_with(".wav") || file->ends_with(".ogg"))) {
+    if (auto file = res.ResolveFile(path, {".wav", ".ogg"});
+        file && (file->ends_with(".wav") || file->ends_with(".ogg"))) {
         std::ifstream in(*file, std::ios::binary);
         if (!in) {
             Log::Error("audio clip " + path + ": cannot read " + *file);
@@ -156,7 +157,8 @@ std::unique_ptr<Object> LoadClipResource(Resources& res, const std::string& path
 
 bool ReadAudioInfo(const Bytes& bytes, AudioInfo& info, std::string& error) {
     info = AudioInfo{};
-    if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0) {
+    if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+        std::memcmp(bytes.data() + 8, "WAVE", 4) == 0) {
         return ReadWav(bytes, info, error);
     }
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return ReadOgg(bytes, info, error);
@@ -177,7 +179,8 @@ std::unique_ptr<AudioClip> AudioClip::FromBytes(std::string name, Bytes bytes, s
 AudioClip* AudioClip::Load(std::string_view path) {
     World* world = World::Current();
     if (!world) return nullptr;
-    Object* found = world->GetResources().LoadAny(path, [](Object* o) { return dynamic_cast<AudioClip*>(o) != nullptr; });
+    Object* found =
+        world->GetResources().LoadAny(path, [](Object* o) { return dynamic_cast<AudioClip*>(o) != nullptr; });
     return static_cast<AudioClip*>(found);
 }
 

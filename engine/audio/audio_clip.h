@@ -21,10 +21,10 @@ enum class AudioFormat { Wav, Ogg };
 /// What a file header says about a sound.
 struct AudioInfo {
     AudioFormat format = AudioFormat::Wav;
-    int frequency = 0;     ///< samples per second per channel
+    int frequency = 0;  ///< samples per second per channel
     int channels = 0;
-    int64_t frames = 0;    ///< sample frames (one sample of every channel)
-    float length = 0;      ///< seconds
+    int64_t frames = 0;  ///< sample frames (one sample of every channel)
+    float length = 0;    ///< seconds
 };
 
 /// Reads the header of a WAV (PCM 8/16/24/32-bit, float, extensible) or Ogg Vorbis

@@ -32,7 +32,8 @@ std::atomic<bool> gMixerOpen{false};
 
 void SDLCALL OnChannelFinished(int channel) {
     if (channel < 0 || channel >= kChannels) return;
-    gFinishedGeneration[channel].store(gPlayingGeneration[channel].load(std::memory_order_acquire), std::memory_order_release);
+    gFinishedGeneration[channel].store(gPlayingGeneration[channel].load(std::memory_order_acquire),
+                                       std::memory_order_release);
 }
 
 int ToMixVolume(float gain) {
@@ -113,7 +114,8 @@ public:
         }
         if (!warnedFull_) {
             warnedFull_ = true;
-            Log::Warning("audio: all " + std::to_string(kChannels) + " channels are busy; " + clip.Name() + " is dropped");
+            Log::Warning("audio: all " + std::to_string(kChannels) + " channels are busy; " + clip.Name() +
+                         " is dropped");
         }
         return {};
     }
@@ -178,9 +180,7 @@ private:
 
     MixerBackend() = default;
 
-    bool Over(int c) const {
-        return gFinishedGeneration[c].load(std::memory_order_acquire) == channels_[c].generation;
-    }
+    bool Over(int c) const { return gFinishedGeneration[c].load(std::memory_order_acquire) == channels_[c].generation; }
     bool Live(VoiceId id) const {
         if (!id || id.slot >= static_cast<uint32_t>(kChannels)) return false;
         const Channel& ch = channels_[id.slot];

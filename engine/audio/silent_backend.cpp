@@ -98,6 +98,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> MakeSilentBackend(double (*now)()) { return std::make_unique<SilentBackend>(now ? now : &AudioClockNow); }
+std::unique_ptr<AudioBackend> MakeSilentBackend(double (*now)()) {
+    return std::make_unique<SilentBackend>(now ? now : &AudioClockNow);
+}
 
 }  // namespace eng

@@ -15,5 +15,7 @@ void AssertFailed(const char* expr, const char* file, int line);
 
 }  // namespace eng
 
-#define ENG_ASSERT(cond) \
-    do { if (!(cond)) ::eng::AssertFailed(#cond, __FILE__, __LINE__); } while (0)
+#define ENG_ASSERT(cond)                                             \
+    do {                                                             \
+        if (!(cond)) ::eng::AssertFailed(#cond, __FILE__, __LINE__); \
+    } while (0)

@@ -22,8 +22,6 @@ void Component::SetEnabled(bool enabled) {
 
 void Component::Reflect(Reflector& r) {}
 
-void Behaviour::Reflect(Reflector& r) {
-    Component::Reflect(r);
-}
+void Behaviour::Reflect(Reflector& r) { Component::Reflect(r); }
 
 }  // namespace eng

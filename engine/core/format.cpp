@@ -32,7 +32,10 @@ std::string FormatArgs(std::string_view format, const std::vector<std::string>& 
                 bool allDigits = !digits.empty();
                 size_t index = 0;
                 for (char d : digits) {
-                    if (d < '0' || d > '9') { allDigits = false; break; }
+                    if (d < '0' || d > '9') {
+                        allDigits = false;
+                        break;
+                    }
                     index = index * 10 + static_cast<size_t>(d - '0');
                 }
                 if (allDigits && index < args.size()) {
@@ -50,7 +53,8 @@ std::string FormatArgs(std::string_view format, const std::vector<std::string>& 
 std::string ShortForMessage(std::string_view text, size_t maxChars) {
     std::string shown(text.substr(0, maxChars));
     if (text.size() > maxChars) shown += "...";
-    for (char& c : shown) if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
     return shown;
 }
 

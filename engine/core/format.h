@@ -19,8 +19,7 @@ inline std::string ToText(std::string_view v) { return std::string(v); }
 inline std::string ToText(const char* v) { return v ? std::string(v) : std::string(); }
 inline std::string ToText(bool v) { return v ? "True" : "False"; }
 template <class T>
-    requires std::is_integral_v<T>
-std::string ToText(T v) { return std::to_string(v); }
+requires std::is_integral_v<T> std::string ToText(T v) { return std::to_string(v); }
 
 /// The start of an outside value as quoted in a one-line message: a damaged file
 /// may hold megabytes in one value, so it is cut after `maxChars` ("..." marks the

@@ -68,10 +68,12 @@ public:
     }
     void RemoveAllListeners() {
         if (invoking_ == 0) entries_.clear();
-        else for (Entry& e : entries_) e.fn.reset();
+        else
+            for (Entry& e : entries_) e.fn.reset();
     }
     size_t Count() const {
-        return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.fn != nullptr; }));
+        return static_cast<size_t>(
+            std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.fn != nullptr; }));
     }
     bool Empty() const { return Count() == 0; }
 
@@ -105,7 +107,8 @@ private:
         else it->fn.reset();
     }
     void Sweep() {
-        entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.fn; }), entries_.end());
+        entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.fn; }),
+                       entries_.end());
     }
     std::vector<Entry> entries_;
     int invoking_ = 0;

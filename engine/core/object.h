@@ -49,9 +49,9 @@ private:
 }  // namespace eng
 
 /// Declares the type name of an engine or game class: use inside the class body.
-#define ENG_TYPE(Type)                                              \
-public:                                                             \
-    static constexpr const char* kTypeName = #Type;                 \
-    const char* TypeName() const override { return kTypeName; }     \
-                                                                    \
+#define ENG_TYPE(Type)                                          \
+public:                                                         \
+    static constexpr const char* kTypeName = #Type;             \
+    const char* TypeName() const override { return kTypeName; } \
+                                                                \
 private:

@@ -11,7 +11,9 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-struct Init { Init() { Random::Seed(1); } } gInit;
+struct Init {
+    Init() { Random::Seed(1); }
+} gInit;
 }  // namespace
 
 void Random::Seed(uint64_t seed) {

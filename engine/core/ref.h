@@ -17,8 +17,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* object) { Reset(object); }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : token_(other.Token()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : token_(other.Token()) {}
 
     T* Get() const {
         if (!token_ || !token_->object) return nullptr;
@@ -37,7 +36,9 @@ public:
 
     /// Same target (both null counts as the same).
     template <class U>
-    bool operator==(const Ref<U>& other) const { return Get() == other.Get(); }
+    bool operator==(const Ref<U>& other) const {
+        return Get() == other.Get();
+    }
     bool operator==(const T* other) const { return Get() == other; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
@@ -47,6 +48,8 @@ private:
 
 /// Ref to a type-erased object, used by the reflection of Ref fields.
 template <class T>
-Ref<T> MakeRef(T* object) { return Ref<T>(object); }
+Ref<T> MakeRef(T* object) {
+    return Ref<T>(object);
+}
 
 }  // namespace eng

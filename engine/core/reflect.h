@@ -88,7 +88,9 @@ public:
 };
 
 template <class T>
-concept Reflectable = requires(T& t, Reflector& r) { t.Reflect(r); };
+concept Reflectable = requires(T& t, Reflector& r) {
+    t.Reflect(r);
+};
 
 class Reflector {
 public:
@@ -99,7 +101,8 @@ public:
     std::vector<FieldInfo> fields;
 
     const FieldInfo* Find(std::string_view name) const {
-        for (const auto& f : fields) if (name == f.name) return &f;
+        for (const auto& f : fields)
+            if (name == f.name) return &f;
         return nullptr;
     }
 };
@@ -110,7 +113,8 @@ void CopyReflected(T& dst, const T& src) {
     Reflector a, b;
     dst.Reflect(a);
     const_cast<T&>(src).Reflect(b);
-    for (size_t i = 0; i < a.fields.size() && i < b.fields.size(); ++i) a.fields[i].ops->copy(a.fields[i].ptr, b.fields[i].ptr);
+    for (size_t i = 0; i < a.fields.size() && i < b.fields.size(); ++i)
+        a.fields[i].ops->copy(a.fields[i].ptr, b.fields[i].ptr);
 }
 
 /// Reads the fields present in `json` into `target`; absent keys keep their values.
@@ -151,10 +155,18 @@ T IntegerForField(I n) {
     }
 }
 
-template <class T> struct IsRef : std::false_type {};
-template <class U> struct IsRef<Ref<U>> : std::true_type { using Target = U; };
-template <class T> struct IsVector : std::false_type {};
-template <class U, class A> struct IsVector<std::vector<U, A>> : std::true_type { using Elem = U; };
+template <class T>
+struct IsRef : std::false_type {};
+template <class U>
+struct IsRef<Ref<U>> : std::true_type {
+    using Target = U;
+};
+template <class T>
+struct IsVector : std::false_type {};
+template <class U, class A>
+struct IsVector<std::vector<U, A>> : std::true_type {
+    using Elem = U;
+};
 
 template <class T>
 constexpr bool HoldsRefs() {
@@ -198,7 +210,10 @@ template <class T>
 void FromJson(T& v, const Json& in, RefResolver* refs) {
     if constexpr (IsRef<T>::value) {
         using Target = typename IsRef<T>::Target;
-        if (in.is_null() || !refs) { v.Reset(); return; }
+        if (in.is_null() || !refs) {
+            v.Reset();
+            return;
+        }
         T* slot = &v;
         Json copy = in;
         refs->Defer([slot, copy, refs]() {
@@ -222,14 +237,17 @@ void FromJson(T& v, const Json& in, RefResolver* refs) {
     } else if constexpr (std::is_same_v<T, bool>) {
         if (in.is_boolean()) v = in.get<bool>();
         else if (in.is_number()) v = in.get<double>() != 0;
-        else if (in.is_string()) v = (in.get<std::string>() == "True" || in.get<std::string>() == "true" || in.get<std::string>() == "1");
+        else if (in.is_string())
+            v = (in.get<std::string>() == "True" || in.get<std::string>() == "true" || in.get<std::string>() == "1");
     } else if constexpr (std::is_arithmetic_v<T>) {
         if (in.is_boolean()) v = static_cast<T>(in.get<bool>());
         else if (in.is_number_unsigned()) v = IntegerForField<T>(in.get<unsigned long long>());
         else if (in.is_number_integer()) v = IntegerForField<T>(in.get<long long>());
         else if (in.is_number()) v = ClampedNumber<T>(in.get<double>());
         else if (in.is_string()) {
-            try { v = ClampedNumber<T>(std::stod(in.get<std::string>())); } catch (...) {}
+            try {
+                v = ClampedNumber<T>(std::stod(in.get<std::string>()));
+            } catch (...) {}
         }
     } else if constexpr (std::is_same_v<T, std::string>) {
         v = in.is_string() ? in.get<std::string>() : JsonText(in);
@@ -251,7 +269,8 @@ void Remap(T& v, const RemapTable& table) {
     } else if constexpr (Reflectable<T>) {
         Reflector r;
         v.Reflect(r);
-        for (const auto& f : r.fields) if (f.ops->remap) f.ops->remap(f.ptr, table);
+        for (const auto& f : r.fields)
+            if (f.ops->remap) f.ops->remap(f.ptr, table);
     }
 }
 
@@ -264,7 +283,8 @@ void ForEachRef(const T& v, void (*visit)(const Object*, void*), void* context) 
     } else if constexpr (Reflectable<T>) {
         Reflector r;
         const_cast<T&>(v).Reflect(r);
-        for (const auto& f : r.fields) if (f.ops->forEachRef) f.ops->forEachRef(f.ptr, visit, context);
+        for (const auto& f : r.fields)
+            if (f.ops->forEachRef) f.ops->forEachRef(f.ptr, visit, context);
     }
 }
 
@@ -274,15 +294,16 @@ template <class T>
 const FieldOps& FieldOpsFor() {
     static const FieldOps ops = {
         [](void* d, const void* s) {
-            if constexpr (Reflectable<T> && !std::is_copy_assignable_v<T>) CopyReflected(*static_cast<T*>(d), *static_cast<const T*>(s));
+            if constexpr (Reflectable<T> && !std::is_copy_assignable_v<T>)
+                CopyReflected(*static_cast<T*>(d), *static_cast<const T*>(s));
             else *static_cast<T*>(d) = *static_cast<const T*>(s);
         },
         [](const void* v, Json& out, const RefWriter* refs) { detail::ToJson(*static_cast<const T*>(v), out, refs); },
         [](void* v, const Json& in, RefResolver* refs) { detail::FromJson(*static_cast<T*>(v), in, refs); },
         detail::HoldsRefs<T>() ? +[](void* v, const RemapTable& t) { detail::Remap(*static_cast<T*>(v), t); } : nullptr,
-        detail::HoldsRefs<T>() ? +[](const void* v, void (*visit)(const Object*, void*), void* context) {
-            detail::ForEachRef(*static_cast<const T*>(v), visit, context);
-        } : nullptr,
+        detail::HoldsRefs<T>() ? +[](const void* v, void (*visit)(const Object*, void*),
+                                     void* context) { detail::ForEachRef(*static_cast<const T*>(v), visit, context); }
+                               : nullptr,
     };
     return ops;
 }

@@ -41,7 +41,8 @@ void SceneObject::RefreshActive(bool parentActive) {
         activeInHierarchy_ = now;
         if (world_) world_->OnActiveChanged(this, now);
     }
-    for (size_t i = 0; i < transform_->children_.size(); ++i) transform_->children_[i]->GetSceneObject()->RefreshActive(now);
+    for (size_t i = 0; i < transform_->children_.size(); ++i)
+        transform_->children_[i]->GetSceneObject()->RefreshActive(now);
 }
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {

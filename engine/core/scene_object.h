@@ -55,12 +55,14 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_) if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
-        for (const auto& c : components_) if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
@@ -107,7 +109,8 @@ template <class T>
 void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_ && world_) return;
     GetComponents(out);
-    for (Transform* child : transform_->Children()) child->GetSceneObject()->GetComponentsInChildren(out, includeInactive);
+    for (Transform* child : transform_->Children())
+        child->GetSceneObject()->GetComponentsInChildren(out, includeInactive);
 }
 
 template <class T>
@@ -120,6 +123,8 @@ T* SceneObject::GetComponentInParent() const {
 
 /// Component lookup helpers on any component.
 template <class T>
-T* GetComponent(const Component* c) { return c ? c->GetSceneObject()->GetComponent<T>() : nullptr; }
+T* GetComponent(const Component* c) {
+    return c ? c->GetSceneObject()->GetComponent<T>() : nullptr;
+}
 
 }  // namespace eng

@@ -78,20 +78,23 @@ bool Scheduler::Cancel(RoutineHandle handle) {
 
 bool Scheduler::IsRunning(RoutineHandle handle) const {
     for (auto* list : {&routines_, &pending_}) {
-        for (auto& r : *list) if (r.id == handle.id) return !r.done && OwnerAlive(r);
+        for (auto& r : *list)
+            if (r.id == handle.id) return !r.done && OwnerAlive(r);
     }
     return false;
 }
 
 void Scheduler::CancelOwnedBy(const SceneObject* object) {
     for (auto* list : {&routines_, &pending_}) {
-        for (auto& r : *list) if (r.owned && r.ownerObject == object) r.done = true;
+        for (auto& r : *list)
+            if (r.owned && r.ownerObject == object) r.done = true;
     }
 }
 
 void Scheduler::CancelOwnedBy(const Component* component) {
     for (auto* list : {&routines_, &pending_}) {
-        for (auto& r : *list) if (r.owned && r.owner.Get() == component) r.done = true;
+        for (auto& r : *list)
+            if (r.owned && r.owner.Get() == component) r.done = true;
     }
 }
 
@@ -105,7 +108,10 @@ void Scheduler::TickAfterUpdate(float scaledDelta, double realTime, int64_t fram
     for (size_t i = 0; i < routines_.size(); ++i) {
         Routine& r = routines_[i];
         if (r.done) continue;
-        if (!OwnerAlive(r)) { r.done = true; continue; }
+        if (!OwnerAlive(r)) {
+            r.done = true;
+            continue;
+        }
         if (r.createdFrame >= frame) continue;  // never in the frame that started it
         switch (r.kind) {
             case Kind::Scaled:
@@ -150,7 +156,10 @@ void Scheduler::TickEndOfFrame() {
     for (size_t i = 0; i < routines_.size(); ++i) {
         Routine& r = routines_[i];
         if (r.done || r.kind != Kind::EndOfFrame) continue;
-        if (!OwnerAlive(r)) { r.done = true; continue; }
+        if (!OwnerAlive(r)) {
+            r.done = true;
+            continue;
+        }
         r.done = true;
         auto action = std::move(r.action);
         if (action) action();

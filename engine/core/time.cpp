@@ -5,7 +5,7 @@
 namespace eng {
 namespace {
 Clock& C() { return World::Current()->GetClock(); }
-}
+}  // namespace
 
 float Time::DeltaTime() { return C().inFixedStep ? C().fixedDeltaTime : C().deltaTime; }
 float Time::UnscaledDeltaTime() { return C().unscaledDeltaTime; }

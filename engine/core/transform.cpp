@@ -26,14 +26,18 @@ void Transform::MarkDirty() {
 
 const Mat4& Transform::LocalToWorld() const {
     if (worldDirty_) {
-        Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+        Mat4 local =
+            glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
         world_ = parent_ ? parent_->LocalToWorld() * local : local;
         worldDirty_ = false;
     }
     return world_;
 }
 
-void Transform::SetLocalPosition(const Vec3& p) { localPosition_ = p; MarkDirty(); }
+void Transform::SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    MarkDirty();
+}
 void Transform::SetLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
     hasEulerHint_ = false;
@@ -50,7 +54,10 @@ void Transform::SetLocalEulerAngles(const Vec3& degrees) {
     eulerHint_ = degrees;
     hasEulerHint_ = true;
 }
-void Transform::SetLocalScale(const Vec3& s) { localScale_ = s; MarkDirty(); }
+void Transform::SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    MarkDirty();
+}
 
 Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
 
@@ -92,7 +99,8 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
 void Transform::RotateWorld(const Vec3& axis, float degrees) { SetRotation(QuatAngleAxis(degrees, axis) * Rotation()); }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
-    for (const Transform* t = this; t; t = t->parent_) if (t == ancestor) return true;
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == ancestor) return true;
     return false;
 }
 
@@ -151,7 +159,10 @@ Transform* Transform::Find(std::string_view path) const {
         if (part.empty()) continue;
         const Transform* next = nullptr;
         for (Transform* c : cur->children_) {
-            if (c->GetSceneObject()->Name() == part && !c->GetSceneObject()->IsDestroying()) { next = c; break; }
+            if (c->GetSceneObject()->Name() == part && !c->GetSceneObject()->IsDestroying()) {
+                next = c;
+                break;
+            }
         }
         if (!next) return nullptr;
         cur = next;
@@ -172,7 +183,9 @@ void Transform::SetSiblingIndex(int index) {
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
 }
-void Transform::SetAsLastSibling() { if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size())); }
+void Transform::SetAsLastSibling() {
+    if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+}
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 
 }  // namespace eng

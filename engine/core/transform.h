@@ -74,7 +74,10 @@ public:
 
     void Reflect(Reflector& r) override;
     /// Recomputes derived state after fields were written directly (clone, prefab).
-    virtual void OnFieldsChanged() { hasEulerHint_ = false; MarkDirty(); }
+    virtual void OnFieldsChanged() {
+        hasEulerHint_ = false;
+        MarkDirty();
+    }
     /// Called at the end of SetParent (a RectTransform lays itself out again).
     virtual void OnParentChanged(bool keptWorld) {}
 

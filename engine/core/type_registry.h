@@ -33,16 +33,18 @@ public:
 #define ENG_CONCAT_INNER(a, b) a##b
 #define ENG_CONCAT(a, b) ENG_CONCAT_INNER(a, b)
 
-#define ENG_REGISTER_COMPONENT(Type)                                                                       \
-    namespace {                                                                                            \
-    [[maybe_unused]] const bool ENG_CONCAT(kRegistered_, __COUNTER__) =                                    \
-        ::eng::TypeRegistry::RegisterComponent(                                                            \
-            Type::kTypeName, [] { return std::unique_ptr<::eng::Component>(new Type()); });                \
+#define ENG_REGISTER_COMPONENT(Type)                                                                                   \
+    namespace {                                                                                                        \
+    [[maybe_unused]] const bool ENG_CONCAT(kRegistered_,                                                               \
+                                           __COUNTER__) = ::eng::TypeRegistry::RegisterComponent(Type::kTypeName, [] { \
+        return std::unique_ptr<::eng::Component>(new Type());                                                          \
+    });                                                                                                                \
     }
 
-#define ENG_REGISTER_ASSET(Type)                                                                           \
-    namespace {                                                                                            \
-    [[maybe_unused]] const bool ENG_CONCAT(kRegisteredAsset_, __COUNTER__) =                               \
-        ::eng::TypeRegistry::RegisterAsset(                                                                \
-            Type::kTypeName, [] { return std::unique_ptr<::eng::Object>(new Type()); });                   \
+#define ENG_REGISTER_ASSET(Type)                                                                                   \
+    namespace {                                                                                                    \
+    [[maybe_unused]] const bool ENG_CONCAT(kRegisteredAsset_,                                                      \
+                                           __COUNTER__) = ::eng::TypeRegistry::RegisterAsset(Type::kTypeName, [] { \
+        return std::unique_ptr<::eng::Object>(new Type());                                                         \
+    });                                                                                                            \
     }

@@ -62,7 +62,8 @@ void World::AddUpdating(Component* c) {
 void World::RemoveUpdating(Component* c) {
     // The slot goes null here and is squeezed out by Compact at the end of the frame,
     // so a loop in progress keeps its indices.
-    if (c->updateIndex_ >= 0 && c->updateIndex_ < static_cast<int>(updating_.size()) && updating_[c->updateIndex_] == c) {
+    if (c->updateIndex_ >= 0 && c->updateIndex_ < static_cast<int>(updating_.size()) &&
+        updating_[c->updateIndex_] == c) {
         updating_[c->updateIndex_] = nullptr;
     }
 }
@@ -235,7 +236,8 @@ void World::DestroyTree(SceneObject* root) {
         n->destroying_ = true;
         for (Transform* c : n->transform_->children_) stack.push_back(c->GetSceneObject());
     }
-    for (auto& s : systems_) for (SceneObject* n : nodes) s->OnObjectDestroying(n);
+    for (auto& s : systems_)
+        for (SceneObject* n : nodes) s->OnObjectDestroying(n);
     for (SceneObject* n : nodes) {
         n->activeInHierarchy_ = false;
         CallDisable(n);
@@ -294,17 +296,20 @@ void World::Compact() {
 
 std::vector<SceneObject*> World::Roots() const {
     std::vector<SceneObject*> roots;
-    for (const auto& o : objects_) if (o && !o->transform_->parent_) roots.push_back(o.get());
+    for (const auto& o : objects_)
+        if (o && !o->transform_->parent_) roots.push_back(o.get());
     return roots;
 }
 
 SceneObject* World::FindByName(std::string_view name) const {
-    for (const auto& o : objects_) if (o && o->activeInHierarchy_ && o->name_ == name) return o.get();
+    for (const auto& o : objects_)
+        if (o && o->activeInHierarchy_ && o->name_ == name) return o.get();
     return nullptr;
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
-    for (const auto& o : objects_) if (o && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+    for (const auto& o : objects_)
+        if (o && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
     return nullptr;
 }
 

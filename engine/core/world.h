@@ -92,7 +92,8 @@ public:
     /// Every live object in creation order.
     template <class F>
     void ForEachObject(F&& f) const {
-        for (size_t i = 0; i < objects_.size(); ++i) if (objects_[i]) f(objects_[i].get());
+        for (size_t i = 0; i < objects_.size(); ++i)
+            if (objects_[i]) f(objects_[i].get());
     }
     /// First live object with the name / tag (active ones only).
     SceneObject* FindByName(std::string_view name) const;

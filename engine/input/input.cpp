@@ -100,36 +100,39 @@ void InputSystem::ApplyPointer(const PointerEvent& e) {
     auto extra = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.id == e.pointerId; });
     const bool isActive = activeId >= 0 && e.pointerId == activeId;
     switch (e.action) {
-    case PointerAction::Down:
-        if (activeId >= 0) {
-            // A second finger while one is down: never the pointer.
-            if (multi && !isActive && extra == touches.end()) touches.push_back({e.pointerId, e.position});
-            return;
-        }
-        activeId = e.pointerId;
-        held = true;
-        downThisFrame = true;
-        touches.insert(touches.begin(), Touch{e.pointerId, e.position});
-        break;
-    case PointerAction::Move:
-        if (!isActive) {
-            if (extra != touches.end()) { extra->position = e.position; return; }
-            // Hovering: only a pointer that is not down elsewhere moves the cursor.
-            if (activeId >= 0) return;
-        } else if (!touches.empty()) {
-            touches.front().position = e.position;
-        }
-        break;
-    case PointerAction::Up:
-        if (!isActive) {
-            if (extra != touches.end()) touches.erase(extra);
-            return;
-        }
-        activeId = -1;
-        held = false;
-        upThisFrame = true;
-        if (!touches.empty()) touches.erase(touches.begin());
-        break;
+        case PointerAction::Down:
+            if (activeId >= 0) {
+                // A second finger while one is down: never the pointer.
+                if (multi && !isActive && extra == touches.end()) touches.push_back({e.pointerId, e.position});
+                return;
+            }
+            activeId = e.pointerId;
+            held = true;
+            downThisFrame = true;
+            touches.insert(touches.begin(), Touch{e.pointerId, e.position});
+            break;
+        case PointerAction::Move:
+            if (!isActive) {
+                if (extra != touches.end()) {
+                    extra->position = e.position;
+                    return;
+                }
+                // Hovering: only a pointer that is not down elsewhere moves the cursor.
+                if (activeId >= 0) return;
+            } else if (!touches.empty()) {
+                touches.front().position = e.position;
+            }
+            break;
+        case PointerAction::Up:
+            if (!isActive) {
+                if (extra != touches.end()) touches.erase(extra);
+                return;
+            }
+            activeId = -1;
+            held = false;
+            upThisFrame = true;
+            if (!touches.empty()) touches.erase(touches.begin());
+            break;
     }
     if (!anyPointerSeen) {
         // The first position ever seen gives no jump in the delta.
@@ -147,19 +150,43 @@ InputSystem* Input::System() {
     return w ? w->GetOrCreateSystem<InputSystem>() : nullptr;
 }
 
-Vec2 Input::PointerPosition() { auto* s = System(); return s ? s->position : Vec2(0); }
-Vec2 Input::PointerDelta() { auto* s = System(); return s ? s->delta : Vec2(0); }
-bool Input::PointerHeld() { auto* s = System(); return s && s->held; }
-bool Input::PointerDownThisFrame() { auto* s = System(); return s && s->downThisFrame; }
-bool Input::PointerUpThisFrame() { auto* s = System(); return s && s->upThisFrame; }
-const std::vector<PointerEvent>& Input::FramePointerEvents() { auto* s = System(); return s ? s->frameEvents : kNoEvents; }
-int Input::TouchCount() { auto* s = System(); return s ? static_cast<int>(s->touches.size()) : 0; }
+Vec2 Input::PointerPosition() {
+    auto* s = System();
+    return s ? s->position : Vec2(0);
+}
+Vec2 Input::PointerDelta() {
+    auto* s = System();
+    return s ? s->delta : Vec2(0);
+}
+bool Input::PointerHeld() {
+    auto* s = System();
+    return s && s->held;
+}
+bool Input::PointerDownThisFrame() {
+    auto* s = System();
+    return s && s->downThisFrame;
+}
+bool Input::PointerUpThisFrame() {
+    auto* s = System();
+    return s && s->upThisFrame;
+}
+const std::vector<PointerEvent>& Input::FramePointerEvents() {
+    auto* s = System();
+    return s ? s->frameEvents : kNoEvents;
+}
+int Input::TouchCount() {
+    auto* s = System();
+    return s ? static_cast<int>(s->touches.size()) : 0;
+}
 Touch Input::GetTouch(int index) {
     auto* s = System();
     if (!s || index < 0 || index >= static_cast<int>(s->touches.size())) return {};
     return s->touches[static_cast<size_t>(index)];
 }
-Vec2 Input::WheelDelta() { auto* s = System(); return s ? s->wheel : Vec2(0); }
+Vec2 Input::WheelDelta() {
+    auto* s = System();
+    return s ? s->wheel : Vec2(0);
+}
 
 float Input::GetAxis(std::string_view name) {
     if (name == "Mouse X") return PointerDelta().x * axisSensitivity;
@@ -180,7 +207,10 @@ bool Input::KeyUp(Key key) {
     return s && key < Key::Count && (s->keys[static_cast<int>(key)] & kUp);
 }
 
-const std::vector<TextEdit>& Input::FrameTextEdits() { auto* s = System(); return s ? s->frameText : kNoText; }
+const std::vector<TextEdit>& Input::FrameTextEdits() {
+    auto* s = System();
+    return s ? s->frameText : kNoText;
+}
 
 void Input::StartTextInput() {
     if (gTextInputActive) return;
@@ -202,8 +232,12 @@ void Input::InjectPointer(PointerAction action, float x, float y, int pointerId)
 void Input::InjectPointerScreen(PointerAction action, Vec2 screenPos, int pointerId) {
     if (auto* s = System()) s->Queue({action, screenPos, pointerId});
 }
-void Input::InjectKey(Key key, bool down, bool repeat) { if (auto* s = System()) s->QueueKey(key, down, repeat); }
-void Input::InjectText(std::string_view utf8) { if (auto* s = System()) s->QueueText(utf8); }
+void Input::InjectKey(Key key, bool down, bool repeat) {
+    if (auto* s = System()) s->QueueKey(key, down, repeat);
+}
+void Input::InjectText(std::string_view utf8) {
+    if (auto* s = System()) s->QueueText(utf8);
+}
 void Input::InjectTextEdit(TextEdit::Kind kind) {
     auto* s = System();
     if (!s) return;
@@ -212,7 +246,9 @@ void Input::InjectTextEdit(TextEdit::Kind kind) {
     e.kind = kind;
     s->QueueTextEdit(std::move(e));
 }
-void Input::InjectWheel(Vec2 delta) { if (auto* s = System()) s->QueueWheel(delta); }
+void Input::InjectWheel(Vec2 delta) {
+    if (auto* s = System()) s->QueueWheel(delta);
+}
 
 // ---- UTF-8 -------------------------------------------------------------------
 
@@ -222,7 +258,10 @@ size_t Utf8Prev(const std::string& text, size_t offset) {
     size_t i = offset - 1;
     // Step back over continuation bytes (10xxxxxx), at most three of them.
     int steps = 0;
-    while (i > 0 && steps < 3 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) { --i; ++steps; }
+    while (i > 0 && steps < 3 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) {
+        --i;
+        ++steps;
+    }
     return i;
 }
 

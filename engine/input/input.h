@@ -39,13 +39,80 @@ enum class PointerAction : uint8_t { Down, Move, Up };
 /// Keys the game and the editor use; the SDL layer maps key codes onto these.
 enum class Key : uint16_t {
     Unknown = 0,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Escape, Return, Tab, Backspace, Delete, Insert, Space,
-    Left, Right, Up, Down, Home, End, PageUp, PageDown,
-    LeftControl, RightControl, LeftShift, RightShift, LeftAlt, RightAlt,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Minus, Period, Comma, Slash, KeypadEnter,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Escape,
+    Return,
+    Tab,
+    Backspace,
+    Delete,
+    Insert,
+    Space,
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    LeftControl,
+    RightControl,
+    LeftShift,
+    RightShift,
+    LeftAlt,
+    RightAlt,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Minus,
+    Period,
+    Comma,
+    Slash,
+    KeypadEnter,
     Count
 };
 
@@ -96,11 +163,11 @@ public:
     bool downThisFrame = false;
     bool upThisFrame = false;
     bool anyPointerSeen = false;
-    int activeId = -1;             // pointer id that is down, -1 when none
+    int activeId = -1;  // pointer id that is down, -1 when none
     Vec2 wheel{0};
     std::vector<PointerEvent> frameEvents;
     std::vector<TextEdit> frameText;
-    std::vector<Touch> touches;    // the pointer first, then extra fingers
+    std::vector<Touch> touches;                       // the pointer first, then extra fingers
     uint8_t keys[static_cast<int>(Key::Count)] = {};  // bit 0 held, bit 1 down, bit 2 up
 
 private:

@@ -15,7 +15,8 @@ std::string TextOf(const J& value) {
         case nlohmann::detail::value_t::string: return value.template get<std::string>();
         case nlohmann::detail::value_t::boolean: return value.template get<bool>() ? "True" : "False";
         case nlohmann::detail::value_t::number_integer: return std::to_string(value.template get<long long>());
-        case nlohmann::detail::value_t::number_unsigned: return std::to_string(value.template get<unsigned long long>());
+        case nlohmann::detail::value_t::number_unsigned:
+            return std::to_string(value.template get<unsigned long long>());
         case nlohmann::detail::value_t::number_float: return FormatRoundTrip(value.template get<double>());
         case nlohmann::detail::value_t::null: return "null";
         default: return value.dump();
@@ -103,13 +104,17 @@ void from_json(const nlohmann::json& j, Color& c) {
         auto byte = [&](size_t i) {
             if (i + 2 > s.size()) return 1.0f;
             const int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
-            if (hi < 0 || lo < 0) throw std::invalid_argument("the colour \"" + ShortForMessage(j.get<std::string>(), 60) + "\" is not #rrggbb or #rrggbbaa");
+            if (hi < 0 || lo < 0)
+                throw std::invalid_argument("the colour \"" + ShortForMessage(j.get<std::string>(), 60) +
+                                            "\" is not #rrggbb or #rrggbbaa");
             return static_cast<float>(hi * 16 + lo) / 255.0f;
         };
         c = Color(byte(0), byte(2), byte(4), s.size() >= 8 ? byte(6) : 1.0f);
         return;
     }
-    if (!j.is_array()) throw std::invalid_argument("a colour must be [r, g, b], [r, g, b, a] or \"#rrggbb\", not " + ShortForMessage(j.dump(), 60));
+    if (!j.is_array())
+        throw std::invalid_argument("a colour must be [r, g, b], [r, g, b, a] or \"#rrggbb\", not " +
+                                    ShortForMessage(j.dump(), 60));
     const size_t n = j.size();
     c = Color(n > 0 ? Num(j[0]) : 1, n > 1 ? Num(j[1]) : 1, n > 2 ? Num(j[2]) : 1, n > 3 ? Num(j[3]) : 1);
 }
@@ -128,7 +133,10 @@ float Num(const nlohmann::json& j, size_t i) {
 }  // namespace
 void from_json(const nlohmann::json& j, vec2& v) { v = {Num(j, 0), Num(j, 1)}; }
 void from_json(const nlohmann::json& j, vec3& v) {
-    if (j.is_number()) { v = vec3(eng::FloatOfJsonNumber(j)); return; }
+    if (j.is_number()) {
+        v = vec3(eng::FloatOfJsonNumber(j));
+        return;
+    }
     v = {Num(j, 0), Num(j, 1), Num(j, 2)};
 }
 void from_json(const nlohmann::json& j, vec4& v) { v = {Num(j, 0), Num(j, 1), Num(j, 2), Num(j, 3)}; }

@@ -5,9 +5,7 @@
 
 namespace eng {
 
-Quat QuatAngleAxis(float degrees, const Vec3& axis) {
-    return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis));
-}
+Quat QuatAngleAxis(float degrees, const Vec3& axis) { return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis)); }
 
 Quat QuatFromEuler(const Vec3& degrees) {
     Quat qy = QuatAngleAxis(degrees.y, {0, 1, 0});

@@ -20,9 +20,15 @@ struct MeshData {
     Bounds bounds;
 
     void RecalculateBounds() {
-        if (vertices.empty()) { bounds = {}; return; }
+        if (vertices.empty()) {
+            bounds = {};
+            return;
+        }
         Vec3 mn = vertices[0], mx = vertices[0];
-        for (const Vec3& v : vertices) { mn = glm::min(mn, v); mx = glm::max(mx, v); }
+        for (const Vec3& v : vertices) {
+            mn = glm::min(mn, v);
+            mx = glm::max(mx, v);
+        }
         bounds = Bounds::FromMinMax(mn, mx);
     }
     size_t TriangleCount() const { return indices.size() / 3; }

@@ -62,7 +62,10 @@ class BoxCollider : public Collider {
 public:
     BoxCollider() { shapeType_ = ColliderShape::Box; }
     void Reflect(Reflector& r) override;
-    void SetSize(const Vec3& s) { size = s; ShapeChanged(); }
+    void SetSize(const Vec3& s) {
+        size = s;
+        ShapeChanged();
+    }
     Vec3 size{1};
 };
 
@@ -71,7 +74,10 @@ class SphereCollider : public Collider {
 public:
     SphereCollider() { shapeType_ = ColliderShape::Sphere; }
     void Reflect(Reflector& r) override;
-    void SetRadius(float r) { radius = r; ShapeChanged(); }
+    void SetRadius(float r) {
+        radius = r;
+        ShapeChanged();
+    }
     float radius = 0.5f;
 };
 
@@ -80,9 +86,18 @@ class CapsuleCollider : public Collider {
 public:
     CapsuleCollider() { shapeType_ = ColliderShape::Capsule; }
     void Reflect(Reflector& r) override;
-    void SetRadius(float r) { radius = r; ShapeChanged(); }
-    void SetHeight(float h) { height = h; ShapeChanged(); }
-    void SetDirection(int axis) { direction = axis; ShapeChanged(); }
+    void SetRadius(float r) {
+        radius = r;
+        ShapeChanged();
+    }
+    void SetHeight(float h) {
+        height = h;
+        ShapeChanged();
+    }
+    void SetDirection(int axis) {
+        direction = axis;
+        ShapeChanged();
+    }
     float radius = 0.5f;
     float height = 2;   // end to end, caps included
     int direction = 1;  // 0 = x, 1 = y, 2 = z
@@ -97,8 +112,14 @@ class MeshCollider : public Collider {
 public:
     MeshCollider() { shapeType_ = ColliderShape::Mesh; }
     void Reflect(Reflector& r) override;
-    void SetMesh(const MeshData& mesh) { meshData = mesh; ShapeChanged(); }
-    void SetConvex(bool on) { convex = on; ShapeChanged(); }
+    void SetMesh(const MeshData& mesh) {
+        meshData = mesh;
+        ShapeChanged();
+    }
+    void SetConvex(bool on) {
+        convex = on;
+        ShapeChanged();
+    }
     bool convex = false;
     MeshData meshData;
 

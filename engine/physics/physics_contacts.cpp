@@ -123,9 +123,8 @@ void Simulation::ScanContacts() {
 
     // Stable order by the colliders' creation, then merge what several manifolds
     // reported for one pair.
-    std::sort(stepPairs_.begin(), stepPairs_.end(), [](const StepPair& x, const StepPair& y) {
-        return KeyLess(x.idA, x.idB, x.kind, y.idA, y.idB, y.kind);
-    });
+    std::sort(stepPairs_.begin(), stepPairs_.end(),
+              [](const StepPair& x, const StepPair& y) { return KeyLess(x.idA, x.idB, x.kind, y.idA, y.idB, y.kind); });
     size_t w = 0;
     for (size_t r = 0; r < stepPairs_.size(); ++r) {
         if (w > 0 && SameKey(stepPairs_[w - 1], stepPairs_[r])) {
@@ -179,8 +178,8 @@ void Simulation::ScanContacts() {
             e.a = Ref<Collider>(s.a->collider);
             e.b = Ref<Collider>(s.b->collider);
             e.impulse = s.impulse;
-            e.relativeVelocity = (s.a->actor ? s.a->actor->preLinear : Vec3(0)) -
-                                 (s.b->actor ? s.b->actor->preLinear : Vec3(0));
+            e.relativeVelocity =
+                (s.a->actor ? s.a->actor->preLinear : Vec3(0)) - (s.b->actor ? s.b->actor->preLinear : Vec3(0));
             e.contactBegin = static_cast<int>(eventContacts_.size());
             e.contactCount = s.pointCount;
             for (int k = 0; k < s.pointCount; ++k) eventContacts_.push_back(stepPoints_[s.slot * kPairPoints + k]);
@@ -243,9 +242,9 @@ void Simulation::DeliverOne(const PhysicsEvent& e, bool sideA) {
     if (!self || !otherRef) return;
     SceneObject* own = self->GetSceneObject();
     Rigidbody* body = self->AttachedRigidbody();
-    Ref<SceneObject> objects[2] = {Ref<SceneObject>(own),
-                                   Ref<SceneObject>(body && body->GetSceneObject() != own ? body->GetSceneObject()
-                                                                                         : nullptr)};
+    Ref<SceneObject> objects[2] = {
+        Ref<SceneObject>(own),
+        Ref<SceneObject>(body && body->GetSceneObject() != own ? body->GetSceneObject() : nullptr)};
     const bool collision = e.kind == PairKind::Collision;
     // Looked up once; a Ref, since a receiver may destroy it.
     Ref<Rigidbody> otherBody(collision ? otherRef->AttachedRigidbody() : nullptr);

@@ -92,8 +92,8 @@ bool PrepareRay(btDiscreteDynamicsWorld* world, const Vec3& origin, const Vec3& 
 
 }  // namespace
 
-bool Simulation::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
-                         int layerMask, bool hitTriggers) {
+bool Simulation::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, int layerMask,
+                         bool hitTriggers) {
     Sync(owner_->GetClock().inFixedStep);
     RefreshBounds();
     RayCollector ray;
@@ -159,7 +159,8 @@ void Simulation::IgnoreLayerCollision(int a, int b, bool ignore) {
 
 int Simulation::NameToLayer(std::string_view name) const {
     if (name.empty()) return -1;
-    for (int i = 0; i < 32; ++i) if (layerNames_[i] == name) return i;
+    for (int i = 0; i < 32; ++i)
+        if (layerNames_[i] == name) return i;
     return -1;
 }
 
@@ -213,8 +214,8 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit
     return s && s->Raycast(origin, direction, hit, maxDistance, layerMask, hitTriggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                            int layerMask, bool hitTriggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
+                                            bool hitTriggers) {
     std::vector<RaycastHit> hits;
     if (auto* s = CurrentSim()) s->RaycastAll(origin, direction, maxDistance, layerMask, hitTriggers, hits);
     return hits;

@@ -123,7 +123,8 @@ void BuildColliderShape(ColliderRec* cr, const Vec3& scale, bool forceConvex) {
             break;
         }
         case ColliderShape::Sphere: {
-            float r = std::abs(Finite(static_cast<const SphereCollider*>(c)->radius, c, "radius")) * MaxComponent(scale);
+            float r =
+                std::abs(Finite(static_cast<const SphereCollider*>(c)->radius, c, "radius")) * MaxComponent(scale);
             r = std::max(r, kMinExtent);
             cr->shape = std::make_unique<btSphereShape>(r);
             cr->volume = 4.0f / 3.0f * kPi * r * r * r;
@@ -152,15 +153,17 @@ void BuildColliderShape(ColliderRec* cr, const Vec3& scale, bool forceConvex) {
             const MeshData* mesh = ColliderMesh(m);
             Vec3 mn, mx;
             if (!mesh || !MeshBounds(*mesh, mn, mx)) {
-                Log::Warning("mesh collider on '" + c->GetSceneObject()->Name() + "' has no mesh; it collides with nothing");
+                Log::Warning("mesh collider on '" + c->GetSceneObject()->Name() +
+                             "' has no mesh; it collides with nothing");
                 break;
             }
             // Once per run: pieces cloned from one block would repeat it by the dozen.
             static bool warnedConcave = false;
             if (forceConvex && !warnedConcave) {
                 warnedConcave = true;
-                Log::Warning("mesh collider on '" + c->GetSceneObject()->Name() +
-                             "' is not convex but its body is dynamic; its convex hull is used (further cases not reported)");
+                Log::Warning(
+                    "mesh collider on '" + c->GetSceneObject()->Name() +
+                    "' is not convex but its body is dynamic; its convex hull is used (further cases not reported)");
             }
             if (m->convex || forceConvex) {
                 auto hull = std::make_unique<btConvexHullShape>();
@@ -240,8 +243,9 @@ btVector3 UnitInertia(const std::vector<ColliderRec*>& colliders, const Vec3& co
             btVector3 mn, mx;
             cr->shape->getAabb(btTransform::getIdentity(), mn, mx);
             btVector3 e = mx - mn;
-            li = btVector3(e.y() * e.y() + e.z() * e.z(), e.x() * e.x() + e.z() * e.z(), e.x() * e.x() + e.y() * e.y()) *
-                 (w / 12.0f);
+            li =
+                btVector3(e.y() * e.y() + e.z() * e.z(), e.x() * e.x() + e.z() * e.z(), e.x() * e.x() + e.y() * e.y()) *
+                (w / 12.0f);
         }
         const btMatrix3x3& r = cr->local.getBasis();
         btMatrix3x3 diag(li.x(), 0, 0, 0, li.y(), 0, 0, 0, li.z());

@@ -91,8 +91,8 @@ void Simulation::CreateBulletWorld() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ =
+        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(ToBt(gravity_));
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
 }
@@ -263,7 +263,8 @@ void Simulation::Detach(ColliderRec* cr) {
     RemoveActorFromWorld(a);
     a->colliders.erase(std::remove(a->colliders.begin(), a->colliders.end(), cr), a->colliders.end());
     for (PartRec* part : {&a->main, &a->follower}) {
-        for (ColliderRec*& member : part->colliders) if (member == cr) member = nullptr;
+        for (ColliderRec*& member : part->colliders)
+            if (member == cr) member = nullptr;
     }
     a->rebuild = true;
     structureDirty_ = true;
@@ -426,7 +427,8 @@ void Simulation::BuildShapes(ActorRec* a) {
         a->com = sum / total;
     } else if (withShape > 0) {
         Vec3 avg(0);
-        for (ColliderRec* cr : a->colliders) if (cr->shape) avg += cr->volumeCenter;
+        for (ColliderRec* cr : a->colliders)
+            if (cr->shape) avg += cr->volumeCenter;
         a->com = avg / static_cast<float>(withShape);
     } else {
         a->com = Vec3(0);
@@ -496,9 +498,9 @@ void Simulation::BuildPart(ActorRec* a, PartRec& part, std::vector<ColliderRec*>
 
 void Simulation::ApplyKindFlags(ActorRec* a, PartRec& part, bool isFollower) {
     btRigidBody* body = part.body.get();
-    int flags = body->getCollisionFlags() &
-                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags =
+        body->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (a->kind == ActorKind::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
     else if (a->kind == ActorKind::Kinematic || isFollower) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (part.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -538,10 +540,10 @@ void Simulation::ApplyGravity(ActorRec* a) {
 void Simulation::ApplyFactors(ActorRec* a) {
     const int c = a->constraints;
     btRigidBody* body = a->main.body.get();
-    body->setLinearFactor(btVector3((c & kFreezePositionX) ? 0 : 1, (c & kFreezePositionY) ? 0 : 1,
-                                    (c & kFreezePositionZ) ? 0 : 1));
-    body->setAngularFactor(btVector3((c & kFreezeRotationX) ? 0 : 1, (c & kFreezeRotationY) ? 0 : 1,
-                                     (c & kFreezeRotationZ) ? 0 : 1));
+    body->setLinearFactor(
+        btVector3((c & kFreezePositionX) ? 0 : 1, (c & kFreezePositionY) ? 0 : 1, (c & kFreezePositionZ) ? 0 : 1));
+    body->setAngularFactor(
+        btVector3((c & kFreezeRotationX) ? 0 : 1, (c & kFreezeRotationY) ? 0 : 1, (c & kFreezeRotationZ) ? 0 : 1));
 }
 
 void Simulation::AddPart(PartRec& part) {

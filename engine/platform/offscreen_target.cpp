@@ -42,7 +42,9 @@ bool OffscreenTarget::Create(int width, int height, int samples, std::string* er
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) {
-        if (error) *error = "offscreen framebuffer of " + std::to_string(width_) + "x" + std::to_string(height_) + " is incomplete";
+        if (error)
+            *error =
+                "offscreen framebuffer of " + std::to_string(width_) + "x" + std::to_string(height_) + " is incomplete";
         Destroy();
         return false;
     }

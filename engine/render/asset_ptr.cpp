@@ -9,7 +9,8 @@ namespace eng::detail {
 Object* LoadAssetField(const Json& value, bool (*accepts)(Object*), const char* typeName) {
     std::string path;
     if (value.is_string()) path = value.get<std::string>();
-    else if (value.is_object() && value.contains("asset") && value["asset"].is_string()) path = value["asset"].get<std::string>();
+    else if (value.is_object() && value.contains("asset") && value["asset"].is_string())
+        path = value["asset"].get<std::string>();
     if (path.empty() || !World::Current()) return nullptr;
     Object* o = Resources::Get().LoadAny(path, accepts);
     if (!o) Log::Error(std::string("missing ") + typeName + " " + path);

@@ -29,8 +29,7 @@ public:
     explicit AssetPtr(std::unique_ptr<T> owned) : ptr_(std::move(owned)) {}
     explicit AssetPtr(std::shared_ptr<T> shared) : ptr_(std::move(shared)) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    AssetPtr(const AssetPtr<U>& other) : ptr_(other.Shared()) {}
+    requires std::is_convertible_v<U*, T*> AssetPtr(const AssetPtr<U>& other) : ptr_(other.Shared()) {}
 
     /// Refers to an asset owned elsewhere (by Resources) without owning it; the
     /// handle counts as a use of the asset (it holds the asset's life token).
@@ -40,7 +39,9 @@ public:
         return a;
     }
     template <class... Args>
-    static AssetPtr Make(Args&&... args) { return AssetPtr(std::make_shared<T>(std::forward<Args>(args)...)); }
+    static AssetPtr Make(Args&&... args) {
+        return AssetPtr(std::make_shared<T>(std::forward<Args>(args)...));
+    }
 
     T* Get() const { return ptr_.get(); }
     T* operator->() const { return ptr_.get(); }
@@ -56,7 +57,9 @@ public:
     }
 
     template <class U>
-    bool operator==(const AssetPtr<U>& other) const { return Get() == other.Get(); }
+    bool operator==(const AssetPtr<U>& other) const {
+        return Get() == other.Get();
+    }
     bool operator==(const T* other) const { return Get() == other; }
     bool operator==(std::nullptr_t) const { return ptr_ == nullptr; }
 
@@ -78,7 +81,8 @@ void to_json(Json& j, const AssetPtr<T>& a) {
 
 template <class T>
 void from_json(const Json& j, AssetPtr<T>& a) {
-    Object* o = detail::LoadAssetField(j, [](Object* x) { return dynamic_cast<T*>(x) != nullptr; }, T::kTypeName);
+    Object* o = detail::LoadAssetField(
+        j, [](Object* x) { return dynamic_cast<T*>(x) != nullptr; }, T::kTypeName);
     a = AssetPtr<T>::Borrow(dynamic_cast<T*>(o));
     if (!o) a.Reset();
 }

@@ -118,7 +118,8 @@ std::optional<Bitmap> DecodePng(const uint8_t* data, size_t size, std::string* e
         auto bigEndian = [&](size_t at) {
             return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 | data[at + 3];
         };
-        if (bigEndian(16) > kMaxPngSide || bigEndian(20) > kMaxPngSide) return fail("PNG image larger than 8192 pixels a side");
+        if (bigEndian(16) > kMaxPngSide || bigEndian(20) > kMaxPngSide)
+            return fail("PNG image larger than 8192 pixels a side");
     }
     // An empty image-data chunk before any pixels makes the decoder copy zero bytes
     // to a null buffer (undefined behaviour, found by fuzzing). Such a chunk adds
@@ -134,7 +135,8 @@ std::optional<Bitmap> DecodePng(const uint8_t* data, size_t size, std::string* e
         // The decoder names an unknown chunk by its type bytes, which in a damaged
         // file may be a zero (an empty message) or control characters.
         std::string reason = stbi_failure_reason() ? stbi_failure_reason() : "";
-        for (char& c : reason) if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
+        for (char& c : reason)
+            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
         if (reason.empty()) reason = "damaged PNG image";
         if (error) *error = reason;
         return std::nullopt;

@@ -110,7 +110,9 @@ Vec3 Camera::ViewportToWorldPoint(const Vec3& vp) const {
     return t->Position() + t->Rotation() * view;
 }
 
-Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
 Ray Camera::ScreenPointToRay(const Vec2& screen) const {
     Ray ray;

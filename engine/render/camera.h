@@ -36,15 +36,15 @@ public:
     static Camera* Main();
 
     bool orthographic = false;
-    float fieldOfView = 60;       // vertical, degrees
-    float orthographicSize = 5;   // half the view height, world units
+    float fieldOfView = 60;      // vertical, degrees
+    float orthographicSize = 5;  // half the view height, world units
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     float depth = 0;
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;  // Skybox clears like SolidColor
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
-    int cullingMask = -1;         // bit per layer
-    Vec4 rect{0, 0, 1, 1};        // viewport: x, y, width, height as fractions of the target
+    int cullingMask = -1;              // bit per layer
+    Vec4 rect{0, 0, 1, 1};             // viewport: x, y, width, height as fractions of the target
     Ref<RenderTexture> targetTexture;  // null: the screen
 
     /// Target size in pixels times the viewport fraction.

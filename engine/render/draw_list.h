@@ -34,10 +34,10 @@ struct DrawItem {
     Mesh* mesh = nullptr;
     Material* material = nullptr;
     Mat4 model{1};
-    float depth = 0;       // view depth of the object's centre (sorting)
+    float depth = 0;  // view depth of the object's centre (sorting)
     int queue = 2000;
     int sortingOrder = 0;
-    uint32_t sequence = 0; // submission order, keeps sorting stable
+    uint32_t sequence = 0;  // submission order, keeps sorting stable
 };
 
 class DrawList {

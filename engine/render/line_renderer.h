@@ -34,7 +34,9 @@ public:
     int PositionCount() const { return static_cast<int>(positions.size()); }
     /// New points are placed at the origin.
     void SetPositionCount(int count) { positions.resize(count > 0 ? count : 0, Vec3(0)); }
-    void SetPosition(int index, const Vec3& p) { if (index >= 0 && index < PositionCount()) positions[index] = p; }
+    void SetPosition(int index, const Vec3& p) {
+        if (index >= 0 && index < PositionCount()) positions[index] = p;
+    }
     Vec3 GetPosition(int index) const { return index >= 0 && index < PositionCount() ? positions[index] : Vec3(0); }
     void SetPositions(const std::vector<Vec3>& points) { positions = points; }
 

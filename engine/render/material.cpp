@@ -36,12 +36,14 @@ void Material::SetFloat(std::string_view property, float value) {
 }
 
 float Material::GetFloat(std::string_view property) const {
-    for (const auto& [k, v] : floats_) if (k == property) return v;
+    for (const auto& [k, v] : floats_)
+        if (k == property) return v;
     return 0;
 }
 
 bool Material::HasFloat(std::string_view property) const {
-    for (const auto& [k, v] : floats_) if (k == property) return true;
+    for (const auto& [k, v] : floats_)
+        if (k == property) return true;
     return false;
 }
 
@@ -81,7 +83,8 @@ bool Material::ReadJson(const Json& j, std::string* error) {
         if (j.contains("fog")) fog = j["fog"].get<bool>();
         if (j.contains("renderQueue")) renderQueue = j["renderQueue"].get<int>();
         if (j.contains("floats") && j["floats"].is_object()) {
-            for (auto it = j["floats"].begin(); it != j["floats"].end(); ++it) SetFloat(it.key(), it.value().get<float>());
+            for (auto it = j["floats"].begin(); it != j["floats"].end(); ++it)
+                SetFloat(it.key(), it.value().get<float>());
         }
         if (j.contains("texture") && j["texture"].is_string()) {
             std::string path = j["texture"].get<std::string>();
@@ -111,7 +114,8 @@ std::unique_ptr<Object> LoadMaterial(Resources& res, const std::string& path) {
     return m;
 }
 
-[[maybe_unused]] const bool kMaterialLoader = (Resources::RegisterLoader("material", LoadMaterial, Resources::UnloadPolicy::WhenUnused), true);
+[[maybe_unused]] const bool kMaterialLoader =
+    (Resources::RegisterLoader("material", LoadMaterial, Resources::UnloadPolicy::WhenUnused), true);
 
 }  // namespace
 

@@ -34,7 +34,8 @@ class Material : public Object {
     ENG_TYPE(Material)
 public:
     Material() = default;
-    explicit Material(ShaderKind shaderKind, Color baseColor = Color(1, 1, 1, 1)) : shader(shaderKind), color(baseColor) {}
+    explicit Material(ShaderKind shaderKind, Color baseColor = Color(1, 1, 1, 1))
+        : shader(shaderKind), color(baseColor) {}
 
     /// A new material owned by the caller.
     static AssetPtr<Material> Create(ShaderKind shader = ShaderKind::Lit, Color color = Color(1, 1, 1, 1));
@@ -69,7 +70,9 @@ public:
     float Angle() const { return angle_; }
 
     // The texture-offset names used by game code ("_MainTex" is the main texture).
-    void SetTextureOffset(std::string_view property, const Vec2& offset) { if (property == "_MainTex") textureOffset = offset; }
+    void SetTextureOffset(std::string_view property, const Vec2& offset) {
+        if (property == "_MainTex") textureOffset = offset;
+    }
     Vec2 GetTextureOffset(std::string_view property) const { return property == "_MainTex" ? textureOffset : Vec2(0); }
 
 private:

@@ -18,7 +18,8 @@ Mesh::~Mesh() { ReleaseGl(); }
 AssetPtr<Mesh> Mesh::Create(MeshData data) { return AssetPtr<Mesh>::Make(std::move(data)); }
 
 Mesh* Mesh::Builtin(std::string_view name) {
-    Object* o = Resources::Get().LoadAny("Builtin/" + std::string(name), [](Object* x) { return dynamic_cast<Mesh*>(x) != nullptr; });
+    Object* o = Resources::Get().LoadAny("Builtin/" + std::string(name),
+                                         [](Object* x) { return dynamic_cast<Mesh*>(x) != nullptr; });
     return static_cast<Mesh*>(o);
 }
 
@@ -123,13 +124,17 @@ bool Mesh::BindForDrawing() {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_.id);
         using render::Vertex;
         glEnableVertexAttribArray(render::kPosition);
-        glVertexAttribPointer(render::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glVertexAttribPointer(render::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
         glEnableVertexAttribArray(render::kNormal);
-        glVertexAttribPointer(render::kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glVertexAttribPointer(render::kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
         glEnableVertexAttribArray(render::kUv);
-        glVertexAttribPointer(render::kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glVertexAttribPointer(render::kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
         glEnableVertexAttribArray(render::kColor);
-        glVertexAttribPointer(render::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+        glVertexAttribPointer(render::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, color)));
         dirty_ = true;
     } else {
         glBindVertexArray(vao_.id);
@@ -139,7 +144,8 @@ bool Mesh::BindForDrawing() {
         const size_t n = data_.vertices.size();
         for (uint32_t i : data_.indices) {
             if (i >= n) {
-                if (!invalidLogged_) Log::Error("mesh " + name + ": a triangle index is past the last vertex; not drawn");
+                if (!invalidLogged_)
+                    Log::Error("mesh " + name + ": a triangle index is past the last vertex; not drawn");
                 invalidLogged_ = true;
                 data_.indices.clear();
                 return false;
@@ -196,7 +202,8 @@ float Num(const Json& j, const char* key, float fallback) {
 
 // A count clamped while still a float: 1e30 segments must not be an undefined conversion.
 int Count(const Json& j, const char* key, int fallback, int lo, int hi) {
-    return static_cast<int>(std::clamp(Num(j, key, static_cast<float>(fallback)), static_cast<float>(lo), static_cast<float>(hi)));
+    return static_cast<int>(
+        std::clamp(Num(j, key, static_cast<float>(fallback)), static_cast<float>(lo), static_cast<float>(hi)));
 }
 
 MeshData GenerateShape(const Json& j, const std::string& shape) {
@@ -211,8 +218,7 @@ MeshData GenerateShape(const Json& j, const std::string& shape) {
     if (shape == "cylinder") return Cylinder(Num(j, "radius", 0.5f), Num(j, "height", 2), segments);
     if (shape == "capsule") return Capsule(Num(j, "radius", 0.5f), Num(j, "height", 2), segments);
     if (shape == "torus")
-        return Torus(Num(j, "radius", 0.5f), Num(j, "tube", 0.15f), segments,
-                     Count(j, "tubeSegments", 12, 3, 256));
+        return Torus(Num(j, "radius", 0.5f), Num(j, "tube", 0.15f), segments, Count(j, "tubeSegments", 12, 3, 256));
     if (shape == "plane") {
         Vec2 size(10);
         if (j.contains("size")) size = j["size"].get<Vec2>();
@@ -258,7 +264,8 @@ std::unique_ptr<Object> LoadMesh(Resources& res, const std::string& path) {
     std::string problem;
     const size_t n = d.vertices.size();
     if (d.indices.size() % 3 != 0) problem = "the index count is not a multiple of 3";
-    for (uint32_t i : d.indices) if (i >= n) problem = "an index is past the last vertex";
+    for (uint32_t i : d.indices)
+        if (i >= n) problem = "an index is past the last vertex";
     if ((!d.normals.empty() && d.normals.size() != n) || (!d.uvs.empty() && d.uvs.size() != n) ||
         (!d.colors.empty() && d.colors.size() != n))
         problem = "a channel's length differs from the vertex count";
@@ -272,7 +279,8 @@ std::unique_ptr<Object> LoadMesh(Resources& res, const std::string& path) {
     return m;
 }
 
-[[maybe_unused]] const bool kMeshLoader = (Resources::RegisterLoader("mesh", LoadMesh, Resources::UnloadPolicy::WhenUnused), true);
+[[maybe_unused]] const bool kMeshLoader =
+    (Resources::RegisterLoader("mesh", LoadMesh, Resources::UnloadPolicy::WhenUnused), true);
 
 }  // namespace
 

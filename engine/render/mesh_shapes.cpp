@@ -53,7 +53,8 @@ void GridIndices(MeshData& d, uint32_t first, int rows, int columns) {
 }
 
 // Rings of latitude: each entry is (y offset of the ring centre, polar angle).
-void AddRings(MeshData& d, float radius, int segments, const std::vector<std::pair<float, float>>& rings, float vTop, float vBottom) {
+void AddRings(MeshData& d, float radius, int segments, const std::vector<std::pair<float, float>>& rings, float vTop,
+              float vBottom) {
     uint32_t first = static_cast<uint32_t>(d.vertices.size());
     for (size_t i = 0; i < rings.size(); ++i) {
         auto [cy, theta] = rings[i];
@@ -61,7 +62,8 @@ void AddRings(MeshData& d, float radius, int segments, const std::vector<std::pa
         for (int j = 0; j <= segments; ++j) {
             float phi = 2 * kPi * j / segments;
             Vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
-            AddVertex(d, Vec3(0, cy, 0) + n * radius, n, {static_cast<float>(j) / segments, vTop + (vBottom - vTop) * t});
+            AddVertex(d, Vec3(0, cy, 0) + n * radius, n,
+                      {static_cast<float>(j) / segments, vTop + (vBottom - vTop) * t});
         }
     }
     GridIndices(d, first, static_cast<int>(rings.size()) - 1, segments);
@@ -139,7 +141,8 @@ MeshData Torus(float radius, float tube, int radialSegments, int tubeSegments) {
             float u = 2 * kPi * j / radialSegments;
             Vec3 n(std::cos(v) * std::cos(u), std::sin(v), std::cos(v) * std::sin(u));
             Vec3 centre(radius * std::cos(u), 0, radius * std::sin(u));
-            AddVertex(d, centre + n * tube, n, {static_cast<float>(j) / radialSegments, static_cast<float>(i) / tubeSegments});
+            AddVertex(d, centre + n * tube, n,
+                      {static_cast<float>(j) / radialSegments, static_cast<float>(i) / tubeSegments});
         }
     }
     GridIndices(d, 0, tubeSegments, radialSegments);

@@ -213,8 +213,10 @@ void ParticleSystem::Step(float dt) {
                     // Cycles due now that cannot add a particle pass at once: two billion
                     // cycles 0 s apart must not take two billion turns of this loop.
                     if (burst.count <= 0 || static_cast<int>(particles_.size()) >= EffectiveMaxParticles()) {
-                        const double due = burst.interval > 0 ? std::floor((time_ - burst.time) / burst.interval) + 1 : burst.cycles;
-                        burstCycles_[b] = static_cast<int>(std::clamp(due, static_cast<double>(burstCycles_[b]), static_cast<double>(burst.cycles)));
+                        const double due =
+                            burst.interval > 0 ? std::floor((time_ - burst.time) / burst.interval) + 1 : burst.cycles;
+                        burstCycles_[b] = static_cast<int>(
+                            std::clamp(due, static_cast<double>(burstCycles_[b]), static_cast<double>(burst.cycles)));
                     }
                 }
             }
@@ -257,9 +259,7 @@ void ParticleSystem::EmitOne() {
             dir = Vec3(std::cos(phi) * std::sin(tilt), std::sin(phi) * std::sin(tilt), std::cos(tilt));
             break;
         }
-        case ParticleShape::Box:
-            pos = (Vec3(Random01(), Random01(), Random01()) - 0.5f) * shapeBox;
-            break;
+        case ParticleShape::Box: pos = (Vec3(Random01(), Random01(), Random01()) - 0.5f) * shapeBox; break;
         case ParticleShape::Circle: {
             float phi = Random01() * 2 * kPi;
             dir = Vec3(std::cos(phi), std::sin(phi), 0);

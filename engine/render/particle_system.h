@@ -25,9 +25,9 @@
 namespace eng {
 
 struct ParticleBurst {
-    float time = 0;      // seconds into the cycle
+    float time = 0;  // seconds into the cycle
     int count = 10;
-    int cycles = 1;      // repetitions
+    int cycles = 1;  // repetitions
     float interval = 0.01f;
     void Reflect(Reflector& r);
 };
@@ -55,25 +55,25 @@ public:
     bool randomBetweenColors = false;
     float gravityModifier = 0;
     int maxParticles = 1000;
-    bool worldSpace = false;       // particles stay where they were emitted
+    bool worldSpace = false;  // particles stay where they were emitted
     bool useUnscaledTime = false;
-    uint32_t randomSeed = 0;       // 0: a seed of its own per system
+    uint32_t randomSeed = 0;  // 0: a seed of its own per system
     // Emission.
     float rateOverTime = 10;
     std::vector<ParticleBurst> bursts;
     // Shape.
     ParticleShape shape = ParticleShape::Cone;
     float shapeRadius = 1;
-    float shapeAngle = 25;         // cone, degrees
+    float shapeAngle = 25;  // cone, degrees
     Vec3 shapeBox{1, 1, 1};
     // Over lifetime.
     bool sizeOverLifetime = false;
-    float endSizeMultiplier = 0;   // size runs from 1x to this
+    float endSizeMultiplier = 0;  // size runs from 1x to this
     bool colorOverLifetime = false;
-    Color endColor{1, 1, 1, 0};    // colour multiplier runs from white to this
+    Color endColor{1, 1, 1, 0};  // colour multiplier runs from white to this
 
     struct Particle {
-        Vec3 position;   // local or world, per `worldSpace`
+        Vec3 position;  // local or world, per `worldSpace`
         Vec3 velocity;
         float age;
         float lifetime;
@@ -123,8 +123,8 @@ private:
     void ForEachSystem(bool withChildren, F&& f);
 
     State state_ = State::Stopped;
-    bool emitting_ = false;   // within the cycles (false once a non-looping system ran its duration)
-    bool stopping_ = false;   // Stop called: no emission, particles run out
+    bool emitting_ = false;  // within the cycles (false once a non-looping system ran its duration)
+    bool stopping_ = false;  // Stop called: no emission, particles run out
     float time_ = 0;
     float delayLeft_ = 0;
     float emitCarry_ = 0;

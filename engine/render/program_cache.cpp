@@ -78,8 +78,7 @@ GLuint LoadCachedProgram(uint64_t key) {
     if (linked) return program;
     // A format the driver no longer knows is an error of the call, not of
     // the frame: clear it so that nobody reports it later.
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     glDeleteProgram(program);
     Log::Info("shader cache: " + file.filename().string() + " did not load; compiling");
     return 0;

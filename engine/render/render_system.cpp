@@ -174,12 +174,14 @@ void RenderSystem::Remove(Outline* o) { RemoveFrom(outlines_, o); }
 void RenderSystem::AddOverlay(OverlayRenderer* overlay, int order) {
     RemoveOverlay(overlay);
     overlays_.emplace_back(order, overlay);
-    std::stable_sort(overlays_.begin(), overlays_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(overlays_.begin(), overlays_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 void RenderSystem::RemoveOverlay(OverlayRenderer* overlay) {
-    overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [&](const auto& e) { return e.second == overlay; }),
-                    overlays_.end());
+    overlays_.erase(
+        std::remove_if(overlays_.begin(), overlays_.end(), [&](const auto& e) { return e.second == overlay; }),
+        overlays_.end());
 }
 
 void RenderSystem::SetScreenTarget(unsigned framebuffer, int width, int height) {
@@ -259,7 +261,8 @@ bool RenderSystem::RenderFrame() {
     drawing_ = true;
     stats_ = {};
     order_.clear();
-    for (Camera* c : cameras_) if (c->IsActiveAndEnabled()) order_.push_back(c);
+    for (Camera* c : cameras_)
+        if (c->IsActiveAndEnabled()) order_.push_back(c);
     // Insertion sort: stable, allocation-free, and there are only a few cameras.
     auto before = [](const Camera* a, const Camera* b) {
         bool ta = a->targetTexture.Get() != nullptr, tb = b->targetTexture.Get() != nullptr;
@@ -381,7 +384,8 @@ void RenderSystem::DrawCamera(Camera& camera) {
     auto& items = drawList_.Items();
     // Both halves are sorted in full below (ties by submission), so an unstable
     // partition, which needs no scratch memory, is enough.
-    auto transparentStart = std::partition(items.begin(), items.end(), [](const DrawItem& d) { return d.queue < 2500; });
+    auto transparentStart =
+        std::partition(items.begin(), items.end(), [](const DrawItem& d) { return d.queue < 2500; });
     std::sort(items.begin(), transparentStart, [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         uint64_t ma = a.material->InstanceId(), mb = b.material->InstanceId();
@@ -407,7 +411,9 @@ void RenderSystem::DrawCamera(Camera& camera) {
         g.instanceCapacity = std::max(bytes, g.instanceCapacity * 2);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instanceCapacity), nullptr, GL_STREAM_DRAW);
     }
-    if (!items.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(items.size() * sizeof(render::Instance)), g.instances.data());
+    if (!items.empty())
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(items.size() * sizeof(render::Instance)),
+                        g.instances.data());
 
     glUseProgram(g.mesh.id);
     glUniformMatrix4fv(g.mesh.viewProj, 1, GL_FALSE, &v.viewProjection[0][0]);
@@ -471,8 +477,14 @@ void ApplyBlendAndCull(const Material& m) {
             break;
     }
     switch (m.cull) {
-        case CullMode::Back: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
-        case CullMode::Front: glEnable(GL_CULL_FACE); glCullFace(GL_FRONT); break;
+        case CullMode::Back:
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            break;
+        case CullMode::Front:
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_FRONT);
+            break;
         case CullMode::Off: glDisable(GL_CULL_FACE); break;
     }
     glDepthMask(m.zWrite ? GL_TRUE : GL_FALSE);

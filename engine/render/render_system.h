@@ -58,12 +58,12 @@ struct RenderStats {
 
 /// The target and matrices of a pass, handed to overlays.
 struct RenderView {
-    Camera* camera = nullptr;   // null in AfterCameras
+    Camera* camera = nullptr;  // null in AfterCameras
     unsigned framebuffer = 0;
     int targetWidth = 0, targetHeight = 0;
     int viewport[4] = {0, 0, 0, 0};  // x, y, width, height in target pixels
     Mat4 view{1}, projection{1}, viewProjection{1};
-    bool toScreen = false;      // the frame's final target
+    bool toScreen = false;  // the frame's final target
 };
 
 class OverlayRenderer {
@@ -108,7 +108,10 @@ public:
     void RemoveOverlay(OverlayRenderer* overlay);
     /// Draws a mesh at once with the current pass's state (for overlays).
     void DrawMeshNow(Mesh& mesh, Material& material, const Mat4& model, const Mat4& viewProjection);
-    void CountDraw(int triangles) { ++stats_.drawCalls; stats_.triangles += triangles; }
+    void CountDraw(int triangles) {
+        ++stats_.drawCalls;
+        stats_.triangles += triangles;
+    }
 
     /// Counts of the last drawn frame.
     const RenderStats& LastFrameStats() const { return lastStats_; }

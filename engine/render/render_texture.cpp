@@ -12,7 +12,9 @@ namespace eng {
 
 RenderTexture::RenderTexture(int width, int height, int depthBits)
     : width_(std::clamp(width, 1, 8192)), height_(std::clamp(height, 1, 8192)), depthBits_(depthBits) {
-    if (width <= 0 || height <= 0) Log::Warning("render texture of size " + std::to_string(width) + "x" + std::to_string(height) + " made 1 pixel wide");
+    if (width <= 0 || height <= 0)
+        Log::Warning("render texture of size " + std::to_string(width) + "x" + std::to_string(height) +
+                     " made 1 pixel wide");
     filterMode = FilterMode::Bilinear;
     wrapMode = WrapMode::Clamp;
 }

@@ -55,9 +55,15 @@ public:
     /// The mesh as assigned (possibly shared with other filters).
     Mesh* SharedMesh() const { return mesh_.Get(); }
     const AssetPtr<Mesh>& SharedMeshPtr() const { return mesh_; }
-    void SetSharedMesh(AssetPtr<Mesh> mesh) { mesh_ = std::move(mesh); ownsInstance_ = false; }
+    void SetSharedMesh(AssetPtr<Mesh> mesh) {
+        mesh_ = std::move(mesh);
+        ownsInstance_ = false;
+    }
     /// Gives this filter a mesh of its own (a piece of a split, a generated mesh).
-    void SetMesh(AssetPtr<Mesh> mesh) { mesh_ = std::move(mesh); ownsInstance_ = true; }
+    void SetMesh(AssetPtr<Mesh> mesh) {
+        mesh_ = std::move(mesh);
+        ownsInstance_ = true;
+    }
     /// This filter's own copy of its mesh, made on the first call; editing its
     /// vertices changes only this filter. Null without a mesh.
     Mesh* GetMesh();

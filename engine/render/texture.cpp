@@ -100,7 +100,8 @@ std::unique_ptr<Object> LoadTexture(Resources& res, const std::string& path) {
     return tex;
 }
 
-[[maybe_unused]] const bool kTextureLoader = (Resources::RegisterLoader("texture", LoadTexture, Resources::UnloadPolicy::WhenUnused), true);
+[[maybe_unused]] const bool kTextureLoader =
+    (Resources::RegisterLoader("texture", LoadTexture, Resources::UnloadPolicy::WhenUnused), true);
 
 }  // namespace
 

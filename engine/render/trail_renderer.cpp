@@ -64,7 +64,8 @@ void TrailRenderer::CollectDraws(DrawList& list) {
     strip_.clear();
     // Newest first: the object itself while emitting, then the points back in time.
     if (emitting && glm::length(head - points_.back().position) > 1e-5f) strip_.push_back({head, 0, {}, 0});
-    for (size_t i = points_.size(); i-- > 0;) strip_.push_back({points_[i].position, 0, {}, static_cast<float>(now - points_[i].time)});
+    for (size_t i = points_.size(); i-- > 0;)
+        strip_.push_back({points_[i].position, 0, {}, static_cast<float>(now - points_[i].time)});
     if (strip_.size() < 2) return;
     float total = 0;
     for (size_t i = 0; i < strip_.size(); ++i) {
@@ -74,7 +75,8 @@ void TrailRenderer::CollectDraws(DrawList& list) {
         strip_[i].color = Color::Lerp(startColor, endColor, age);
         strip_[i].u = total;
     }
-    if (textureMode == LineTextureMode::Stretch && total > 0) for (auto& s : strip_) s.u /= total;
+    if (textureMode == LineTextureMode::Stretch && total > 0)
+        for (auto& s : strip_) s.u /= total;
     if (!mesh_) {
         mesh_ = Mesh::Create({});
         mesh_->dynamic = true;

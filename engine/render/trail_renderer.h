@@ -20,14 +20,14 @@ public:
     void OnEnable() override;
     void LateUpdate() override;
 
-    float time = 5;                 // seconds a point lives
+    float time = 5;  // seconds a point lives
     float minVertexDistance = 0.1f;
     float startWidth = 1;
     float endWidth = 0;
     float widthMultiplier = 1;
     Color startColor{1, 1, 1, 1};
     Color endColor{1, 1, 1, 0};
-    bool emitting = true;           // false: no new points; the old ones still fade
+    bool emitting = true;  // false: no new points; the old ones still fade
     LineTextureMode textureMode = LineTextureMode::Stretch;
 
     /// Removes every point: the trail restarts empty from where the object is.

@@ -38,7 +38,8 @@ Vec4 CapTangent(std::span<const Vec3> positions, std::span<const Vec2> uvs, std:
 
 }  // namespace
 
-void AppendCap(MeshData& piece, const MeshChannels& channels, std::vector<CapEdge>& boundary, const CapRequest& request) {
+void AppendCap(MeshData& piece, const MeshChannels& channels, std::vector<CapEdge>& boundary,
+               const CapRequest& request) {
     CancelOppositeEdges(boundary);
     if (boundary.empty()) return;
     // The cap runs against the surface along every shared edge.
@@ -101,7 +102,8 @@ void AppendCap(MeshData& piece, const MeshChannels& channels, std::vector<CapEdg
     piece.vertices.insert(piece.vertices.end(), positions.begin(), positions.end());
     if (channels.normals) piece.normals.insert(piece.normals.end(), positions.size(), capNormal);
     if (channels.tangents)
-        piece.tangents.insert(piece.tangents.end(), positions.size(), CapTangent(positions, uvs, triangles, capNormal, axes));
+        piece.tangents.insert(piece.tangents.end(), positions.size(),
+                              CapTangent(positions, uvs, triangles, capNormal, axes));
     if (channels.uvs) piece.uvs.insert(piece.uvs.end(), uvs.begin(), uvs.end());
     if (channels.colors) {
         std::vector<Color> colors(positions.size());

@@ -35,6 +35,7 @@ struct CapRequest {
 /// edges lying in the plane, directed as its triangles run (it is consumed).
 /// Cap triangles face away from the piece (normal -planeNormal for the positive
 /// piece), and tangents follow bitangent = cross(normal, tangent.xyz) * tangent.w.
-void AppendCap(MeshData& piece, const MeshChannels& channels, std::vector<CapEdge>& boundary, const CapRequest& request);
+void AppendCap(MeshData& piece, const MeshChannels& channels, std::vector<CapEdge>& boundary,
+               const CapRequest& request);
 
 }  // namespace eng

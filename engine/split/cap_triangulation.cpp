@@ -24,7 +24,10 @@ double Cross(const CapPoint& a, const CapPoint& b, const CapPoint& c) {
 // coordinate, or a millionth of the loop's size.
 double LengthTolerance(std::span<const CapPoint> points, std::span<const uint32_t> ring) {
     CapPoint mn(std::numeric_limits<double>::max()), mx(std::numeric_limits<double>::lowest());
-    for (uint32_t i : ring) { mn = glm::min(mn, points[i]); mx = glm::max(mx, points[i]); }
+    for (uint32_t i : ring) {
+        mn = glm::min(mn, points[i]);
+        mx = glm::max(mx, points[i]);
+    }
     const double extent = std::max(mx.x - mn.x, mx.y - mn.y);
     const double magnitude = std::max({std::abs(mn.x), std::abs(mn.y), std::abs(mx.x), std::abs(mx.y)});
     return std::max(1e-6 * extent, 4e-7 * magnitude) + 1e-12;
@@ -133,7 +136,9 @@ long FindBridge(const RingView& r, const CapPoint& h) {
             const double tan = std::abs(h.y - p.y) / (h.x - p.x);
             const CapPoint& best = r.At(static_cast<size_t>(m));
             if (LocallyInside(r, i, h) &&
-                (tan < tanMin || (tan == tanMin && (p.x > best.x || (p.x == best.x && SectorContainsSector(r, static_cast<size_t>(m), i)))))) {
+                (tan < tanMin ||
+                 (tan == tanMin &&
+                  (p.x > best.x || (p.x == best.x && SectorContainsSector(r, static_cast<size_t>(m), i)))))) {
                 m = static_cast<long>(i);
                 tanMin = tan;
             }
@@ -169,7 +174,8 @@ bool BridgeHole(std::span<const CapPoint> points, std::vector<uint32_t>& ring, c
     return true;
 }
 
-void ClipClockwise(std::span<const CapPoint> points, const std::vector<uint32_t>& loop, std::vector<uint32_t>& triangles) {
+void ClipClockwise(std::span<const CapPoint> points, const std::vector<uint32_t>& loop,
+                   std::vector<uint32_t>& triangles) {
     std::vector<uint32_t> reversed(loop.rbegin(), loop.rend());
     const size_t first = triangles.size();
     ClipEars(points, reversed, triangles);
@@ -195,7 +201,10 @@ void CancelOppositeEdges(std::vector<CapEdge>& edges) {
         // Groups hold one or two edges as a rule: pair them in place.
         for (size_t k = g; k < end; ++k) {
             const CapEdge& e = edges[order[k]];
-            if (e.from == e.to) { keep[order[k]] = 0; continue; }
+            if (e.from == e.to) {
+                keep[order[k]] = 0;
+                continue;
+            }
             if (!keep[order[k]]) continue;
             for (size_t m = k + 1; m < end; ++m) {
                 const CapEdge& o = edges[order[m]];
@@ -208,7 +217,8 @@ void CancelOppositeEdges(std::vector<CapEdge>& edges) {
         g = end;
     }
     size_t out = 0;
-    for (size_t i = 0; i < edges.size(); ++i) if (keep[i]) edges[out++] = edges[i];
+    for (size_t i = 0; i < edges.size(); ++i)
+        if (keep[i]) edges[out++] = edges[i];
     edges.resize(out);
 }
 
@@ -240,7 +250,10 @@ std::vector<std::vector<uint32_t>> JoinLoops(std::span<const CapPoint> points, s
             long best = -1;
             int ways = 0;
             for (uint32_t k = firstOut[current]; k < firstOut[current + 1]; ++k) {
-                if (open(outgoing[k])) { best = outgoing[k]; ++ways; }
+                if (open(outgoing[k])) {
+                    best = outgoing[k];
+                    ++ways;
+                }
             }
             if (ways > 1) {
                 double bestTurn = -std::numeric_limits<double>::infinity();
@@ -249,10 +262,16 @@ std::vector<std::vector<uint32_t>> JoinLoops(std::span<const CapPoint> points, s
                     if (!open(e)) continue;
                     const CapPoint d = points[edges[e].to] - points[current];
                     const double turn = std::atan2(heading.x * d.y - heading.y * d.x, glm::dot(heading, d));
-                    if (turn > bestTurn) { bestTurn = turn; best = e; }
+                    if (turn > bestTurn) {
+                        bestTurn = turn;
+                        best = e;
+                    }
                 }
             }
-            if (best == static_cast<long>(e0)) { closed = true; break; }
+            if (best == static_cast<long>(e0)) {
+                closed = true;
+                break;
+            }
             if (best < 0) break;
             used[static_cast<size_t>(best)] = 1;
             loop.push_back(current);
@@ -289,7 +308,10 @@ void TriangulateLoops(std::span<const CapPoint> points, const std::vector<std::v
         // A loop is flat when its area is no more than a tolerance-wide strip
         // along it; judged per loop, as a small cap may sit beside a large one.
         CapPoint mn(std::numeric_limits<double>::max()), mx(std::numeric_limits<double>::lowest());
-        for (uint32_t v : loops[i]) { mn = glm::min(mn, points[v]); mx = glm::max(mx, points[v]); }
+        for (uint32_t v : loops[i]) {
+            mn = glm::min(mn, points[v]);
+            mx = glm::max(mx, points[v]);
+        }
         const double areaEps = 2 * LengthTolerance(points, loops[i]) * std::max(mx.x - mn.x, mx.y - mn.y);
         if (areas[i] > areaEps) outers.push_back(i);
         else if (areas[i] < -areaEps) holes.push_back(i);
@@ -312,7 +334,8 @@ void TriangulateLoops(std::span<const CapPoint> points, const std::vector<std::v
         std::vector<uint32_t> ring = loops[o];
         auto& own = holesOf[o];
         std::sort(own.begin(), own.end(), [&](size_t a, size_t b) {
-            return points[loops[a][LeftmostIndex(points, loops[a])]].x < points[loops[b][LeftmostIndex(points, loops[b])]].x;
+            return points[loops[a][LeftmostIndex(points, loops[a])]].x <
+                   points[loops[b][LeftmostIndex(points, loops[b])]].x;
         });
         for (size_t h : own) {
             if (!BridgeHole(points, ring, loops[h])) orphans.push_back(h);
@@ -372,7 +395,10 @@ void ClipEars(std::span<const CapPoint> points, std::span<const uint32_t> ring, 
                 // The last pass takes a vertex lying on the line of its neighbours: its
                 // triangle is empty, but keeping it keeps the cap edge for edge.
                 const bool ok = pass < 2 ? isEar(b, pass == 1) : std::abs(bulge(b)) <= eps;
-                if (ok) { ear = static_cast<long>(b); break; }
+                if (ok) {
+                    ear = static_cast<long>(b);
+                    break;
+                }
             }
         }
         // A ring without any clippable vertex is malformed; clip anyway so the

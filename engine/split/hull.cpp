@@ -35,7 +35,10 @@ void Repair(MeshData& mesh) {
         const uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
         const bool ok = a < count && b < count && c < count && Finite(mesh.vertices[a]) && Finite(mesh.vertices[b]) &&
                         Finite(mesh.vertices[c]);
-        if (!ok) { ++dropped; continue; }
+        if (!ok) {
+            ++dropped;
+            continue;
+        }
         mesh.indices[kept++] = a;
         mesh.indices[kept++] = b;
         mesh.indices[kept++] = c;

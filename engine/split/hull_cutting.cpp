@@ -4,9 +4,11 @@
 
 namespace eng {
 
-std::vector<HullPtr> CutHulls(std::vector<HullPtr> hulls, std::span<const LocalPlane> planes, const SplitOptions& options) {
+std::vector<HullPtr> CutHulls(std::vector<HullPtr> hulls, std::span<const LocalPlane> planes,
+                              const SplitOptions& options) {
     std::deque<HullPtr> queue;
-    for (HullPtr& h : hulls) if (h && !h->IsEmpty()) queue.push_back(std::move(h));
+    for (HullPtr& h : hulls)
+        if (h && !h->IsEmpty()) queue.push_back(std::move(h));
     for (const LocalPlane& plane : planes) {
         const size_t k = queue.size();
         for (size_t i = 0; i < k; ++i) {

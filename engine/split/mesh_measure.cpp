@@ -30,7 +30,10 @@ Vec3 MeshCentroid(const MeshData& mesh) {
     // Tetrahedra against a point near the mesh keep the sums well conditioned.
     Vec3 mn(0), mx(0);
     if (!mesh.vertices.empty()) mn = mx = mesh.vertices[0];
-    for (const Vec3& v : mesh.vertices) { mn = glm::min(mn, v); mx = glm::max(mx, v); }
+    for (const Vec3& v : mesh.vertices) {
+        mn = glm::min(mn, v);
+        mx = glm::max(mx, v);
+    }
     const glm::dvec3 origin((mn + mx) * 0.5f);
     double volume = 0;
     glm::dvec3 moment(0);

@@ -1,7 +1,7 @@
 #include "engine/split/plane_split.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -116,7 +116,10 @@ bool PlaneSplitter::Classify() {
     plane_.normal /= len;
     Vec3 mn(0), mx(0);
     if (count_ > 0) mn = mx = src_.vertices[0];
-    for (const Vec3& v : src_.vertices) { mn = glm::min(mn, v); mx = glm::max(mx, v); }
+    for (const Vec3& v : src_.vertices) {
+        mn = glm::min(mn, v);
+        mx = glm::max(mx, v);
+    }
     const Vec3 size = mx - mn;
     const float eps = 1e-5f * std::max({size.x, size.y, size.z, 1e-6f});
     tolerance_ = eps;
@@ -140,7 +143,8 @@ bool PlaneSplitter::Classify() {
 void PlaneSplitter::WeldPlanePoints() {
     PointWelder welder(tolerance_);
     std::vector<uint32_t> weldOfVertex(count_, kNone);
-    for (uint32_t i = 0; i < count_; ++i) if (side_[i] == 0) weldOfVertex[i] = welder.Add(src_.vertices[i]);
+    for (uint32_t i = 0; i < count_; ++i)
+        if (side_[i] == 0) weldOfVertex[i] = welder.Add(src_.vertices[i]);
     const size_t indexCount = src_.indices.size() - src_.indices.size() % 3;
     for (size_t t = 0; t < indexCount; t += 3) {
         const uint32_t idx[3] = {src_.indices[t], src_.indices[t + 1], src_.indices[t + 2]};
@@ -154,7 +158,8 @@ void PlaneSplitter::WeldPlanePoints() {
     for (size_t c = 0; c < cuts_.size(); ++c) weldOfCut[c] = welder.Add(cuts_[c].position);
     welder.Weld();
     position_ = src_.vertices;
-    for (uint32_t i = 0; i < count_; ++i) if (weldOfVertex[i] != kNone) position_[i] = welder.Position(weldOfVertex[i]);
+    for (uint32_t i = 0; i < count_; ++i)
+        if (weldOfVertex[i] != kNone) position_[i] = welder.Position(weldOfVertex[i]);
     for (size_t c = 0; c < cuts_.size(); ++c) cuts_[c].position = welder.Position(weldOfCut[c]);
 }
 

@@ -34,8 +34,7 @@ constexpr int kSchemaVersion = 1;
 // The value column has no declared type, so it keeps the storage class it is given:
 // INTEGER for ints, REAL for floats, TEXT for strings. That class is the value's
 // type; no separate type column can disagree with it.
-constexpr const char* kCreateSchema =
-    "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kCreateSchema = "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 constexpr const char* kUpsertSql =
     "INSERT INTO settings(key, value) VALUES(?1, ?2) "
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
@@ -262,11 +261,11 @@ Attempt SettingsStore::Impl::CheckAndPrepare() {
         // Checked before anything below can change the file (the journal mode, above all).
         if (applicationId != kApplicationId) {
             return Unusable("is an SQLite database of another program (application id " +
-                           std::to_string(applicationId) + ", with " + std::to_string(tableCount) + " tables)");
+                            std::to_string(applicationId) + ", with " + std::to_string(tableCount) + " tables)");
         }
         if (schemaVersion != kSchemaVersion) {
-            return Unusable("has store layout version " + std::to_string(schemaVersion) + ", this build reads version " +
-                           std::to_string(kSchemaVersion));
+            return Unusable("has store layout version " + std::to_string(schemaVersion) +
+                            ", this build reads version " + std::to_string(kSchemaVersion));
         }
         std::string check;
         rc = QueryText(db, "PRAGMA quick_check", check);
@@ -304,9 +303,9 @@ Attempt SettingsStore::Impl::CheckAndPrepare() {
         entry.slot.reset(raw);
         if (rc != SQLITE_OK) {
             // Our id and version but no usable table: not a file this build can fix up.
-            return IsDamage(rc) ? ReadFailure(db, rc)
-                                : Unusable("does not have the settings table this build expects (" +
-                                          ErrorText(db, rc) + ")");
+            return IsDamage(rc)
+                       ? ReadFailure(db, rc)
+                       : Unusable("does not have the settings table this build expects (" + ErrorText(db, rc) + ")");
         }
     }
     return LoadValues();
@@ -317,32 +316,34 @@ Attempt SettingsStore::Impl::LoadValues() {
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, kLoadSql, -1, &raw, nullptr);
     Statement load(raw);
-    if (rc != SQLITE_OK) return Unusable("does not have the settings table this build expects (" + ErrorText(db, rc) + ")");
+    if (rc != SQLITE_OK)
+        return Unusable("does not have the settings table this build expects (" + ErrorText(db, rc) + ")");
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
         const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
         std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(raw, 0)));
         switch (sqlite3_column_type(raw, 1)) {
-        case SQLITE_INTEGER: {
-            sqlite3_int64 number = sqlite3_column_int64(raw, 1);
-            if (number < INT_MIN || number > INT_MAX) {
-                Log::Warning("Settings store " + file + ": value of \"" + key + "\" is out of int range; clamped.");
-                number = number < INT_MIN ? INT_MIN : INT_MAX;
+            case SQLITE_INTEGER: {
+                sqlite3_int64 number = sqlite3_column_int64(raw, 1);
+                if (number < INT_MIN || number > INT_MAX) {
+                    Log::Warning("Settings store " + file + ": value of \"" + key + "\" is out of int range; clamped.");
+                    number = number < INT_MIN ? INT_MIN : INT_MAX;
+                }
+                values.insert_or_assign(std::move(key), Value(static_cast<int>(number)));
+                break;
             }
-            values.insert_or_assign(std::move(key), Value(static_cast<int>(number)));
-            break;
-        }
-        case SQLITE_FLOAT:
-            values.insert_or_assign(std::move(key), Value(static_cast<float>(sqlite3_column_double(raw, 1))));
-            break;
-        case SQLITE_TEXT: {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 1));
-            std::string value(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(raw, 1)));
-            values.insert_or_assign(std::move(key), Value(std::move(value)));
-            break;
-        }
-        default:
-            Log::Warning("Settings store " + file + ": value of \"" + key + "\" is neither int, float nor string; ignored.");
-            break;
+            case SQLITE_FLOAT:
+                values.insert_or_assign(std::move(key), Value(static_cast<float>(sqlite3_column_double(raw, 1))));
+                break;
+            case SQLITE_TEXT: {
+                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 1));
+                std::string value(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(raw, 1)));
+                values.insert_or_assign(std::move(key), Value(std::move(value)));
+                break;
+            }
+            default:
+                Log::Warning("Settings store " + file + ": value of \"" + key +
+                             "\" is neither int, float nor string; ignored.");
+                break;
         }
     }
     if (rc != SQLITE_DONE) return ReadFailure(db, rc);
@@ -545,8 +546,9 @@ bool SettingsStore::Save() {
     if (!impl_->WriteUnsaved()) return false;
     int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        std::string message = "Settings store " + impl_->file + ": saving to the main file failed: " +
-                              ErrorText(impl_->db, rc) + "; the values stay in its write-ahead log.";
+        std::string message = "Settings store " + impl_->file +
+                              ": saving to the main file failed: " + ErrorText(impl_->db, rc) +
+                              "; the values stay in its write-ahead log.";
         Log::Error(message);
         impl_->ReportOnce(message);
         return false;

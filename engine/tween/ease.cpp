@@ -18,15 +18,19 @@ float Pow(float x, int n) {
 // Power eases of degree n: InQuad is n = 2, InQuint n = 5.
 float InPow(float t, int n) { return Pow(t, n); }
 float OutPow(float t, int n) { return 1 - Pow(1 - t, n); }
-float InOutPow(float t, int n) {
-    return t < 0.5f ? Pow(2, n - 1) * Pow(t, n) : 1 - Pow(-2 * t + 2, n) * 0.5f;
-}
+float InOutPow(float t, int n) { return t < 0.5f ? Pow(2, n - 1) * Pow(t, n) : 1 - Pow(-2 * t + 2, n) * 0.5f; }
 
 float OutBounce(float t) {
     constexpr float n = 7.5625f, d = 2.75f;
     if (t < 1 / d) return n * t * t;
-    if (t < 2 / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
-    if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
+    if (t < 2 / d) {
+        t -= 1.5f / d;
+        return n * t * t + 0.75f;
+    }
+    if (t < 2.5f / d) {
+        t -= 2.25f / d;
+        return n * t * t + 0.9375f;
+    }
     t -= 2.625f / d;
     return n * t * t + 0.984375f;
 }
@@ -85,18 +89,23 @@ struct NamedEase {
 };
 constexpr NamedEase kNames[] = {
     {"Unset", Ease::Unset},           {"Linear", Ease::Linear},
-    {"InSine", Ease::InSine},         {"OutSine", Ease::OutSine},         {"InOutSine", Ease::InOutSine},
-    {"InQuad", Ease::InQuad},         {"OutQuad", Ease::OutQuad},         {"InOutQuad", Ease::InOutQuad},
-    {"InCubic", Ease::InCubic},       {"OutCubic", Ease::OutCubic},       {"InOutCubic", Ease::InOutCubic},
-    {"InQuart", Ease::InQuart},       {"OutQuart", Ease::OutQuart},       {"InOutQuart", Ease::InOutQuart},
-    {"InQuint", Ease::InQuint},       {"OutQuint", Ease::OutQuint},       {"InOutQuint", Ease::InOutQuint},
-    {"InExpo", Ease::InExpo},         {"OutExpo", Ease::OutExpo},         {"InOutExpo", Ease::InOutExpo},
-    {"InCirc", Ease::InCirc},         {"OutCirc", Ease::OutCirc},         {"InOutCirc", Ease::InOutCirc},
-    {"InElastic", Ease::InElastic},   {"OutElastic", Ease::OutElastic},   {"InOutElastic", Ease::InOutElastic},
-    {"InBack", Ease::InBack},         {"OutBack", Ease::OutBack},         {"InOutBack", Ease::InOutBack},
-    {"InBounce", Ease::InBounce},     {"OutBounce", Ease::OutBounce},     {"InOutBounce", Ease::InOutBounce},
-    {"Flash", Ease::Flash},           {"InFlash", Ease::InFlash},         {"OutFlash", Ease::OutFlash},
-    {"InOutFlash", Ease::InOutFlash},
+    {"InSine", Ease::InSine},         {"OutSine", Ease::OutSine},
+    {"InOutSine", Ease::InOutSine},   {"InQuad", Ease::InQuad},
+    {"OutQuad", Ease::OutQuad},       {"InOutQuad", Ease::InOutQuad},
+    {"InCubic", Ease::InCubic},       {"OutCubic", Ease::OutCubic},
+    {"InOutCubic", Ease::InOutCubic}, {"InQuart", Ease::InQuart},
+    {"OutQuart", Ease::OutQuart},     {"InOutQuart", Ease::InOutQuart},
+    {"InQuint", Ease::InQuint},       {"OutQuint", Ease::OutQuint},
+    {"InOutQuint", Ease::InOutQuint}, {"InExpo", Ease::InExpo},
+    {"OutExpo", Ease::OutExpo},       {"InOutExpo", Ease::InOutExpo},
+    {"InCirc", Ease::InCirc},         {"OutCirc", Ease::OutCirc},
+    {"InOutCirc", Ease::InOutCirc},   {"InElastic", Ease::InElastic},
+    {"OutElastic", Ease::OutElastic}, {"InOutElastic", Ease::InOutElastic},
+    {"InBack", Ease::InBack},         {"OutBack", Ease::OutBack},
+    {"InOutBack", Ease::InOutBack},   {"InBounce", Ease::InBounce},
+    {"OutBounce", Ease::OutBounce},   {"InOutBounce", Ease::InOutBounce},
+    {"Flash", Ease::Flash},           {"InFlash", Ease::InFlash},
+    {"OutFlash", Ease::OutFlash},     {"InOutFlash", Ease::InOutFlash},
 };
 
 }  // namespace
@@ -179,7 +188,8 @@ float EvaluateEase(Ease ease, float t, float overshoot, float period) {
 }
 
 const char* EaseName(Ease ease) {
-    for (const auto& n : kNames) if (n.ease == ease) return n.name;
+    for (const auto& n : kNames)
+        if (n.ease == ease) return n.name;
     return "Unset";
 }
 

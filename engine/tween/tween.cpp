@@ -137,8 +137,8 @@ TweenHandle Custom(Object* target, Kind kind, float duration, A access, std::arr
     return h;
 }
 
-TweenHandle OnTransform(Transform* t, Property property, Kind kind, int axis, float duration,
-                        std::array<float, 4> end, const char* what) {
+TweenHandle OnTransform(Transform* t, Property property, Kind kind, int axis, float duration, std::array<float, 4> end,
+                        const char* what) {
     if (!t) {
         Log::Error(std::string("tween ") + what + ": no transform");
         return {};
@@ -163,14 +163,14 @@ TweenHandle Tween::To(Object* target, std::function<float()> get, std::function<
     return Custom(target, Kind::Float, duration, tweendetail::FloatAccessor{std::move(get), std::move(set)}, Arr(end));
 }
 
-TweenHandle Tween::To(Object* target, std::function<Vec2()> get, std::function<void(const Vec2&)> set,
-                      const Vec2& end, float duration) {
+TweenHandle Tween::To(Object* target, std::function<Vec2()> get, std::function<void(const Vec2&)> set, const Vec2& end,
+                      float duration) {
     return Custom(target, Kind::Vec2, duration, tweendetail::Accessor<Vec2>{std::move(get), std::move(set)},
                   {end.x, end.y, 0, 0});
 }
 
-TweenHandle Tween::To(Object* target, std::function<Vec3()> get, std::function<void(const Vec3&)> set,
-                      const Vec3& end, float duration) {
+TweenHandle Tween::To(Object* target, std::function<Vec3()> get, std::function<void(const Vec3&)> set, const Vec3& end,
+                      float duration) {
     return Custom(target, Kind::Vec3, duration, tweendetail::Accessor<Vec3>{std::move(get), std::move(set)}, Arr(end));
 }
 
@@ -180,15 +180,15 @@ TweenHandle Tween::To(Object* target, std::function<Color()> get, std::function<
                   {end.r, end.g, end.b, end.a});
 }
 
-TweenHandle Tween::To(Object* target, std::function<Quat()> get, std::function<void(const Quat&)> set,
-                      const Quat& end, float duration) {
+TweenHandle Tween::To(Object* target, std::function<Quat()> get, std::function<void(const Quat&)> set, const Quat& end,
+                      float duration) {
     return Custom(target, Kind::Quat, duration, tweendetail::Accessor<Quat>{std::move(get), std::move(set)},
                   Arr(glm::normalize(end)));
 }
 
 TweenHandle Tween::Value(float from, float to, float duration, std::function<void(float)> onValue) {
-    TweenHandle h = Custom(nullptr, Kind::Float, duration, tweendetail::FloatAccessor{nullptr, std::move(onValue)},
-                           Arr(to));
+    TweenHandle h =
+        Custom(nullptr, Kind::Float, duration, tweendetail::FloatAccessor{nullptr, std::move(onValue)}, Arr(to));
     Record* r = System().Find(h);
     r->hasFrom = true;
     r->from = Arr(from);

@@ -110,8 +110,8 @@ private:
 /// Durations are seconds (0 completes on the next advance); angles are degrees.
 struct Tween {
     // Generic: drive a getter/setter pair. The getter gives the start value.
-    static TweenHandle To(Object* target, std::function<float()> get, std::function<void(float)> set,
-                          float end, float duration);
+    static TweenHandle To(Object* target, std::function<float()> get, std::function<void(float)> set, float end,
+                          float duration);
     static TweenHandle To(Object* target, std::function<Vec2()> get, std::function<void(const Vec2&)> set,
                           const Vec2& end, float duration);
     static TweenHandle To(Object* target, std::function<Vec3()> get, std::function<void(const Vec3&)> set,

@@ -229,8 +229,10 @@ void TweenSystem::Apply(Record& r, float e) {
                     if (!a.set) return;
                     if constexpr (std::is_same_v<A, tweendetail::FloatAccessor>) a.set(blend(0));
                     else if constexpr (std::is_same_v<A, tweendetail::Accessor<Vec2>>) a.set(Vec2(blend(0), blend(1)));
-                    else if constexpr (std::is_same_v<A, tweendetail::Accessor<Vec3>>) a.set(Vec3(blend(0), blend(1), blend(2)));
-                    else if constexpr (std::is_same_v<A, tweendetail::Accessor<Color>>) a.set(Color(blend(0), blend(1), blend(2), blend(3)));
+                    else if constexpr (std::is_same_v<A, tweendetail::Accessor<Vec3>>)
+                        a.set(Vec3(blend(0), blend(1), blend(2)));
+                    else if constexpr (std::is_same_v<A, tweendetail::Accessor<Color>>)
+                        a.set(Color(blend(0), blend(1), blend(2), blend(3)));
                     else a.set(Slerp(ToQuat(r.from), ToQuat(r.to), e));
                 }
             },
@@ -364,9 +366,7 @@ void TweenSystem::Kill(Record& r, bool complete) {
     MaybeRelease();
 }
 
-int TweenSystem::CompleteAll(const Object* target) {
-    return KillAll(target, true);
-}
+int TweenSystem::CompleteAll(const Object* target) { return KillAll(target, true); }
 
 int TweenSystem::KillAll(const Object* target, bool complete) {
     const Object* key = TargetOf(const_cast<Object*>(target));

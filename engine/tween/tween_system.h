@@ -25,13 +25,13 @@ namespace tweendetail {
 
 /// What a tween writes.
 enum class Property : uint8_t {
-    Custom,             // the getter/setter pair
-    Position,           // world position
+    Custom,    // the getter/setter pair
+    Position,  // world position
     LocalPosition,
     LocalScale,
-    Rotation,           // world rotation, shortest way
+    Rotation,  // world rotation, shortest way
     LocalRotation,
-    LocalRotateBy,      // angle about a local axis, from the start rotation
+    LocalRotateBy,  // angle about a local axis, from the start rotation
 };
 
 template <class T>
@@ -43,8 +43,8 @@ struct FloatAccessor {
     std::function<float()> get;
     std::function<void(float)> set;
 };
-using AnyAccessor = std::variant<std::monostate, FloatAccessor, Accessor<Vec2>, Accessor<Vec3>, Accessor<Color>,
-                                 Accessor<Quat>>;
+using AnyAccessor =
+    std::variant<std::monostate, FloatAccessor, Accessor<Vec2>, Accessor<Vec3>, Accessor<Color>, Accessor<Quat>>;
 
 /// The value kind: how many of `from`/`to` count and how they blend.
 enum class Kind : uint8_t { Float, Vec2, Vec3, Color, Quat };
@@ -70,8 +70,8 @@ struct Record {
     float delayLeft = 0;
     int loops = 1;  // -1: forever
     int completedLoops = 0;
-    double position = 0;  // seconds into the current loop
-    uint64_t serial = 0;  // creation order
+    double position = 0;                 // seconds into the current loop
+    uint64_t serial = 0;                 // creation order
     std::shared_ptr<LifeToken> target;   // kill/complete bookkeeping
     std::shared_ptr<LifeToken> subject;  // the transform a shortcut drives
     std::array<float, 4> from{};
@@ -143,7 +143,7 @@ private:
     std::vector<uint32_t> free_;
     std::vector<uint32_t> live_;  // creation order, dead ones until ReleaseDead
     uint64_t nextSerial_ = 1;
-    int depth_ = 0;               // inside callbacks of this system
+    int depth_ = 0;  // inside callbacks of this system
     bool advancing_ = false;
     int activeCount_ = 0;
     bool hasDead_ = false;

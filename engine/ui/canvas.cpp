@@ -119,7 +119,8 @@ void Canvas::UpdateRoot() {
     }
     Camera* cam = EventCamera();
     Vec2 size(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
-    if (cam && cam->targetTexture) size = Vec2(static_cast<float>(cam->PixelWidth()), static_cast<float>(cam->PixelHeight()));
+    if (cam && cam->targetTexture)
+        size = Vec2(static_cast<float>(cam->PixelWidth()), static_cast<float>(cam->PixelHeight()));
     if (size.x < 1) size.x = 1;
     if (size.y < 1) size.y = 1;
     float scale = 1;
@@ -202,16 +203,16 @@ float CanvasScaler::ComputeScale(Vec2 size) const {
     float sx = size.x / referenceResolution.x;
     float sy = size.y / referenceResolution.y;
     switch (screenMatchMode) {
-    case ScreenMatchMode::Expand: return std::min(sx, sy);
-    case ScreenMatchMode::Shrink: return std::max(sx, sy);
-    case ScreenMatchMode::MatchWidthOrHeight:
-    default: {
-        // A logarithmic blend, so that half way between a doubled and a halved
-        // screen axis gives a scale of 1.
-        float m = Clamp01(matchWidthOrHeight);
-        float logW = std::log2(sx), logH = std::log2(sy);
-        return std::exp2(logW + (logH - logW) * m);
-    }
+        case ScreenMatchMode::Expand: return std::min(sx, sy);
+        case ScreenMatchMode::Shrink: return std::max(sx, sy);
+        case ScreenMatchMode::MatchWidthOrHeight:
+        default: {
+            // A logarithmic blend, so that half way between a doubled and a halved
+            // screen axis gives a scale of 1.
+            float m = Clamp01(matchWidthOrHeight);
+            float logW = std::log2(sx), logH = std::log2(sy);
+            return std::exp2(logW + (logH - logW) * m);
+        }
     }
 }
 

@@ -22,13 +22,13 @@ class Camera;
 struct RaycastResult {
     Ref<SceneObject> gameObject;
     bool isUi = false;
-    Ref<Camera> camera;          // the event camera; null for overlay canvases
+    Ref<Camera> camera;  // the event camera; null for overlay canvases
     Vec3 worldPosition{0};
     Vec3 worldNormal{0};
     float distance = 0;
     Vec2 screenPosition{0};
     int sortingOrder = 0;
-    int depth = 0;               // draw order among the UI elements hit
+    int depth = 0;  // draw order among the UI elements hit
 
     bool IsValid() const { return static_cast<bool>(gameObject); }
     void Clear() { *this = RaycastResult(); }
@@ -49,13 +49,13 @@ struct PointerEventData {
     bool eligibleForClick = false;
     bool useDragThreshold = true;
     int clickCount = 0;
-    float clickTime = 0;         // unscaled seconds of the last click
+    float clickTime = 0;  // unscaled seconds of the last click
 
-    Ref<SceneObject> pointerEnter;      // the object under the pointer with an enter handler
-    Ref<SceneObject> pointerPress;      // receives up and click
-    Ref<SceneObject> rawPointerPress;   // the object hit at the press
+    Ref<SceneObject> pointerEnter;     // the object under the pointer with an enter handler
+    Ref<SceneObject> pointerPress;     // receives up and click
+    Ref<SceneObject> rawPointerPress;  // the object hit at the press
     Ref<SceneObject> lastPress;
-    Ref<SceneObject> pointerDrag;       // receives the drag events
+    Ref<SceneObject> pointerDrag;  // receives the drag events
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
 
@@ -89,22 +89,58 @@ enum class EventTriggerType {
     Cancel = 16,
 };
 
-struct IPointerEnterHandler { virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData& e) = 0; };
-struct IPointerExitHandler { virtual ~IPointerExitHandler() = default; virtual void OnPointerExit(PointerEventData& e) = 0; };
-struct IPointerDownHandler { virtual ~IPointerDownHandler() = default; virtual void OnPointerDown(PointerEventData& e) = 0; };
-struct IPointerUpHandler { virtual ~IPointerUpHandler() = default; virtual void OnPointerUp(PointerEventData& e) = 0; };
-struct IPointerClickHandler { virtual ~IPointerClickHandler() = default; virtual void OnPointerClick(PointerEventData& e) = 0; };
+struct IPointerEnterHandler {
+    virtual ~IPointerEnterHandler() = default;
+    virtual void OnPointerEnter(PointerEventData& e) = 0;
+};
+struct IPointerExitHandler {
+    virtual ~IPointerExitHandler() = default;
+    virtual void OnPointerExit(PointerEventData& e) = 0;
+};
+struct IPointerDownHandler {
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(PointerEventData& e) = 0;
+};
+struct IPointerUpHandler {
+    virtual ~IPointerUpHandler() = default;
+    virtual void OnPointerUp(PointerEventData& e) = 0;
+};
+struct IPointerClickHandler {
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(PointerEventData& e) = 0;
+};
 struct IInitializePotentialDragHandler {
     virtual ~IInitializePotentialDragHandler() = default;
     virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
 };
-struct IBeginDragHandler { virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData& e) = 0; };
-struct IDragHandler { virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData& e) = 0; };
-struct IEndDragHandler { virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData& e) = 0; };
-struct IDropHandler { virtual ~IDropHandler() = default; virtual void OnDrop(PointerEventData& e) = 0; };
-struct IScrollHandler { virtual ~IScrollHandler() = default; virtual void OnScroll(PointerEventData& e) = 0; };
-struct ISelectHandler { virtual ~ISelectHandler() = default; virtual void OnSelect(PointerEventData* e) = 0; };
-struct IDeselectHandler { virtual ~IDeselectHandler() = default; virtual void OnDeselect(PointerEventData* e) = 0; };
+struct IBeginDragHandler {
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(PointerEventData& e) = 0;
+};
+struct IDragHandler {
+    virtual ~IDragHandler() = default;
+    virtual void OnDrag(PointerEventData& e) = 0;
+};
+struct IEndDragHandler {
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(PointerEventData& e) = 0;
+};
+struct IDropHandler {
+    virtual ~IDropHandler() = default;
+    virtual void OnDrop(PointerEventData& e) = 0;
+};
+struct IScrollHandler {
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& e) = 0;
+};
+struct ISelectHandler {
+    virtual ~ISelectHandler() = default;
+    virtual void OnSelect(PointerEventData* e) = 0;
+};
+struct IDeselectHandler {
+    virtual ~IDeselectHandler() = default;
+    virtual void OnDeselect(PointerEventData* e) = 0;
+};
 
 /// Optional: a handler component that takes only some events (an EventTrigger
 /// subclass that wants clicks but lets drags pass to a scroll view behind it).

@@ -39,7 +39,8 @@ EventSystem::EventSystem() {
 EventSystem& EventSystem::Current() { return *World::Current()->GetOrCreateSystem<EventSystem>(); }
 
 void EventSystem::Remove(PhysicsRaycaster* r) {
-    physicsRaycasters_.erase(std::remove(physicsRaycasters_.begin(), physicsRaycasters_.end(), r), physicsRaycasters_.end());
+    physicsRaycasters_.erase(std::remove(physicsRaycasters_.begin(), physicsRaycasters_.end(), r),
+                             physicsRaycasters_.end());
 }
 
 void EventSystem::OnObjectDestroying(SceneObject* object) {
@@ -49,7 +50,9 @@ void EventSystem::OnObjectDestroying(SceneObject* object) {
 
 bool EventSystem::IsPointerOverGameObject() const { return data_.pointerCurrentRaycast.IsValid(); }
 
-bool EventSystem::IsPointerOverUi() const { return data_.pointerCurrentRaycast.IsValid() && data_.pointerCurrentRaycast.isUi; }
+bool EventSystem::IsPointerOverUi() const {
+    return data_.pointerCurrentRaycast.IsValid() && data_.pointerCurrentRaycast.isUi;
+}
 
 // ---- raycasts ------------------------------------------------------------------
 
@@ -123,9 +126,9 @@ void EventSystem::PreFrame() {
         for (size_t i = 0; i < in->frameEvents.size(); ++i) {
             PointerEvent e = in->frameEvents[i];
             switch (e.action) {
-            case PointerAction::Down: ProcessPress(e.position, e.pointerId); break;
-            case PointerAction::Move: ProcessMove(e.position); break;
-            case PointerAction::Up: ProcessRelease(e.position); break;
+                case PointerAction::Down: ProcessPress(e.position, e.pointerId); break;
+                case PointerAction::Move: ProcessMove(e.position); break;
+                case PointerAction::Up: ProcessRelease(e.position); break;
             }
         }
     }
@@ -149,7 +152,8 @@ void EventSystem::HandleEnterExit(SceneObject* target) {
     if (!target || !current) {
         for (size_t i = 0; i < hovered_.size(); ++i) {
             if (SceneObject* h = hovered_[i].Get()) {
-                Execute<IPointerExitHandler>(h, EventTriggerType::PointerExit, [&](IPointerExitHandler& x) { x.OnPointerExit(data_); });
+                Execute<IPointerExitHandler>(h, EventTriggerType::PointerExit,
+                                             [&](IPointerExitHandler& x) { x.OnPointerExit(data_); });
             }
         }
         hovered_.clear();
@@ -173,8 +177,10 @@ void EventSystem::HandleEnterExit(SceneObject* target) {
         for (Transform* t = current->GetTransform(); t; t = t->Parent()) {
             SceneObject* o = t->GetSceneObject();
             if (o == common) break;
-            Execute<IPointerExitHandler>(o, EventTriggerType::PointerExit, [&](IPointerExitHandler& x) { x.OnPointerExit(data_); });
-            hovered_.erase(std::remove_if(hovered_.begin(), hovered_.end(), [&](const Ref<SceneObject>& r) { return r.Get() == o || !r; }),
+            Execute<IPointerExitHandler>(o, EventTriggerType::PointerExit,
+                                         [&](IPointerExitHandler& x) { x.OnPointerExit(data_); });
+            hovered_.erase(std::remove_if(hovered_.begin(), hovered_.end(),
+                                          [&](const Ref<SceneObject>& r) { return r.Get() == o || !r; }),
                            hovered_.end());
         }
     }
@@ -187,7 +193,8 @@ void EventSystem::HandleEnterExit(SceneObject* target) {
     std::vector<Ref<SceneObject>> entered(chain_.begin(), chain_.end());
     for (auto& ref : entered) {
         if (SceneObject* o = ref.Get()) {
-            Execute<IPointerEnterHandler>(o, EventTriggerType::PointerEnter, [&](IPointerEnterHandler& x) { x.OnPointerEnter(data_); });
+            Execute<IPointerEnterHandler>(o, EventTriggerType::PointerEnter,
+                                          [&](IPointerEnterHandler& x) { x.OnPointerEnter(data_); });
             hovered_.push_back(ref);
         }
     }
@@ -227,10 +234,11 @@ void EventSystem::ProcessPress(const Vec2& position, int pointerId) {
     pressed_ = true;
 
     Deselect(current.Get());
-    SceneObject* pressedTarget =
-        ExecuteHierarchy<IPointerDownHandler>(current.Get(), EventTriggerType::PointerDown, [&](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+    SceneObject* pressedTarget = ExecuteHierarchy<IPointerDownHandler>(
+        current.Get(), EventTriggerType::PointerDown, [&](IPointerDownHandler& h) { h.OnPointerDown(data_); });
     // Without a down handler the click handler is the press target.
-    if (!pressedTarget) pressedTarget = GetEventHandler<IPointerClickHandler>(current.Get(), EventTriggerType::PointerClick);
+    if (!pressedTarget)
+        pressedTarget = GetEventHandler<IPointerClickHandler>(current.Get(), EventTriggerType::PointerClick);
 
     float now = World::Current() ? Time::UnscaledTime() : 0;
     if (pressedTarget && pressedTarget == data_.lastPress.Get() && now - data_.clickTime < doubleClickTime) {
@@ -245,8 +253,9 @@ void EventSystem::ProcessPress(const Vec2& position, int pointerId) {
     SceneObject* drag = GetEventHandler<IDragHandler>(current.Get(), EventTriggerType::Drag);
     data_.pointerDrag.Reset(drag);
     if (drag) {
-        Execute<IInitializePotentialDragHandler>(drag, EventTriggerType::InitializePotentialDrag,
-                                                 [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data_); });
+        Execute<IInitializePotentialDragHandler>(
+            drag, EventTriggerType::InitializePotentialDrag,
+            [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data_); });
     }
 }
 
@@ -262,13 +271,15 @@ void EventSystem::ProcessMove(const Vec2& position) {
         Vec2 moved = data_.pressPosition - position;
         bool start = !data_.useDragThreshold || glm::dot(moved, moved) >= dragThreshold * dragThreshold;
         if (!start) return;
-        Execute<IBeginDragHandler>(drag, EventTriggerType::BeginDrag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data_); });
+        Execute<IBeginDragHandler>(drag, EventTriggerType::BeginDrag,
+                                   [&](IBeginDragHandler& h) { h.OnBeginDrag(data_); });
         data_.dragging = true;
     }
     // The press target loses its click once another object takes the drag.
     if (data_.pointerPress.Get() != data_.pointerDrag.Get()) {
         if (SceneObject* press = data_.pointerPress.Get()) {
-            Execute<IPointerUpHandler>(press, EventTriggerType::PointerUp, [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+            Execute<IPointerUpHandler>(press, EventTriggerType::PointerUp,
+                                       [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
         }
         data_.eligibleForClick = false;
         data_.pointerPress.Reset();
@@ -291,9 +302,11 @@ void EventSystem::ProcessRelease(const Vec2& position) {
     }
     SceneObject* clickHandler = GetEventHandler<IPointerClickHandler>(current.Get(), EventTriggerType::PointerClick);
     if (press && press.Get() == clickHandler && data_.eligibleForClick) {
-        Execute<IPointerClickHandler>(press.Get(), EventTriggerType::PointerClick, [&](IPointerClickHandler& h) { h.OnPointerClick(data_); });
+        Execute<IPointerClickHandler>(press.Get(), EventTriggerType::PointerClick,
+                                      [&](IPointerClickHandler& h) { h.OnPointerClick(data_); });
     } else if (data_.pointerDrag && data_.dragging) {
-        ExecuteHierarchy<IDropHandler>(current.Get(), EventTriggerType::Drop, [&](IDropHandler& h) { h.OnDrop(data_); });
+        ExecuteHierarchy<IDropHandler>(current.Get(), EventTriggerType::Drop,
+                                       [&](IDropHandler& h) { h.OnDrop(data_); });
     }
     data_.eligibleForClick = false;
     if (press) data_.lastPress = press;

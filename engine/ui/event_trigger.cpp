@@ -16,7 +16,8 @@ ListenerId EventTrigger::AddEntry(EventTriggerType type, std::function<void(Poin
 }
 
 bool EventTrigger::HasEntry(EventTriggerType type) const {
-    for (const Entry& e : triggers) if (e.eventID == type && !e.callback.Empty()) return true;
+    for (const Entry& e : triggers)
+        if (e.eventID == type && !e.callback.Empty()) return true;
     return false;
 }
 

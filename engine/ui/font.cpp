@@ -110,7 +110,8 @@ FontLibrary::~FontLibrary() { Clear(); }
 
 void FontLibrary::Clear() {
     if (TTF_WasInit()) {
-        for (auto& f : faces_) if (f.font) TTF_CloseFont(f.font);
+        for (auto& f : faces_)
+            if (f.font) TTF_CloseFont(f.font);
     }
     faces_.clear();
     sets_.clear();
@@ -162,7 +163,8 @@ int FontLibrary::OpenFace(const std::string& path, int pixelSize, FontStyle styl
 
 FontSet* FontLibrary::Set(std::string_view font, int pixelSize, FontStyle style) {
     pixelSize = std::clamp(pixelSize, 1, 512);
-    std::string key = std::string(font) + '\n' + std::to_string(pixelSize) + '\n' + std::to_string(static_cast<int>(style));
+    std::string key =
+        std::string(font) + '\n' + std::to_string(pixelSize) + '\n' + std::to_string(static_cast<int>(style));
     auto it = sets_.find(key);
     if (it != sets_.end()) return it->second.get();
     auto set = std::make_unique<FontSet>();

@@ -45,8 +45,8 @@ struct FontSettings {
 enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
 
 struct GlyphInfo {
-    bool exists = false;      // some face provides it (else a blank advance)
-    float advance = 0;        // pixels
+    bool exists = false;  // some face provides it (else a blank advance)
+    float advance = 0;    // pixels
     // Ink box relative to the pen on the baseline (y up), pixels.
     Vec2 offset{0};
     Vec2 size{0};
@@ -54,13 +54,13 @@ struct GlyphInfo {
     int page = -1;
     Vec2 uvMin{0}, uvMax{0};
     bool rasterised = false;
-    int face = -1;            // index of the face that provides it
+    int face = -1;  // index of the face that provides it
 };
 
 struct FontMetrics {
-    float ascent = 0;     // pixels above the baseline
-    float descent = 0;    // pixels below (negative)
-    float lineSkip = 0;   // baseline to baseline
+    float ascent = 0;    // pixels above the baseline
+    float descent = 0;   // pixels below (negative)
+    float lineSkip = 0;  // baseline to baseline
     bool valid = false;
 };
 

@@ -52,11 +52,11 @@ void Image::Populate(UiMesh& mesh, float) {
     if (r.width <= 0 || r.height <= 0) return;
     Color c = DrawColor();
     switch (type) {
-    case ImageType::Sliced: PopulateSliced(mesh, r, c); break;
-    case ImageType::Filled: PopulateFilled(mesh, r, c); break;
-    case ImageType::Simple:
-    case ImageType::Tiled:
-    default: mesh.AddRect(sprite.Get(), r.Min(), r.Max(), Vec2(0), Vec2(1), c); break;
+        case ImageType::Sliced: PopulateSliced(mesh, r, c); break;
+        case ImageType::Filled: PopulateFilled(mesh, r, c); break;
+        case ImageType::Simple:
+        case ImageType::Tiled:
+        default: mesh.AddRect(sprite.Get(), r.Min(), r.Max(), Vec2(0), Vec2(1), c); break;
     }
 }
 
@@ -124,10 +124,10 @@ namespace {
 // the sweep can reach lies at distance 1. A sweep from an edge to a corner is
 // then 45 degrees whatever the rect's aspect.
 struct RadialSweep {
-    Vec2 pivot;      // 0..1 of the rect
-    Vec2 extent;     // 0..1 of the rect per sweep-space unit
-    float start;     // degrees, counter-clockwise from +x
-    float sweep;     // degrees covered at fillAmount 1
+    Vec2 pivot;   // 0..1 of the rect
+    Vec2 extent;  // 0..1 of the rect per sweep-space unit
+    float start;  // degrees, counter-clockwise from +x
+    float sweep;  // degrees covered at fillAmount 1
 };
 
 RadialSweep SweepFor(FillMethod method, int origin, bool clockwise) {
@@ -143,14 +143,11 @@ RadialSweep SweepFor(FillMethod method, int origin, bool clockwise) {
     int o = std::clamp(origin, 0, 3);
     RadialSweep s;
     switch (method) {
-    case FillMethod::Radial90:
-        s = {kCorner[o], Vec2(1), kLowAngle[o], 90};
-        break;
-    case FillMethod::Radial180:
-        s = {kEdgeMiddle[o], o % 2 == 0 ? Vec2(0.5f, 1) : Vec2(1, 0.5f), kLowAngle[o], 180};
-        break;
-    default:
-        return {Vec2(0.5f), Vec2(0.5f), kStart360[o], 360};
+        case FillMethod::Radial90: s = {kCorner[o], Vec2(1), kLowAngle[o], 90}; break;
+        case FillMethod::Radial180:
+            s = {kEdgeMiddle[o], o % 2 == 0 ? Vec2(0.5f, 1) : Vec2(1, 0.5f), kLowAngle[o], 180};
+            break;
+        default: return {Vec2(0.5f), Vec2(0.5f), kStart360[o], 360};
     }
     if (clockwise) s.start += s.sweep;
     return s;

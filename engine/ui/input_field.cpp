@@ -58,42 +58,41 @@ uint32_t InputField::Validate(const std::string& text, size_t pos, uint32_t ch) 
     if ((ch == '\n' || ch == '\r') && lineType != LineType::MultiLineNewline) return 0;
     if (ch == '\t' && lineType == LineType::SingleLine) return 0;
     switch (contentType) {
-    case ContentType::IntegerNumber:
-    case ContentType::DecimalNumber:
-    case ContentType::Pin: {
-        // Nothing goes in front of a minus sign.
-        bool beforeDash = pos == 0 && !text.empty() && text[0] == '-';
-        if (beforeDash) return 0;
-        if (IsDigit(ch)) return ch;
-        if (ch == '-' && pos == 0 && contentType != ContentType::Pin) return ch;
-        if (ch == '.' && contentType == ContentType::DecimalNumber && text.find('.') == std::string::npos) return ch;
-        return 0;
-    }
-    case ContentType::Alphanumeric:
-        return IsAsciiLetter(ch) || IsDigit(ch) ? ch : 0;
-    case ContentType::Name:
-        if (IsAsciiLetter(ch) || ch >= 0x80) return ch;
-        if (ch == ' ' || ch == '\'') {
-            // Not at the start and not twice in a row.
-            if (pos == 0) return 0;
-            char prev = text[pos - 1];
-            return (prev == ' ' || prev == '\'') ? 0 : ch;
+        case ContentType::IntegerNumber:
+        case ContentType::DecimalNumber:
+        case ContentType::Pin: {
+            // Nothing goes in front of a minus sign.
+            bool beforeDash = pos == 0 && !text.empty() && text[0] == '-';
+            if (beforeDash) return 0;
+            if (IsDigit(ch)) return ch;
+            if (ch == '-' && pos == 0 && contentType != ContentType::Pin) return ch;
+            if (ch == '.' && contentType == ContentType::DecimalNumber && text.find('.') == std::string::npos)
+                return ch;
+            return 0;
         }
-        return 0;
-    case ContentType::EmailAddress: {
-        if (IsAsciiLetter(ch) || IsDigit(ch)) return ch;
-        if (ch == '@') return text.find('@') == std::string::npos ? ch : 0;
-        static const std::string kSymbols = "!#$%&'*+-/=?^_`{|}~";
-        if (ch < 0x80 && kSymbols.find(static_cast<char>(ch)) != std::string::npos) return ch;
-        if (ch == '.') {
-            if (pos == 0) return 0;
-            char prev = text[pos - 1];
-            return (prev == '.' || prev == '@') ? 0 : ch;
+        case ContentType::Alphanumeric: return IsAsciiLetter(ch) || IsDigit(ch) ? ch : 0;
+        case ContentType::Name:
+            if (IsAsciiLetter(ch) || ch >= 0x80) return ch;
+            if (ch == ' ' || ch == '\'') {
+                // Not at the start and not twice in a row.
+                if (pos == 0) return 0;
+                char prev = text[pos - 1];
+                return (prev == ' ' || prev == '\'') ? 0 : ch;
+            }
+            return 0;
+        case ContentType::EmailAddress: {
+            if (IsAsciiLetter(ch) || IsDigit(ch)) return ch;
+            if (ch == '@') return text.find('@') == std::string::npos ? ch : 0;
+            static const std::string kSymbols = "!#$%&'*+-/=?^_`{|}~";
+            if (ch < 0x80 && kSymbols.find(static_cast<char>(ch)) != std::string::npos) return ch;
+            if (ch == '.') {
+                if (pos == 0) return 0;
+                char prev = text[pos - 1];
+                return (prev == '.' || prev == '@') ? 0 : ch;
+            }
+            return 0;
         }
-        return 0;
-    }
-    default:
-        return ch;
+        default: return ch;
     }
 }
 
@@ -193,48 +192,48 @@ void InputField::ProcessEdits() {
         if (!focused_) break;
         bool step = false;
         switch (edit.kind) {
-        case TextEdit::Kind::Text: {
-            size_t i = 0;
-            while (i < edit.text.size()) {
-                uint32_t cp = Utf8Decode(edit.text, i);
-                if (Insert(cp)) {
-                    step = true;
-                    // Every accepted character is a change of its own.
-                    onValueChanged.Invoke(text_);
-                    if (!focused_) break;
+            case TextEdit::Kind::Text: {
+                size_t i = 0;
+                while (i < edit.text.size()) {
+                    uint32_t cp = Utf8Decode(edit.text, i);
+                    if (Insert(cp)) {
+                        step = true;
+                        // Every accepted character is a change of its own.
+                        onValueChanged.Invoke(text_);
+                        if (!focused_) break;
+                    }
                 }
+                if (step) changed = true;
+                continue;
             }
-            if (step) changed = true;
-            continue;
-        }
-        case TextEdit::Kind::Backspace:
-            if (caret_ > 0) {
-                size_t prev = Utf8Prev(text_, caret_);
-                text_.erase(prev, caret_ - prev);
-                caret_ = prev;
-                step = true;
-            }
-            break;
-        case TextEdit::Kind::Delete:
-            if (caret_ < text_.size()) {
-                size_t next = Utf8Next(text_, caret_);
-                text_.erase(caret_, next - caret_);
-                step = true;
-            }
-            break;
-        case TextEdit::Kind::Left: SetCaretPosition(Utf8Prev(text_, caret_)); break;
-        case TextEdit::Kind::Right: SetCaretPosition(Utf8Next(text_, caret_)); break;
-        case TextEdit::Kind::Home: SetCaretPosition(0); break;
-        case TextEdit::Kind::End: SetCaretPosition(text_.size()); break;
-        case TextEdit::Kind::Submit:
-            if (lineType == LineType::MultiLineNewline) {
-                if (Insert('\n')) {
+            case TextEdit::Kind::Backspace:
+                if (caret_ > 0) {
+                    size_t prev = Utf8Prev(text_, caret_);
+                    text_.erase(prev, caret_ - prev);
+                    caret_ = prev;
                     step = true;
                 }
-            } else {
-                submit = true;
-            }
-            break;
+                break;
+            case TextEdit::Kind::Delete:
+                if (caret_ < text_.size()) {
+                    size_t next = Utf8Next(text_, caret_);
+                    text_.erase(caret_, next - caret_);
+                    step = true;
+                }
+                break;
+            case TextEdit::Kind::Left: SetCaretPosition(Utf8Prev(text_, caret_)); break;
+            case TextEdit::Kind::Right: SetCaretPosition(Utf8Next(text_, caret_)); break;
+            case TextEdit::Kind::Home: SetCaretPosition(0); break;
+            case TextEdit::Kind::End: SetCaretPosition(text_.size()); break;
+            case TextEdit::Kind::Submit:
+                if (lineType == LineType::MultiLineNewline) {
+                    if (Insert('\n')) {
+                        step = true;
+                    }
+                } else {
+                    submit = true;
+                }
+                break;
         }
         if (step) {
             changed = true;
@@ -249,7 +248,8 @@ void InputField::ProcessEdits() {
     if (submit && focused_) {
         std::string value = text_;
         // Leaving the field ends the edit (onEndEdit) before the submit.
-        if (EventSystem::Current().CurrentSelected() == GetSceneObject()) EventSystem::Current().SetSelectedGameObject(nullptr);
+        if (EventSystem::Current().CurrentSelected() == GetSceneObject())
+            EventSystem::Current().SetSelectedGameObject(nullptr);
         DeactivateInputField();
         onSubmit.Invoke(value);
     }

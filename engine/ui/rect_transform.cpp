@@ -9,9 +9,7 @@ ENG_REGISTER_COMPONENT(RectTransform)
 
 RectTransform::RectTransform() = default;
 
-RectTransform* GetRect(const Component* c) {
-    return c ? dynamic_cast<RectTransform*>(c->GetTransform()) : nullptr;
-}
+RectTransform* GetRect(const Component* c) { return c ? dynamic_cast<RectTransform*>(c->GetTransform()) : nullptr; }
 
 void RectTransform::Reflect(Reflector& r) {
     Transform::Reflect(r);

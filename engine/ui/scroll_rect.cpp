@@ -193,7 +193,8 @@ void ScrollRect::LateUpdate() {
         Vec2 newVelocity = (c->AnchoredPosition() - prevPosition_) / dt;
         velocity = velocity + (newVelocity - velocity) * std::min(dt * 10, 1.0f);
     }
-    if (viewBounds_ != prevViewBounds_ || contentBounds_ != prevContentBounds_ || c->AnchoredPosition() != prevPosition_) {
+    if (viewBounds_ != prevViewBounds_ || contentBounds_ != prevContentBounds_ ||
+        c->AnchoredPosition() != prevPosition_) {
         onValueChanged.Invoke(NormalizedPosition());
         UpdateBounds();
         prevViewBounds_ = viewBounds_;

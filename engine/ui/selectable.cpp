@@ -64,7 +64,8 @@ void Selectable::RefreshState() {
               : selected_       ? colors.selectedColor
                                 : colors.normalColor;
     float m = colors.colorMultiplier;
-    g->SetStateTint(Color(std::min(c.r * m, 1.0f), std::min(c.g * m, 1.0f), std::min(c.b * m, 1.0f), std::min(c.a * m, 1.0f)));
+    g->SetStateTint(
+        Color(std::min(c.r * m, 1.0f), std::min(c.g * m, 1.0f), std::min(c.b * m, 1.0f), std::min(c.a * m, 1.0f)));
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {
@@ -179,19 +180,22 @@ void ToggleGroup::Reflect(Reflector& r) {
 void ToggleGroup::Start() { EnsureValidState(); }
 
 void ToggleGroup::Register(Toggle* t) {
-    for (auto& r : toggles_) if (r.Get() == t) return;
+    for (auto& r : toggles_)
+        if (r.Get() == t) return;
     toggles_.emplace_back(t);
 }
 
 void ToggleGroup::Unregister(Toggle* t) {
-    toggles_.erase(std::remove_if(toggles_.begin(), toggles_.end(), [&](const Ref<Toggle>& r) { return !r || r.Get() == t; }),
-                   toggles_.end());
+    toggles_.erase(
+        std::remove_if(toggles_.begin(), toggles_.end(), [&](const Ref<Toggle>& r) { return !r || r.Get() == t; }),
+        toggles_.end());
 }
 
 bool ToggleGroup::AnyTogglesOn() const { return ActiveToggle() != nullptr; }
 
 Toggle* ToggleGroup::ActiveToggle() const {
-    for (auto& r : toggles_) if (Toggle* t = r.Get(); t && t->IsOn()) return t;
+    for (auto& r : toggles_)
+        if (Toggle* t = r.Get(); t && t->IsOn()) return t;
     return nullptr;
 }
 
@@ -199,7 +203,8 @@ void ToggleGroup::SetAllTogglesOff(bool notify) {
     bool saved = allowSwitchOff;
     allowSwitchOff = true;
     std::vector<Ref<Toggle>> copy = toggles_;
-    for (auto& r : copy) if (Toggle* t = r.Get()) t->Set(false, notify);
+    for (auto& r : copy)
+        if (Toggle* t = r.Get()) t->Set(false, notify);
     allowSwitchOff = saved;
 }
 

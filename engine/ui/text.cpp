@@ -1,8 +1,8 @@
 #include "engine/ui/text.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/type_registry.h"
@@ -18,22 +18,40 @@ namespace {
 struct RichChar {
     uint32_t cp;
     uint32_t byteOffset;
-    int size;          // canvas units
+    int size;  // canvas units
     bool hasColor;
     Color color;
 };
 
 bool NamedColor(std::string_view name, Color& out) {
-    struct Named { const char* name; Color color; };
+    struct Named {
+        const char* name;
+        Color color;
+    };
     static const Named kNames[] = {
-        {"red", {1, 0, 0, 1}},           {"green", {0, 0.5f, 0, 1}},      {"blue", {0, 0, 1, 1}},
-        {"white", {1, 1, 1, 1}},         {"black", {0, 0, 0, 1}},         {"yellow", {1, 1, 0, 1}},
-        {"cyan", {0, 1, 1, 1}},          {"aqua", {0, 1, 1, 1}},          {"magenta", {1, 0, 1, 1}},
-        {"fuchsia", {1, 0, 1, 1}},       {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
-        {"orange", {1, 0.647f, 0, 1}},   {"purple", {0.5f, 0, 0.5f, 1}}, {"brown", {0.647f, 0.165f, 0.165f, 1}},
-        {"lime", {0, 1, 0, 1}},          {"maroon", {0.5f, 0, 0, 1}},     {"navy", {0, 0, 0.5f, 1}},
-        {"olive", {0.5f, 0.5f, 0, 1}},   {"silver", {0.75f, 0.75f, 0.75f, 1}}, {"teal", {0, 0.5f, 0.5f, 1}},
-        {"darkblue", {0, 0, 0.627f, 1}}, {"lightblue", {0.678f, 0.847f, 0.902f, 1}},
+        {"red", {1, 0, 0, 1}},
+        {"green", {0, 0.5f, 0, 1}},
+        {"blue", {0, 0, 1, 1}},
+        {"white", {1, 1, 1, 1}},
+        {"black", {0, 0, 0, 1}},
+        {"yellow", {1, 1, 0, 1}},
+        {"cyan", {0, 1, 1, 1}},
+        {"aqua", {0, 1, 1, 1}},
+        {"magenta", {1, 0, 1, 1}},
+        {"fuchsia", {1, 0, 1, 1}},
+        {"grey", {0.5f, 0.5f, 0.5f, 1}},
+        {"gray", {0.5f, 0.5f, 0.5f, 1}},
+        {"orange", {1, 0.647f, 0, 1}},
+        {"purple", {0.5f, 0, 0.5f, 1}},
+        {"brown", {0.647f, 0.165f, 0.165f, 1}},
+        {"lime", {0, 1, 0, 1}},
+        {"maroon", {0.5f, 0, 0, 1}},
+        {"navy", {0, 0, 0.5f, 1}},
+        {"olive", {0.5f, 0.5f, 0, 1}},
+        {"silver", {0.75f, 0.75f, 0.75f, 1}},
+        {"teal", {0, 0.5f, 0.5f, 1}},
+        {"darkblue", {0, 0, 0.627f, 1}},
+        {"lightblue", {0.678f, 0.847f, 0.902f, 1}},
     };
     for (const Named& n : kNames) {
         if (name == n.name) {
@@ -50,8 +68,11 @@ bool ParseColor(std::string_view v, Color& out) {
     if (v.empty()) return false;
     if (v[0] != '#') return NamedColor(v, out);
     if (v.size() != 7 && v.size() != 9) return false;
-    for (size_t i = 1; i < v.size(); ++i) if (!std::isxdigit(static_cast<unsigned char>(v[i]))) return false;
-    auto byte = [&](size_t i) { return static_cast<float>(std::strtol(std::string(v.substr(i, 2)).c_str(), nullptr, 16)) / 255.0f; };
+    for (size_t i = 1; i < v.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(v[i]))) return false;
+    auto byte = [&](size_t i) {
+        return static_cast<float>(std::strtol(std::string(v.substr(i, 2)).c_str(), nullptr, 16)) / 255.0f;
+    };
     out = Color(byte(1), byte(3), byte(5), v.size() == 9 ? byte(7) : 1.0f);
     return true;
 }
@@ -102,7 +123,8 @@ void Parse(const std::string& text, bool rich, int baseSize, std::vector<RichCha
         }
         auto offset = static_cast<uint32_t>(i);
         uint32_t cp = Utf8Decode(text, i);
-        RichChar rc{cp, offset, sizes.empty() ? baseSize : sizes.back(), !colors.empty(), colors.empty() ? Color() : colors.back()};
+        RichChar rc{cp, offset, sizes.empty() ? baseSize : sizes.back(), !colors.empty(),
+                    colors.empty() ? Color() : colors.back()};
         out.push_back(rc);
     }
 }
@@ -353,16 +375,20 @@ void Text::Populate(UiMesh& mesh, float ppu) {
     Color base = DrawColor();
     // A tag colour replaces the label's colour; tints and alpha still apply.
     Color tint = base;
-    if (color.r > 0) tint.r /= color.r; else tint.r = 1;
-    if (color.g > 0) tint.g /= color.g; else tint.g = 1;
-    if (color.b > 0) tint.b /= color.b; else tint.b = 1;
+    if (color.r > 0) tint.r /= color.r;
+    else tint.r = 1;
+    if (color.g > 0) tint.g /= color.g;
+    else tint.g = 1;
+    if (color.b > 0) tint.b /= color.b;
+    else tint.b = 1;
     FontLibrary& lib = FontLibrary::Get();
     for (const TextGlyph& tg : r.glyphs) {
         if (!tg.font) continue;
         const GlyphInfo& gi = tg.font->Glyph(tg.codePoint, true);
         if (gi.page < 0) continue;
         Color c = base;
-        if (tg.color.a >= 0) c = Color(tg.color.r * tint.r, tg.color.g * tint.g, tg.color.b * tint.b, tg.color.a * base.a);
+        if (tg.color.a >= 0)
+            c = Color(tg.color.r * tint.r, tg.color.g * tint.g, tg.color.b * tint.b, tg.color.a * base.a);
         Vec2 min = tg.pen + gi.offset / ppu;
         Vec2 max = min + gi.size / ppu;
         mesh.AddRect(lib.Page(gi.page), min, max, gi.uvMin, gi.uvMax, c);
@@ -393,8 +419,8 @@ void Text::Populate(UiMesh& mesh, float ppu) {
         float descent = height * 0.22f;
         Color cc = caretColor_;
         cc.a *= base.a / std::max(color.a, 1e-6f);
-        mesh.AddRect(nullptr, Vec2(pen.x - w * 0.5f, pen.y - descent), Vec2(pen.x + w * 0.5f, pen.y - descent + height), Vec2(0),
-                     Vec2(1), cc);
+        mesh.AddRect(nullptr, Vec2(pen.x - w * 0.5f, pen.y - descent), Vec2(pen.x + w * 0.5f, pen.y - descent + height),
+                     Vec2(0), Vec2(1), cc);
     }
 }
 

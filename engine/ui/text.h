@@ -21,9 +21,15 @@
 namespace eng {
 
 enum class TextAnchor {
-    UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
-    MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
-    LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
+    UpperLeft = 0,
+    UpperCenter = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    MiddleCenter = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCenter = 7,
+    LowerRight = 8,
 };
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
@@ -41,12 +47,12 @@ struct TextGlyph {
 struct TextLayoutResult {
     std::vector<TextGlyph> glyphs;
     struct Line {
-        float baseline = 0;   // local y
+        float baseline = 0;  // local y
         float left = 0, right = 0;
         size_t firstGlyph = 0, glyphCount = 0;
     };
     std::vector<Line> lines;
-    Vec2 size{0};             // extent of the text block (units)
+    Vec2 size{0};  // extent of the text block (units)
     float lineHeight = 0;
 };
 

@@ -149,14 +149,16 @@ int UiSystem::Draw(const UiDrawData& d, const UiPass& pass, const RenderView& ta
     g.staging.resize(d.vertices.size());
     for (size_t i = 0; i < d.vertices.size(); ++i) {
         const UiVertex& v = d.vertices[i];
-        g.staging[i] = {v.position.x, v.position.y, v.uv.x, v.uv.y, Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)};
+        g.staging[i] = {v.position.x,    v.position.y,    v.uv.x,          v.uv.y,
+                        Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)};
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.staging.size() * sizeof(GpuVertex)), g.staging.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)), d.indices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.staging.size() * sizeof(GpuVertex)), g.staging.data(),
                  GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)),
+                 d.indices.data(), GL_STREAM_DRAW);
 
     glUseProgram(g.program);
     glUniformMatrix4fv(g.uToClip, 1, GL_FALSE, &pass.toClip[0][0]);

@@ -26,7 +26,6 @@ UiSystem* UiSystem::Find() {
     return w ? w->GetSystem<UiSystem>() : nullptr;
 }
 
-
 Canvas* CanvasOn(const SceneObject* o) {
     if (o->ActiveInHierarchy()) {
         if (UiSystem* ui = UiSystem::Find()) {
@@ -156,7 +155,8 @@ void UiSystem::Walk(Transform* t, Canvas* canvas, const Mat4& canvasToScreen, fl
             clipped = true;
         }
     }
-    for (size_t i = 0; i < t->ChildCount(); ++i) Walk(t->GetChild(i), canvas, canvasToScreen, alpha, blocks, clipped, clip, out);
+    for (size_t i = 0; i < t->ChildCount(); ++i)
+        Walk(t->GetChild(i), canvas, canvasToScreen, alpha, blocks, clipped, clip, out);
 }
 
 void UiSystem::CollectElements(std::vector<UiElement>& out) {
@@ -167,8 +167,8 @@ void UiSystem::CollectElements(std::vector<UiElement>& out) {
         Canvas* root = c->RootCanvas();
         Transform* rootT = root->GetTransform();
         float s = c->ScaleFactor();
-        Mat4 canvasToScreen = glm::translate(Mat4(1), Vec3(c->TargetSize() * 0.5f, 0)) * glm::scale(Mat4(1), Vec3(s, s, 1)) *
-                              rootT->WorldToLocal();
+        Mat4 canvasToScreen = glm::translate(Mat4(1), Vec3(c->TargetSize() * 0.5f, 0)) *
+                              glm::scale(Mat4(1), Vec3(s, s, 1)) * rootT->WorldToLocal();
         // A nested canvas still fades and passes through with the groups above it.
         GroupState above = t->Parent() ? GroupStateOf(t->Parent()) : GroupState{};
         Walk(t, c, canvasToScreen, above.alpha, above.blocksRaycasts, false, Vec4(0), out);
@@ -189,7 +189,9 @@ void UiSystem::CollectWorldElements(Canvas* root, std::vector<UiElement>& out) {
     for (Canvas* c : canvases_) {
         if (c->IsActiveAndEnabled() && c->IsSortingCanvas() && c->RootCanvas() == root) sorted_.push_back(c);
     }
-    auto key = [root](Canvas* c) { return std::make_tuple(c == root ? 0 : 1, c->EffectiveSortingOrder(), c->registration_); };
+    auto key = [root](Canvas* c) {
+        return std::make_tuple(c == root ? 0 : 1, c->EffectiveSortingOrder(), c->registration_);
+    };
     // Insertion sort: a handful of canvases, and no scratch memory each frame.
     for (size_t i = 1; i < sorted_.size(); ++i) {
         for (size_t j = i; j > 0 && key(sorted_[j]) < key(sorted_[j - 1]); --j) std::swap(sorted_[j], sorted_[j - 1]);
@@ -243,10 +245,12 @@ void UiSystem::AppendDrawData(const std::vector<UiElement>& elements, UiDrawData
                 // Plain colour samples the atlas's white block, so it batches with text.
                 Vec2 whiteUv;
                 run.texture = FontLibrary::Get().WhitePage(whiteUv);
-                for (uint32_t i = 0; i < run.indexCount; ++i) out.vertices[base + mesh_.indices[run.firstIndex + i]].uv = whiteUv;
+                for (uint32_t i = 0; i < run.indexCount; ++i)
+                    out.vertices[base + mesh_.indices[run.firstIndex + i]].uv = whiteUv;
             }
             auto first = static_cast<uint32_t>(out.indices.size());
-            for (uint32_t i = 0; i < run.indexCount; ++i) out.indices.push_back(base + mesh_.indices[run.firstIndex + i]);
+            for (uint32_t i = 0; i < run.indexCount; ++i)
+                out.indices.push_back(base + mesh_.indices[run.firstIndex + i]);
             UiBatch* last = out.batches.empty() ? nullptr : &out.batches.back();
             if (last && last->texture == run.texture && last->gray == gray && last->clipped == e.clipped &&
                 (!e.clipped || last->clip == e.clip) && last->firstIndex + last->indexCount == first) {
@@ -299,7 +303,7 @@ void UiSystem::AfterCamera(const RenderView& view) {
         if (worldDrawData_.batches.empty()) continue;
         UiPass pass;
         pass.toClip = view.viewProjection * c->GetTransform()->LocalToWorld();
-            pass.depthTest = true;
+        pass.depthTest = true;
         Draw(worldDrawData_, pass, view);
     }
 }

@@ -42,13 +42,13 @@ CanvasGroup* CanvasGroupOn(const SceneObject* o);
 /// A visible UI element as the frame sees it.
 struct UiElement {
     Graphic* graphic = nullptr;
-    Canvas* canvas = nullptr;   // the sorting canvas it belongs to
-    Mat4 toScreen{1};           // element local space -> screen pixels (a world canvas's local space)
-    float alpha = 1;            // canvas groups
+    Canvas* canvas = nullptr;  // the sorting canvas it belongs to
+    Mat4 toScreen{1};          // element local space -> screen pixels (a world canvas's local space)
+    float alpha = 1;           // canvas groups
     bool blocksRaycasts = true;
-    bool drawn = true;          // false for a Mask whose graphic is hidden
+    bool drawn = true;  // false for a Mask whose graphic is hidden
     bool clipped = false;
-    Vec4 clip{0};               // screen box: min x, min y, max x, max y
+    Vec4 clip{0};  // screen box: min x, min y, max x, max y
 };
 
 /// One draw call of the UI.
@@ -97,7 +97,9 @@ public:
 
     // Registration by the components on enable / disable, so the frame walk
     // finds them without searching every object's components.
-    void Register(Graphic* g) { if (!Slot(g).graphic) Slot(g).graphic = g; }
+    void Register(Graphic* g) {
+        if (!Slot(g).graphic) Slot(g).graphic = g;
+    }
     void Unregister(Graphic* g) { Clear(g, &UiNode::graphic); }
     void Register(CanvasGroup* g) { Slot(g).group = g; }
     void Unregister(CanvasGroup* g) { Clear(g, &UiNode::group); }
@@ -141,8 +143,8 @@ private:
         bool depthTest = false;  // world canvases hide behind the scene
     };
     void AppendDrawData(const std::vector<UiElement>& elements, UiDrawData& out);
-    void Walk(Transform* t, Canvas* canvas, const Mat4& canvasToScreen, float alpha, bool blocks, bool clipped, Vec4 clip,
-              std::vector<UiElement>& out);
+    void Walk(Transform* t, Canvas* canvas, const Mat4& canvasToScreen, float alpha, bool blocks, bool clipped,
+              Vec4 clip, std::vector<UiElement>& out);
     /// Returns the draw calls made.
     int Draw(const UiDrawData& data, const UiPass& pass, const RenderView& target);
 

@@ -35,11 +35,11 @@ enum class GameSound {
 
 struct GameSoundRow {
     GameSound sound;
-    const char* key;         ///< the sound table's key
-    const char* clip;        ///< the clip played; null: the row's own
-    float volume;            ///< playback volume, 0..1
-    const char* mutex;       ///< keys that, while playing, keep this sound from starting ("" none)
-    const char* mutexStop;   ///< keys this sound stops when it starts ("" none)
+    const char* key;        ///< the sound table's key
+    const char* clip;       ///< the clip played; null: the row's own
+    float volume;           ///< playback volume, 0..1
+    const char* mutex;      ///< keys that, while playing, keep this sound from starting ("" none)
+    const char* mutexStop;  ///< keys this sound stops when it starts ("" none)
 };
 
 /// The row of `sound` (one per moment, in enum order).

@@ -20,18 +20,12 @@ SoundConfig Row(const char* key, const char* name, bool isLoop) {
 
 std::vector<SoundConfig> SoundConfig::MakeRows() {
     return {
-        Row("Common:button", "button", false),
-        Row("BGM:bg", "bg", true),
-        Row("SFX:boom", "boom", false),
-        Row("SFX:portal", "portal", false),
-        Row("SFX:cheer", "cheer", false),
-        Row("SFX:pop", "pop", false),
-        Row("SFX:star", "star", false),
-        Row("SFX:intowater", "intowater", false),
-        Row("SFX:award", "award", false),
-        Row("SFX:plate", "plate", false),
-        Row("SFX:sling", "sling", false),
-        Row("SFX:spring", "spring", false),
+        Row("Common:button", "button", false), Row("BGM:bg", "bg", true),
+        Row("SFX:boom", "boom", false),        Row("SFX:portal", "portal", false),
+        Row("SFX:cheer", "cheer", false),      Row("SFX:pop", "pop", false),
+        Row("SFX:star", "star", false),        Row("SFX:intowater", "intowater", false),
+        Row("SFX:award", "award", false),      Row("SFX:plate", "plate", false),
+        Row("SFX:sling", "sling", false),      Row("SFX:spring", "spring", false),
         Row("SFX:turning", "turning", false),
     };
 }

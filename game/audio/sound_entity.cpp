@@ -42,7 +42,9 @@ void SetListenerVolume(bool muted) {
     if (eng::World::Current()) eng::AudioListener::SetVolume(muted ? 0.0f : 1.0f);
 }
 
-eng::AudioClip* LoadClip(const std::string& name) { return eng::AudioClip::Load(SoundEntity::audioClipPathPrefix + name); }
+eng::AudioClip* LoadClip(const std::string& name) {
+    return eng::AudioClip::Load(SoundEntity::audioClipPathPrefix + name);
+}
 
 // "Start playing again": a paused source continues where it was, a stopped one
 // starts its clip over.
@@ -225,7 +227,9 @@ void SoundEntity::ResumeEffect(int effectId) {
     info->IsPause = false;
 }
 
-PlayingEffectInfo* SoundEntity::FindEffect(int effectId) { return s_instance ? s_instance->QueryEffect(effectId) : nullptr; }
+PlayingEffectInfo* SoundEntity::FindEffect(int effectId) {
+    return s_instance ? s_instance->QueryEffect(effectId) : nullptr;
+}
 
 PlayingEffectInfo* SoundEntity::QueryEffect(int effectId) {
     auto it = m_allEffectDict.find(effectId);

@@ -96,7 +96,9 @@ std::string EditorData::levelFilePath() {
     return PersistentDataPath() + "/Json";
 }
 
-void EditorData::levelFilePath(std::string_view path) { eng::SettingsStore::Current()->SetString(kLevelFilePathKey, path); }
+void EditorData::levelFilePath(std::string_view path) {
+    eng::SettingsStore::Current()->SetString(kLevelFilePathKey, path);
+}
 
 std::string EditorData::GetPath(bool isSigle) { return isSigle ? levelFilePath() + "/Sigle" : levelFilePath(); }
 
@@ -142,7 +144,8 @@ std::vector<std::string> EditorData::LoadListData(int startlevel, int endLevel) 
     if (startlevel > endLevel) return list;
     const int64_t count = static_cast<int64_t>(endLevel) - startlevel + 1;
     if (count > kMaxRange) {
-        eng::Log::Error(std::string(kRangeTooLargeMessage) + std::to_string(startlevel) + "-" + std::to_string(endLevel));
+        eng::Log::Error(std::string(kRangeTooLargeMessage) + std::to_string(startlevel) + "-" +
+                        std::to_string(endLevel));
         return list;
     }
     list.reserve(static_cast<size_t>(count));

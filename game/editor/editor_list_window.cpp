@@ -28,15 +28,18 @@ void EditorListWindow::Awake() {
     changePathBtn = Utils::Find<eng::Button>(self, "ChangePathBtn");
     changePathIn = Utils::Find<eng::InputField>(self, "InputField");
     if (!scrollList || !selectItem || !close || !changePathBtn || !changePathIn) {
-        eng::Log::Warning("EditorListWindow: the template lacks one of ScrollView/Viewport/Content (a ListScrollRect), "
-                          "RawImage, Close, ChangePathBtn, InputField");
+        eng::Log::Warning(
+            "EditorListWindow: the template lacks one of ScrollView/Viewport/Content (a ListScrollRect), "
+            "RawImage, Close, ChangePathBtn, InputField");
     }
     if (changePathIn) changePathIn->SetText(EditorData::GetPath(false));
     eng::Ref<EditorListWindow> alive(this);
-    if (close) close->onClick.AddListener([alive] {
+    if (close)
+        close->onClick.AddListener([alive] {
             if (alive) alive->Close();
         });
-    if (changePathBtn) changePathBtn->onClick.AddListener([alive] {
+    if (changePathBtn)
+        changePathBtn->onClick.AddListener([alive] {
             if (alive) alive->ChangePathClick();
         });
 }

@@ -24,7 +24,8 @@ void EditorScene::Awake() {
     if (ui->GetOpenWindow<EditorUIWindow>()) return;
     eng::SceneObject* tmpl = eng::Resources::Get().LoadPrefab(EditorUIWindow::kTemplatePath);
     if (!tmpl) {
-        eng::Log::Error(std::string("EditorScene: the window template ") + EditorUIWindow::kTemplatePath + " is missing");
+        eng::Log::Error(std::string("EditorScene: the window template ") + EditorUIWindow::kTemplatePath +
+                        " is missing");
         return;
     }
     eng::Instantiate(tmpl, ui->windowRoot.Get(), false);

@@ -3,8 +3,8 @@
 #include "engine/assets/prefab.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
 #include "engine/core/type_registry.h"
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/outline.h"
@@ -47,11 +47,13 @@ void EditorTransformBorder::Awake() {
     useGravityToggle = Utils::Find<eng::Toggle>(self, "Common/Gravity");
     copyBtn = Utils::Find<eng::Button>(self, "Common/CopyBtn");
     if (!otherTrans || !porpItemTrans || !propToggle || !useGravityToggle || !copyBtn) {
-        eng::Log::Warning("EditorTransformBorder: the template lacks one of Other, Other/item, Other/Toggle, "
-                          "Common/Gravity, Common/CopyBtn");
+        eng::Log::Warning(
+            "EditorTransformBorder: the template lacks one of Other, Other/item, Other/Toggle, "
+            "Common/Gravity, Common/CopyBtn");
     }
     eng::Ref<EditorTransformBorder> alive(this);
-    if (copyBtn) copyBtn->onClick.AddListener([alive] {
+    if (copyBtn)
+        copyBtn->onClick.AddListener([alive] {
             if (alive) alive->CopyObj();
         });
 }

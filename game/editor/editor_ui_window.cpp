@@ -26,7 +26,8 @@ const eng::Color kEditingColor{1, 0, 0, 1};
 template <class T>
 T* FindOrWarn(const eng::Transform* parent, std::string_view path) {
     T* found = Utils::Find<T>(parent, path);
-    if (!found) eng::Log::Warning("EditorUIWindow: no " + std::string(T::kTypeName) + " at \"" + std::string(path) + "\"");
+    if (!found)
+        eng::Log::Warning("EditorUIWindow: no " + std::string(T::kTypeName) + " at \"" + std::string(path) + "\"");
     return found;
 }
 
@@ -178,7 +179,8 @@ void EditorUIWindow::ShowEditingControls(bool show) {
 void EditorUIWindow::PlayOrEdit(eng::Toggle* toggle) {
     if (!toggle) return;
     const bool on = toggle->IsOn();
-    if (auto* image = toggle->GetSceneObject()->GetComponent<eng::Image>()) image->color = on ? kPlayingColor : kEditingColor;
+    if (auto* image = toggle->GetSceneObject()->GetComponent<eng::Image>())
+        image->color = on ? kPlayingColor : kEditingColor;
     EditorStage* stage = EditorStage::Inst.Get();
     UIManager* ui = UIManager::GetInst(true);
     EditorTransformBorder* panel = ui ? ui->GetOpenWindow<EditorTransformBorder>() : nullptr;

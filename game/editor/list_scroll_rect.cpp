@@ -47,7 +47,8 @@ void ListScrollRect::ListViewTranCount(int count, CreateCell create, int groupIt
         eng::Transform* cell = create(index, index);
         auto* rect = dynamic_cast<eng::RectTransform*>(cell);
         if (!rect) {
-            eng::Log::Error("ListScrollRect: a cell without a rect transform; the list stops at " + std::to_string(index));
+            eng::Log::Error("ListScrollRect: a cell without a rect transform; the list stops at " +
+                            std::to_string(index));
             break;
         }
         cells_.emplace_back(rect);
@@ -98,8 +99,7 @@ void ListScrollRect::Refresh(bool force) {
         cell->SetAnchors(eng::Vec2(0, 1), eng::Vec2(0, 1));
         cell->SetPivot(eng::Vec2(0, 1));
         cell->SetSizeDelta(cellSize);
-        cell->SetAnchoredPosition(
-            eng::Vec2(left + column * (cellSize.x + spacing.x), -(spacing.y + row * RowStep())));
+        cell->SetAnchoredPosition(eng::Vec2(left + column * (cellSize.x + spacing.x), -(spacing.y + row * RowStep())));
         if (force || shown_[i] != data) {
             shown_[i] = data;
             ED_UpdateItem.Invoke(static_cast<int>(i), data);

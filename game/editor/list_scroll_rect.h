@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/listener_list.h"
 #include "engine/core/ref.h"
 #include "engine/math/math.h"
-#include "engine/core/listener_list.h"
 
 namespace eng {
 class RectTransform;

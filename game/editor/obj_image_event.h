@@ -3,8 +3,8 @@
 // the catalogue entry the palette entry shows and raises onPointerClick with it.
 // It takes clicks only, so a drag that starts on an entry scrolls the palette.
 
-#include "engine/ui/event_trigger.h"
 #include "engine/core/listener_list.h"
+#include "engine/ui/event_trigger.h"
 #include "game/world/obj_setting.h"
 
 namespace game {
@@ -16,9 +16,7 @@ public:
     GameObjData data;
     eng::ListenerList<eng::PointerEventData&, const GameObjData&> onPointerClick;
 
-    bool HandlesEvent(eng::EventTriggerType type) const override {
-        return type == eng::EventTriggerType::PointerClick;
-    }
+    bool HandlesEvent(eng::EventTriggerType type) const override { return type == eng::EventTriggerType::PointerClick; }
     /// The event-trigger entries first, then onPointerClick with `data`.
     void OnPointerClick(eng::PointerEventData& e) override;
 };

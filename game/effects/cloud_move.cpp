@@ -16,9 +16,7 @@ void CloudMove::Reflect(eng::Reflector& r) {
     r.Field("speed", speed);
 }
 
-void CloudMove::DrawSpeed() {
-    speed += eng::Random::Range(-0.5f * speed, 0.5f * speed);
-}
+void CloudMove::DrawSpeed() { speed += eng::Random::Range(-0.5f * speed, 0.5f * speed); }
 
 void CloudMove::Start() {
     if (eng::Random::Range(0, 2) == 1) moveOffset.x = -moveOffset.x;

@@ -1,7 +1,7 @@
 #include "game/effects/real_time_particle.h"
 
-#include "engine/core/time.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/core/type_registry.h"
 
 namespace game {

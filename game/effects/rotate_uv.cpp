@@ -1,7 +1,7 @@
 #include "game/effects/rotate_uv.h"
 
-#include "engine/core/time.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/core/type_registry.h"
 #include "engine/math/math.h"
 

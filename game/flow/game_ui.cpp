@@ -15,12 +15,12 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "game/audio/game_sounds.h"
 #include "game/flow/continue_panel.h"
 #include "game/flow/evaluate_ui.h"
 #include "game/flow/flow_helpers.h"
 #include "game/flow/guide_ui.h"
 #include "game/player/camera_controller.h"
-#include "game/audio/game_sounds.h"
 #include "game/player/player_ball.h"
 #include "game/player/replay_store.h"
 #include "game/player/run_replays.h"
@@ -281,7 +281,8 @@ void GameUI::ShowScore(int points, int scoreLevel) {
             eng::Instantiate(ui.scoreList->GetChild(scoreLevel - 1)->GetSceneObject(), ui.scoreList.Get());
         if (!clone) return;
         // The template gives the look of the level; the number is the points given.
-        if (eng::Text* label = clone->GetComponentInChildren<eng::Text>(true)) label->SetText("+" + std::to_string(points));
+        if (eng::Text* label = clone->GetComponentInChildren<eng::Text>(true))
+            label->SetText("+" + std::to_string(points));
         clone->SetActive(true);
         eng::Destroy(clone, kPopupLife);
     });

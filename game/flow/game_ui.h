@@ -71,12 +71,12 @@ public:
     eng::Ref<eng::Text> bestText;
 
     // ---- state ----
-    int shatterCount = 1;      ///< index of the next death-line step
-    int hight = 0;             ///< highest whole height the ball reached in this game
-    int score = 0;             ///< points collected; carried over after successes
-    bool canContinue = true;   ///< a relive is still available in this game
-    float goldTimeDetla = 0;   ///< seconds left before the coin counter fades
-    int scoreListCount = 0;    ///< points popups queued and not yet shown
+    int shatterCount = 1;     ///< index of the next death-line step
+    int hight = 0;            ///< highest whole height the ball reached in this game
+    int score = 0;            ///< points collected; carried over after successes
+    bool canContinue = true;  ///< a relive is still available in this game
+    float goldTimeDetla = 0;  ///< seconds left before the coin counter fades
+    int scoreListCount = 0;   ///< points popups queued and not yet shown
 
     // ---- called by other parts ----
     /// The first launch of an attempt: hides the store and fever buttons, ends the shot guide.

@@ -109,7 +109,8 @@ void CameraController::FixedUpdate() {
 
     if (playerTrans) {
         const eng::Vec3 ball = playerTrans->Position();
-        const float y = eng::SmoothDamp(mTrans->Position().y, ball.y + s.OffsetToPlayer.y, yVelocity, s.smoothTime, step);
+        const float y =
+            eng::SmoothDamp(mTrans->Position().y, ball.y + s.OffsetToPlayer.y, yVelocity, s.smoothTime, step);
         pos = FollowPosition(ball, y);
         mTrans->SetPosition(pos);
     }

@@ -48,7 +48,8 @@ void ScaleScriptToWindow(std::vector<ScriptedPointer>& events, eng::Vec2 recorde
 
 eng::Vec2 CurrentWindowSize() {
     const float scale = eng::Screen::PixelScale() > 0 ? eng::Screen::PixelScale() : 1.0f;
-    return eng::Vec2(static_cast<float>(eng::Screen::Width()) / scale, static_cast<float>(eng::Screen::Height()) / scale);
+    return eng::Vec2(static_cast<float>(eng::Screen::Width()) / scale,
+                     static_cast<float>(eng::Screen::Height()) / scale);
 }
 
 InputRecorder::InputRecorder(double startTime) { Restart(startTime); }

@@ -59,9 +59,9 @@ public:
     size_t EventCount() const { return lines_.size(); }
 
 private:
-    double origin_ = 0;        // game time that reads 0 in the recording
-    double previousEnd_ = 0;   // end of the frame before the last one
-    double lastEnd_ = 0;       // end of the last frame
+    double origin_ = 0;       // game time that reads 0 in the recording
+    double previousEnd_ = 0;  // end of the frame before the last one
+    double lastEnd_ = 0;      // end of the last frame
     eng::Vec2 window_{0};
     std::vector<std::string> lines_;
 };

@@ -12,10 +12,10 @@
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 #include "game/audio/sound_entity.h"
-#include "game/ui/fps_counter.h"
 #include "game/player/input_record.h"
 #include "game/player/player_ball.h"
 #include "game/shell/game_options.h"
+#include "game/ui/fps_counter.h"
 #include "game/world/stage.h"
 
 namespace game {
@@ -217,7 +217,8 @@ bool StartPlayTools(eng::World& world, const GameOptions& options, std::string& 
 
 void PlayToolsAfterFrame(eng::World& world) {
     PlayTools& tools = Tools();
-    if (InputRecorder* recorder = tools.recorder.get()) recorder->RecordFrame(eng::Input::FramePointerEvents(), world.GetClock().time);
+    if (InputRecorder* recorder = tools.recorder.get())
+        recorder->RecordFrame(eng::Input::FramePointerEvents(), world.GetClock().time);
     if (InputScriptPlayer* player = tools.player.get()) player->InjectDue(world.GetClock().time);
 }
 

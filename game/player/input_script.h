@@ -39,9 +39,9 @@ struct GameOptions;
 struct ScriptedPointer {
     float time = 0;  ///< seconds of game time
     eng::PointerAction action = eng::PointerAction::Move;
-    float x = 0, y = 0;  ///< window pixels, origin top-left
-    int line = 0;        ///< line of the script, from 1
-    std::string tapPath; ///< a tap line's PATH ("" for pointer lines)
+    float x = 0, y = 0;   ///< window pixels, origin top-left
+    int line = 0;         ///< line of the script, from 1
+    std::string tapPath;  ///< a tap line's PATH ("" for pointer lines)
 };
 
 /// Where a tap on `path` ("ViewClass/inside/path") presses: the screen centre of

@@ -32,7 +32,8 @@ CameraController* EnsureFollowCamera(eng::World& world, std::string& error) {
     });
     for (eng::SceneObject* o : standIns) eng::DestroyImmediate(o);
     eng::Instantiate(rig);
-    if (!CameraController::inst) error = std::string("the camera rig ") + kMainCameraRigPath + " has no CameraController";
+    if (!CameraController::inst)
+        error = std::string("the camera rig ") + kMainCameraRigPath + " has no CameraController";
     return CameraController::inst.Get();
 }
 

@@ -136,7 +136,8 @@ void PlayerBall::Reskin() {
     }
     SetTrailEnabled(false);
     if (!curSkinsConfig) return;
-    const std::string path = std::string(feverEffectPath) + TrailName(curSkinsConfig->trailEffect, static_cast<int64_t>(colorIndex) + 1);
+    const std::string path =
+        std::string(feverEffectPath) + TrailName(curSkinsConfig->trailEffect, static_cast<int64_t>(colorIndex) + 1);
     if (eng::SceneObject* trail = resources.LoadPrefab(path)) {
         trailEffect = eng::Instantiate(trail, mode);
     } else {

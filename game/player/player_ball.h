@@ -169,7 +169,7 @@ private:
     void SubscribeSuccess();
     /// A displacement in world directions expressed in the ball's local axes.
     eng::Vec3 ToBallLocal(const eng::Vec3& v) const;
-    float returnPull_ = 0;  // the pull handed to the pin while the model returns
+    float returnPull_ = 0;        // the pull handed to the pin while the model returns
     bool pullCancelled_ = false;  // CancelPull: the current press launches nothing
     void SubscribeTouch();
     eng::Ref<UiPointerEvent> touchRelay_;

@@ -46,7 +46,8 @@ void PlayerBall::OnCollisionEnter(const eng::Collision& collision) {
 void PlayerBall::OnTriggerEnter(eng::Collider* other) {
     if (!other || !other->CompareTag("Water")) return;
     PlayGameSound(GameSound::Water);
-    if (eng::SceneObject* splash = SpawnEffect(kSplashEffectPath, nullptr, mTrans->Position() - eng::Vec3(0, 0.5f, 0))) {
+    if (eng::SceneObject* splash =
+            SpawnEffect(kSplashEffectPath, nullptr, mTrans->Position() - eng::Vec3(0, 0.5f, 0))) {
         eng::Destroy(splash, kSplashLife);
     }
 }

@@ -141,9 +141,12 @@ void PlayerBall::OnPointerUp(const eng::Vec2& screenPosition) {
 
     eng::Ref<PlayerBall> self(this);
     eng::Transform* model = mode.Get();
-    eng::Tween::Value(shouldMove, 0, kReturnTime, [self](float m) {
-        if (self) self->returnPull_ = m;
-    }).SetEase(eng::Ease::Linear).SetTarget(model);
+    eng::Tween::Value(shouldMove, 0, kReturnTime,
+                      [self](float m) {
+                          if (self) self->returnPull_ = m;
+                      })
+        .SetEase(eng::Ease::Linear)
+        .SetTarget(model);
     eng::Tween::LocalMove(model, eng::Vec3(0), kReturnTime)
         .OnUpdate([self] {
             if (!self || !self->nail || !self->mode) return;

@@ -39,7 +39,8 @@ void SkinItem::Awake() {
     selectTrans = t->Find("Select");
     lockBtn = Utils::Find<eng::Button>(t, "Lock");
     if (!iconImg || !selectBtn || !lockBg || !selectTrans || !lockBtn) {
-        eng::Log::Error("SkinItem: the cell " + Name() + " lacks \"Icon\" (raw image and button), \"LockBg\", \"Select\" or \"Lock\" (button)");
+        eng::Log::Error("SkinItem: the cell " + Name() +
+                        " lacks \"Icon\" (raw image and button), \"LockBg\", \"Select\" or \"Lock\" (button)");
     }
 }
 

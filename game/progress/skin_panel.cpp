@@ -49,7 +49,9 @@ std::vector<std::string_view> SplitColors(std::string_view colors) {
 
 }  // namespace
 
-std::string SkinPanel::SkinKeyWithColor() { return UserData::UsedSkinKey() + std::to_string(UserData::UsedSkinColor()); }
+std::string SkinPanel::SkinKeyWithColor() {
+    return UserData::UsedSkinKey() + std::to_string(UserData::UsedSkinColor());
+}
 
 bool SkinPanel::ParseHtmlColor(std::string_view text, eng::Color& out) {
     if (text.size() != 7 || text[0] != '#') return false;
@@ -86,8 +88,9 @@ void SkinPanel::Awake() {
         for (eng::Transform* swatch : swatches->Children()) selectColorTrans.emplace_back(swatch);
     }
     if (!content || !rawImage || !goldBuyBtn || !videoBtn || !moneyText || !newColorBtn || !mask) {
-        eng::Log::Error("SkinPanel: the template lacks one of \"ScrollView/Viewport/Content\", \"RawImage\", \"GoldBuy\", "
-                        "\"VideoBuy\", \"money/Text\", \"NewColorBtn\" or \"Mask\"");
+        eng::Log::Error(
+            "SkinPanel: the template lacks one of \"ScrollView/Viewport/Content\", \"RawImage\", \"GoldBuy\", "
+            "\"VideoBuy\", \"money/Text\", \"NewColorBtn\" or \"Mask\"");
     }
 
     if (eng::SceneObject* stage = eng::Resources::Get().LoadPrefab(kRenderStagePath)) {
@@ -105,22 +108,26 @@ void SkinPanel::Awake() {
     // The labels that show the economy's values follow the settings asset.
     const GameSetting& setting = *GameSetting::inst();
     if (auto* price = Find<eng::Text>(root, "GoldBuy/Price")) price->SetText(std::to_string(setting.BuySkinMoney));
-    if (auto* amount = Find<eng::Text>(root, "VideoBuy/Amount")) amount->SetText("+" + std::to_string(setting.WatchVideoGetMoney));
+    if (auto* amount = Find<eng::Text>(root, "VideoBuy/Amount"))
+        amount->SetText("+" + std::to_string(setting.WatchVideoGetMoney));
 
     OpeniPhoneX();
 }
 
 void SkinPanel::BindButtons() {
     eng::Ref<SkinPanel> self(this);
-    if (goldBuyBtn) goldBuyBtn->onClick.AddListener([self] {
-        if (self) self->GoldBuyBtnClick();
-    });
-    if (videoBtn) videoBtn->onClick.AddListener([self] {
-        if (self) self->VideoBtnClick();
-    });
-    if (newColorBtn) newColorBtn->onClick.AddListener([self] {
-        if (self) self->NewColorBtnClick();
-    });
+    if (goldBuyBtn)
+        goldBuyBtn->onClick.AddListener([self] {
+            if (self) self->GoldBuyBtnClick();
+        });
+    if (videoBtn)
+        videoBtn->onClick.AddListener([self] {
+            if (self) self->VideoBtnClick();
+        });
+    if (newColorBtn)
+        newColorBtn->onClick.AddListener([self] {
+            if (self) self->NewColorBtnClick();
+        });
     for (size_t i = 0; i < selectColorTrans.size(); ++i) {
         auto* button = selectColorTrans[i]->GetSceneObject()->GetComponent<eng::Button>();
         if (!button) {

@@ -155,7 +155,8 @@ void SkinPanel::MoneyUpdate(int delta) {
     moneyTween_.Kill();
     eng::Ref<eng::Text> label(text);
     moneyTween_ = eng::Tween::Value(static_cast<float>(ShownNumber(text)), static_cast<float>(UserData::Inst().Money()),
-                                    kMoneyTweenSeconds, [label](float value) {
+                                    kMoneyTweenSeconds,
+                                    [label](float value) {
                                         if (label) label->SetText(std::to_string(static_cast<int>(value)));
                                     })
                       .SetTarget(text);

@@ -95,8 +95,8 @@ void ADSManager::Awake() {
 }
 
 eng::AdCallbacks ADSManager::NetworkCallbacks() {
-    return {&OnInterstitialStart, &OnInterstitialStop, &RewardStart, &RewardDidClose, &RewardDidGiven,
-            &RewardDidAbandon};
+    return {&OnInterstitialStart, &OnInterstitialStop, &RewardStart,
+            &RewardDidClose,      &RewardDidGiven,     &RewardDidAbandon};
 }
 
 void ADSManager::InitNetwork() { eng::AdNetwork::Current().Initialise(0); }

@@ -69,7 +69,8 @@ void ScreenAdNetwork::RequestConsent(ConsentAnswer answer) {
         return;
     }
     dialog->onAnswer = [this, answer](eng::AdConsentStatus status) {
-        if (eng::SettingsStore* store = eng::SettingsStore::Current()) store->SetInt(kConsentKey, static_cast<int>(status));
+        if (eng::SettingsStore* store = eng::SettingsStore::Current())
+            store->SetInt(kConsentKey, static_cast<int>(status));
         if (answer) {
             Queue([answer, status] {
                 answer(status, status == eng::AdConsentStatus::Accepted ? "accepted" : "declined");

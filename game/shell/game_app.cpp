@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/world.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "game/audio/game_sounds.h"
 #include "game/audio/sound_entity.h"
 #include "game/flow/game_ui.h"

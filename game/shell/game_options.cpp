@@ -17,8 +17,8 @@ eng::AppInfo GameAppInfo() {
 std::vector<eng::CommandOption> GameCommandOptions(GameOptions& into) {
     std::vector<eng::CommandOption> options;
     options.push_back(eng::FlagOption("--editor", "start in the level editor", into.editor));
-    options.push_back(eng::TextOption("--play-doc", "FILE", "play one level document (test-play)", "--play-doc needs a file",
-                                      into.playDoc));
+    options.push_back(eng::TextOption("--play-doc", "FILE", "play one level document (test-play)",
+                                      "--play-doc needs a file", into.playDoc));
     eng::CommandOption level;
     level.name = "--level";
     level.value = "N";
@@ -56,8 +56,8 @@ std::vector<eng::CommandOption> GameCommandOptions(GameOptions& into) {
         return std::string();
     };
     options.push_back(std::move(ads));
-    options.push_back(eng::FlagOption("--ads-eu", "the player is in the EU: the consent dialog shows until answered",
-                                      into.adsEu));
+    options.push_back(
+        eng::FlagOption("--ads-eu", "the player is in the EU: the consent dialog shows until answered", into.adsEu));
     options.push_back(eng::FlagOption("--offline", "no network: no interstitials", into.offline));
     return options;
 }

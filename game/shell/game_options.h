@@ -12,18 +12,18 @@
 namespace game {
 
 struct GameOptions {
-    bool editor = false;          // --editor
-    std::string playDoc;          // --play-doc FILE
-    std::optional<int> level;     // --level N
-    std::string input;            // --input FILE
-    std::string record;           // --record FILE
-    std::string soundLog;         // --sound-log FILE
-    bool fps = false;             // --fps
-    bool trace = false;           // --trace
-    bool flow = false;            // --flow: --play-doc through the game's own flow
-    std::string ads;              // --ads always|never|random ("": the default, always)
-    bool adsEu = false;           // --ads-eu: the player is in the EU (the consent dialog asks)
-    bool offline = false;         // --offline: no network reachability
+    bool editor = false;       // --editor
+    std::string playDoc;       // --play-doc FILE
+    std::optional<int> level;  // --level N
+    std::string input;         // --input FILE
+    std::string record;        // --record FILE
+    std::string soundLog;      // --sound-log FILE
+    bool fps = false;          // --fps
+    bool trace = false;        // --trace
+    bool flow = false;         // --flow: --play-doc through the game's own flow
+    std::string ads;           // --ads always|never|random ("": the default, always)
+    bool adsEu = false;        // --ads-eu: the player is in the EU (the consent dialog asks)
+    bool offline = false;      // --offline: no network reachability
 };
 
 struct CommandLine {

@@ -14,7 +14,8 @@ void HandleBackKey() {
         std::vector<eng::Ref<BaseView>> views = manager->viewList;
         for (auto it = views.rbegin(); it != views.rend(); ++it) {
             BaseView* view = it->Get();
-            if (!view || view->GetSceneObject()->IsDestroying() || !view->GetSceneObject()->ActiveInHierarchy()) continue;
+            if (!view || view->GetSceneObject()->IsDestroying() || !view->GetSceneObject()->ActiveInHierarchy())
+                continue;
             if (view->OnBack()) return;
         }
     }

@@ -29,7 +29,8 @@ FpsCounter* FpsCounter::Show() {
 std::string FpsCounter::Figures(int frames, double seconds, double worst) {
     if (frames <= 0 || !(seconds > 0)) return "-- fps";
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.0f fps\n%.1f ms (max %.1f)", frames / seconds, 1000 * seconds / frames, 1000 * worst);
+    std::snprintf(buffer, sizeof buffer, "%.0f fps\n%.1f ms (max %.1f)", frames / seconds, 1000 * seconds / frames,
+                  1000 * worst);
     return buffer;
 }
 

@@ -24,7 +24,8 @@ void QuickHint::Awake() {
     cccontentTransform = dynamic_cast<eng::RectTransform*>(content);
     eng::Transform* board = content ? content->Find("Board") : nullptr;
     ccBoard = board ? board->GetSceneObject() : nullptr;
-    if (!cccontentTransform || !ccBoard) eng::Log::Error("QuickHint: the template lacks \"content\" or \"content/Board\"");
+    if (!cccontentTransform || !ccBoard)
+        eng::Log::Error("QuickHint: the template lacks \"content\" or \"content/Board\"");
 }
 
 QuickHintItem* QuickHint::AddContent(const std::string& content, PosOffset offse) {

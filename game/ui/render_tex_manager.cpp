@@ -101,9 +101,9 @@ void RenderTexManager::InitForView(eng::SceneObject* renderObj, eng::RawImage* i
     renderObj->GetTransform()->SetLocalPosition(localPos);
 }
 
-eng::Transform* RenderTexManager::PlaceRig(eng::SceneObject* renderObj, eng::RawImage* image,
-                                           const eng::Vec3& localPos, const eng::Vec3& cameraLocal,
-                                           const std::optional<eng::Vec3>& cameraEuler, float cameraSize) {
+eng::Transform* RenderTexManager::PlaceRig(eng::SceneObject* renderObj, eng::RawImage* image, const eng::Vec3& localPos,
+                                           const eng::Vec3& cameraLocal, const std::optional<eng::Vec3>& cameraEuler,
+                                           float cameraSize) {
     int n = 0;
     eng::Transform* rig = CreateRender(n);
     if (renderObj) {

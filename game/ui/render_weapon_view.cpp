@@ -58,7 +58,8 @@ void RenderWeaponView::Setup(eng::SceneObject* holder, eng::RawImage* image, eng
     eng::Vec2 size(0);
     if (auto* rect = image ? eng::GetRect(image) : nullptr) size = rect->SizeDelta();
     const eng::Vec2 px = TextureSizeFor(size);
-    eng::RenderTexture* target = eng::RenderTexture::GetTemporary(static_cast<int>(px.x), static_cast<int>(px.y), kDepthBits);
+    eng::RenderTexture* target =
+        eng::RenderTexture::GetTemporary(static_cast<int>(px.x), static_cast<int>(px.y), kDepthBits);
     texture_ = target;
     camera_ = camera;
     if (camera) camera->targetTexture = target;

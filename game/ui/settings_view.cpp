@@ -72,7 +72,8 @@ void SettingsView::Refresh() {
     for (size_t i = 0; i < switches_.size(); ++i) {
         const bool on = IsOn(static_cast<Row>(i));
         if (eng::Image* track = switches_[i].track.Get()) track->color = on ? kTrackOn : kTrackOff;
-        if (eng::RectTransform* knob = switches_[i].knob.Get()) knob->SetAnchoredPosition(eng::Vec2(on ? kKnobTravel : -kKnobTravel, 0));
+        if (eng::RectTransform* knob = switches_[i].knob.Get())
+            knob->SetAnchoredPosition(eng::Vec2(on ? kKnobTravel : -kKnobTravel, 0));
     }
 }
 

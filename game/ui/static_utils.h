@@ -88,7 +88,8 @@ struct StaticUtils {
     static std::string SetStringArgs(eng::Text& text, std::string_view key, const std::vector<std::string>& args);
     /// The row's text of `key` (or `fallbackFormat` when there is no row, logged),
     /// formatted with `args` when there are any.
-    static std::string LocalisedOr(std::string_view key, std::string fallbackFormat, const std::vector<std::string>& args);
+    static std::string LocalisedOr(std::string_view key, std::string fallbackFormat,
+                                   const std::vector<std::string>& args);
 
     /// The text form a format argument takes: a character is itself, not its code.
     template <class T>

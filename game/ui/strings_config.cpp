@@ -62,7 +62,9 @@ std::vector<StringsConfig> StringsConfig::MakeRows() {
         Row("@AdTag", "AD"),
         Row("@AdBanner", "TOWER POP  -  pop your way to the top!"),
         Row("@ConsentTitle", "YOUR PRIVACY"),
-        Row("@ConsentText", "We show adverts to keep the game free. May our partners use data about your device to make them more relevant to you?"),
+        Row("@ConsentText",
+            "We show adverts to keep the game free. May our partners use data about your device to make them more "
+            "relevant to you?"),
         Row("@ConsentAccept", "YES, ACCEPT"),
         Row("@ConsentDecline", "No, show me less relevant ads"),
         // The skin shop.

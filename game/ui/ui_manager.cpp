@@ -50,7 +50,8 @@ void UIManager::Awake() {
     m_UICamera = Utils::Find<eng::Camera>(t, "UICamera");
     transitionImage = Utils::Find<eng::Image>(t, "#UpLayer/Transition");
     if (!windowRoot) {
-        eng::Log::Error("UIManager: \"#UpLayer/WindowRoot\" is missing under " + Name() + "; views open under it instead");
+        eng::Log::Error("UIManager: \"#UpLayer/WindowRoot\" is missing under " + Name() +
+                        "; views open under it instead");
         windowRoot = t;
     }
     if (!m_UICamera) eng::Log::Warning("UIManager: no camera at \"UICamera\" under " + Name());
@@ -75,7 +76,8 @@ UIManager* UIManager::GetInst(bool isDestroying) {
         // A damaged template: an inactive root, or none of this component on it.
         root->SetActive(true);
         if (!root->GetComponent<UIManager>()) {
-            if (fromTemplate) eng::Log::Error(std::string("UIManager: ") + kRootTemplatePath + " has no UIManager on its root");
+            if (fromTemplate)
+                eng::Log::Error(std::string("UIManager: ") + kRootTemplatePath + " has no UIManager on its root");
             root->AddComponent<UIManager>();
         }
     }

@@ -16,19 +16,23 @@ void Relay(UiPointerEvent* self, Base base, UiPointerEvent::PointerCallback& lis
 }  // namespace
 
 void UiPointerEvent::OnPointerDown(eng::PointerEventData& e) {
-    Relay(this, [&] { EventTrigger::OnPointerDown(e); }, onPointerDown, e);
+    Relay(
+        this, [&] { EventTrigger::OnPointerDown(e); }, onPointerDown, e);
 }
 
 void UiPointerEvent::OnPointerUp(eng::PointerEventData& e) {
-    Relay(this, [&] { EventTrigger::OnPointerUp(e); }, onPointerUp, e);
+    Relay(
+        this, [&] { EventTrigger::OnPointerUp(e); }, onPointerUp, e);
 }
 
 void UiPointerEvent::OnPointerClick(eng::PointerEventData& e) {
-    Relay(this, [&] { EventTrigger::OnPointerClick(e); }, onPointerClick, e);
+    Relay(
+        this, [&] { EventTrigger::OnPointerClick(e); }, onPointerClick, e);
 }
 
 void UiPointerEvent::OnDrag(eng::PointerEventData& e) {
-    Relay(this, [&] { EventTrigger::OnDrag(e); }, onDrag, e);
+    Relay(
+        this, [&] { EventTrigger::OnDrag(e); }, onDrag, e);
 }
 
 }  // namespace game

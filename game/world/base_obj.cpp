@@ -88,11 +88,8 @@ bool BaseObj::OnFixed(const eng::Vec3& fixedPos) { return BaseOnFixed(fixedPos);
 
 bool BaseObj::BaseOnFixed(const eng::Vec3& fixedPos) {
     switch (canPrick) {
-        case PrickType::CanPrick:
-            return true;
-        case PrickType::NotPrick:
-            SpawnEffect(kMetalSparkPath, fixedPos + eng::Vec3(0, 0, -0.1f));
-            return false;
+        case PrickType::CanPrick: return true;
+        case PrickType::NotPrick: SpawnEffect(kMetalSparkPath, fixedPos + eng::Vec3(0, 0, -0.1f)); return false;
         case PrickType::Death:
             if (Stage* stage = Stage::CurWorldInst.Get()) {
                 if (PlayerBall* ball = PlayerBall::inst.Get()) ball->Death();

@@ -34,16 +34,16 @@ public:
     /// Constraint bits of a falling object: only world y movement, no rotation.
     static constexpr int kFallConstraints = 122;
 
-    eng::Ref<eng::Transform> mTrans;     ///< the object's own node; set on creation
-    eng::AssetPtr<eng::Material> mat;    ///< kept for the templates; the game does not use it
-    eng::Json Json;                      ///< kept for the templates; the game does not use it
-    eng::Ref<eng::Rigidbody> rig;        ///< the object's own rigid body, or null; set on creation
-    eng::Vec3 originalPos{0};            ///< local position from the document (and last written)
-    eng::Vec3 originalScale{1};          ///< local scale from the document
-    eng::Vec3 originalRotation{0};       ///< local Euler angles (degrees) from the document
+    eng::Ref<eng::Transform> mTrans;   ///< the object's own node; set on creation
+    eng::AssetPtr<eng::Material> mat;  ///< kept for the templates; the game does not use it
+    eng::Json Json;                    ///< kept for the templates; the game does not use it
+    eng::Ref<eng::Rigidbody> rig;      ///< the object's own rigid body, or null; set on creation
+    eng::Vec3 originalPos{0};          ///< local position from the document (and last written)
+    eng::Vec3 originalScale{1};        ///< local scale from the document
+    eng::Vec3 originalRotation{0};     ///< local Euler angles (degrees) from the document
     PrickType canPrick = PrickType::CanPrick;
-    bool isGravity = false;              ///< from the document's "isGravity"
-    bool isAssorted = false;             ///< crumbles with the scenery on death-line levels
+    bool isGravity = false;   ///< from the document's "isGravity"
+    bool isAssorted = false;  ///< crumbles with the scenery on death-line levels
 
     /// Creation step: caches mTrans and rig. Subclasses run it first.
     void Awake() override;

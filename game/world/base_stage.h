@@ -16,10 +16,10 @@ namespace game {
 class BaseStage : public eng::Behaviour {
     ENG_TYPE(BaseStage)
 public:
-    float objWidth = 1;             ///< "ObjWidth": horizontal spread of the side decorations
-    bool refreshDeathLine = false;  ///< "RefreshDeathLine": rising death line and crumbling scenery
-    eng::Ref<eng::Transform> GameObjParent;  ///< the node the level objects are created under
-    std::vector<eng::Json> jsonList;         ///< the records of "root", in document order
+    float objWidth = 1;                        ///< "ObjWidth": horizontal spread of the side decorations
+    bool refreshDeathLine = false;             ///< "RefreshDeathLine": rising death line and crumbling scenery
+    eng::Ref<eng::Transform> GameObjParent;    ///< the node the level objects are created under
+    std::vector<eng::Json> jsonList;           ///< the records of "root", in document order
     std::vector<eng::Ref<BaseObj>> loadedObj;  ///< the objects built from jsonList
 
     /// Most records a level document may hold. The largest level has about fifty;

@@ -104,8 +104,9 @@ bool ReadLevelPack(std::span<const uint8_t> bytes, std::map<std::string, std::st
         if (errorLines >= kLevelPackMaxErrorLines) {
             // The data has ended and every remaining index would fail with the
             // same words: say so once instead of once per index.
-            eng::Log::Error(eng::Format("Length:{0}:实际长度：{1} {2}, as for every index up to {3} ({4} lines left out)",
-                                        count, i, kDataEnded, count - 1, count - i));
+            eng::Log::Error(
+                eng::Format("Length:{0}:实际长度：{1} {2}, as for every index up to {3} ({4} lines left out)", count, i,
+                            kDataEnded, count - 1, count - i));
             break;
         }
         std::string error;

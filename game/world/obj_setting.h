@@ -15,8 +15,8 @@ namespace game {
 
 /// One catalogue entry.
 struct GameObjData {
-    std::string name;            ///< the "type" of level documents
-    std::string EditorShowName;  ///< the editor palette's label
+    std::string name;                  ///< the "type" of level documents
+    std::string EditorShowName;        ///< the editor palette's label
     eng::Ref<eng::SceneObject> trans;  ///< the template; its root carries a BaseObj (or subclass)
 
     void Reflect(eng::Reflector& r) {

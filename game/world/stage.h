@@ -30,12 +30,12 @@ public:
     /// The live stage; set by Create, cleared by DestroyWorld.
     static inline eng::Ref<Stage> CurWorldInst;
 
-    float DeathHight = 0;    ///< world y of the death line
-    float RevievHight = 0;   ///< height a continued game restarts the ball from
+    float DeathHight = 0;                    ///< world y of the death line
+    float RevievHight = 0;                   ///< height a continued game restarts the ball from
     eng::Ref<eng::Transform> terminusTrans;  ///< the finish's node (the last finish of the document)
-    std::string levelKey;    ///< the key the stage was built with
-    ED_Void GameFailEvent;   ///< raised when the state changes to Fail
-    ED_Void SuccessEvent;    ///< raised when the state changes to Success
+    std::string levelKey;                    ///< the key the stage was built with
+    ED_Void GameFailEvent;                   ///< raised when the state changes to Fail
+    ED_Void SuccessEvent;                    ///< raised when the state changes to Success
     /// Death-line levels only (else absent): scenery that crumbles as the line rises.
     /// Entries become null once crumbled; the list keeps its length.
     std::optional<std::vector<eng::Ref<eng::SceneObject>>> SubHightObj;

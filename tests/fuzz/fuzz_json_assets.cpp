@@ -12,10 +12,10 @@
 #include "engine/core/world.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "tests/fuzz/fuzz_support.h"
 #include "game/player/player_base_setting.h"
 #include "game/shell/game_setting.h"
 #include "game/world/obj_setting.h"
+#include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::QuietLog();
@@ -27,33 +27,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::World world;
     eng::Resources& resources = world.GetResources();
     switch (kind % 4) {
-    case 0: {
-        resources.SetOverride("Fuzz/Prefab", bytes);
-        if (eng::SceneObject* tpl = resources.LoadPrefab("Fuzz/Prefab")) {
-            eng::Instantiate(tpl);
-            world.Frame(1.0f / 60);
+        case 0: {
+            resources.SetOverride("Fuzz/Prefab", bytes);
+            if (eng::SceneObject* tpl = resources.LoadPrefab("Fuzz/Prefab")) {
+                eng::Instantiate(tpl);
+                world.Frame(1.0f / 60);
+            }
+            break;
         }
-        break;
-    }
-    case 1:
-        resources.SetOverride("Scenes/Fuzz", bytes);
-        if (world.LoadSceneNow("Fuzz")) world.Frame(1.0f / 60);
-        break;
-    case 2:
-        resources.SetOverride("Fuzz/Asset", bytes);
-        resources.LoadAny("Fuzz/Asset", [](eng::Object* o) { return dynamic_cast<eng::Material*>(o) != nullptr; });
-        resources.LoadAny("Fuzz/Asset", [](eng::Object* o) { return dynamic_cast<eng::Mesh*>(o) != nullptr; });
-        resources.LoadAny("Fuzz/Asset",
-                          [](eng::Object* o) { return dynamic_cast<eng::AnimationClip*>(o) != nullptr; });
-        break;
-    default:
-        resources.SetOverride("GameSetting", bytes);
-        resources.SetOverride("ObjSetting", bytes);
-        resources.SetOverride("PlayerBaseSetting", bytes);
-        game::GameSetting::inst();
-        game::ObjSetting::inst();
-        game::PlayerBaseSetting::inst();
-        break;
+        case 1:
+            resources.SetOverride("Scenes/Fuzz", bytes);
+            if (world.LoadSceneNow("Fuzz")) world.Frame(1.0f / 60);
+            break;
+        case 2:
+            resources.SetOverride("Fuzz/Asset", bytes);
+            resources.LoadAny("Fuzz/Asset", [](eng::Object* o) { return dynamic_cast<eng::Material*>(o) != nullptr; });
+            resources.LoadAny("Fuzz/Asset", [](eng::Object* o) { return dynamic_cast<eng::Mesh*>(o) != nullptr; });
+            resources.LoadAny("Fuzz/Asset",
+                              [](eng::Object* o) { return dynamic_cast<eng::AnimationClip*>(o) != nullptr; });
+            break;
+        default:
+            resources.SetOverride("GameSetting", bytes);
+            resources.SetOverride("ObjSetting", bytes);
+            resources.SetOverride("PlayerBaseSetting", bytes);
+            game::GameSetting::inst();
+            game::ObjSetting::inst();
+            game::PlayerBaseSetting::inst();
+            break;
     }
     return 0;
 }

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/fuzz/fuzz_support.h"
 #include "game/shell/game_app.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteFile(scriptFile, ScriptFor(pulls, end));
     const int frames = static_cast<int>(end * 60) + 1;
     game::RunGameCommandLine({"--headless", "--frames", std::to_string(frames), "--seed", "1", "--play-doc",
-                              documentFile.string(), "--input", scriptFile.string(), "--level",
-                              std::to_string(level), "--data-dir", (folder / "data").string()});
+                              documentFile.string(), "--input", scriptFile.string(), "--level", std::to_string(level),
+                              "--data-dir", (folder / "data").string()});
     return 0;
 }

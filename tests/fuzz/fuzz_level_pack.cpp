@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "tests/fuzz/fuzz_support.h"
 #include "game/world/level_pack.h"
+#include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::QuietLog();

@@ -67,10 +67,12 @@ public:
     void FireRewardedClosed(const std::string& id) { Fire(&eng::AdCallbacks::rewardedClosed, id); }
     /// Answers the last QueryEuropeanUser / RequestConsent (once).
     void AnswerEuropeanUser(bool inEu) {
-        if (auto answer = std::exchange(europeanUser, nullptr)) pending.push_back([answer, inEu] { answer(inEu, "test"); });
+        if (auto answer = std::exchange(europeanUser, nullptr))
+            pending.push_back([answer, inEu] { answer(inEu, "test"); });
     }
     void AnswerConsent(eng::AdConsentStatus status) {
-        if (auto answer = std::exchange(consentAnswer, nullptr)) pending.push_back([answer, status] { answer(status, "test"); });
+        if (auto answer = std::exchange(consentAnswer, nullptr))
+            pending.push_back([answer, status] { answer(status, "test"); });
     }
 
     eng::AdCallbacks callbacks;

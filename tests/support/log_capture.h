@@ -32,7 +32,8 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     bool Contains(std::string_view part) const {
-        for (const auto& l : lines) if (l.text.find(part) != std::string::npos) return true;
+        for (const auto& l : lines)
+            if (l.text.find(part) != std::string::npos) return true;
         return false;
     }
     bool Contains(std::string_view part, eng::LogLevel level) const { return Count(level, part) > 0; }
@@ -46,7 +47,8 @@ public:
     /// The texts of the lines logged at `level`, in order.
     std::vector<std::string> Lines(eng::LogLevel level) const {
         std::vector<std::string> result;
-        for (const auto& l : lines) if (l.level == level) result.push_back(l.text);
+        for (const auto& l : lines)
+            if (l.level == level) result.push_back(l.text);
         return result;
     }
     std::vector<std::string> Errors() const { return Lines(eng::LogLevel::Error); }
@@ -54,7 +56,8 @@ public:
     /// Warning), in order.
     std::vector<std::string> LinesFrom(eng::LogLevel lowest) const {
         std::vector<std::string> result;
-        for (const auto& l : lines) if (l.level >= lowest) result.push_back(l.text);
+        for (const auto& l : lines)
+            if (l.level >= lowest) result.push_back(l.text);
         return result;
     }
     /// Forgets what was captured so far.

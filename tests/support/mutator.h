@@ -32,11 +32,37 @@ public:
 
     /// Texts that read as numbers to a lenient parser but are no usable value.
     static const std::vector<std::string>& OddNumbers() {
-        static const std::vector<std::string> texts = {
-            "NaN", "nan", "-nan", "Infinity", "-Infinity", "inf", "1e309", "-1e309", "1e39", "3.5e38",
-            "1e-400", "99999999999999999999", "-9223372036854775809", "18446744073709551616", "2147483648",
-            "-2147483649", "3e38", "-3e38", "1e30", "1e-45", "0", "-0", "0x1p3", "1.5.5", "--1", "+", "1e", ".",
-            "1,5", " 12 ", "0e99999"};
+        static const std::vector<std::string> texts = {"NaN",
+                                                       "nan",
+                                                       "-nan",
+                                                       "Infinity",
+                                                       "-Infinity",
+                                                       "inf",
+                                                       "1e309",
+                                                       "-1e309",
+                                                       "1e39",
+                                                       "3.5e38",
+                                                       "1e-400",
+                                                       "99999999999999999999",
+                                                       "-9223372036854775809",
+                                                       "18446744073709551616",
+                                                       "2147483648",
+                                                       "-2147483649",
+                                                       "3e38",
+                                                       "-3e38",
+                                                       "1e30",
+                                                       "1e-45",
+                                                       "0",
+                                                       "-0",
+                                                       "0x1p3",
+                                                       "1.5.5",
+                                                       "--1",
+                                                       "+",
+                                                       "1e",
+                                                       ".",
+                                                       "1,5",
+                                                       " 12 ",
+                                                       "0e99999"};
         return texts;
     }
 
@@ -48,7 +74,8 @@ public:
                 s.resize(Below(s.size() + 1));
                 break;
             case 1:  // flipped bits
-                for (size_t n = 1 + Below(4); n > 0 && !s.empty(); --n) s[Below(s.size())] ^= static_cast<char>(1u << Below(8));
+                for (size_t n = 1 + Below(4); n > 0 && !s.empty(); --n)
+                    s[Below(s.size())] ^= static_cast<char>(1u << Below(8));
                 break;
             case 2:  // random bytes written over
                 for (size_t n = 1 + Below(8); n > 0 && !s.empty(); --n) s[Below(s.size())] = static_cast<char>(rng_());
@@ -63,7 +90,8 @@ public:
                 s.insert(Below(s.size() + 1), OddNumbers()[Below(OddNumbers().size())]);
                 break;
             case 5: {  // bytes that are not UTF-8: lone continuation, overlong, truncated sequence, 0xFF
-                static const char* const bad[] = {"\x80", "\xC0\x80", "\xE2\x82", "\xFF\xFE", "\xED\xA0\x80", "\xF4\x90\x80\x80"};
+                static const char* const bad[] = {"\x80",     "\xC0\x80",     "\xE2\x82",
+                                                  "\xFF\xFE", "\xED\xA0\x80", "\xF4\x90\x80\x80"};
                 s.insert(Below(s.size() + 1), bad[Below(std::size(bad))]);
                 break;
             }
@@ -96,7 +124,8 @@ public:
             case 3: return nlohmann::json::object();
             case 4: return OddNumbers()[Below(OddNumbers().size())];
             case 5: {
-                static const double numbers[] = {1e300, -1e300, 3e38, -3e38, 1e30, 0.0, -1e-40, 1e-10, 1e-30, 2147483648.0};
+                static const double numbers[] = {1e300, -1e300, 3e38,  -3e38, 1e30,
+                                                 0.0,   -1e-40, 1e-10, 1e-30, 2147483648.0};
                 return numbers[Below(std::size(numbers))];
             }
             case 6: {

@@ -45,7 +45,8 @@ protected:
     RunResult Run(const std::string& args) const {
         const fs::path out = dir_ / "stdout.txt";
         const fs::path err = dir_ / "stderr.txt";
-        const std::string command = "'" + tool_.string() + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+        const std::string command =
+            "'" + tool_.string() + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
         RunResult result;
         const int status = std::system(command.c_str());
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

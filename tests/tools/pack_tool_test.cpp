@@ -43,9 +43,7 @@ std::string ReadText(const fs::path& path) {
     return text.str();
 }
 
-void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -70,7 +68,9 @@ protected:
 
     fs::path Path(const std::string& name) const { return dir_ / name; }
 
-    void Document(int key, const std::string& text) { WriteText(dir_ / "docs" / (std::to_string(key) + ".json"), text); }
+    void Document(int key, const std::string& text) {
+        WriteText(dir_ / "docs" / (std::to_string(key) + ".json"), text);
+    }
 
     RunResult Run(const std::vector<std::string>& args) const {
         std::string command = Quote(PackTool().string());
@@ -103,8 +103,8 @@ TEST_F(PackToolTest, BuildThenListShowsTheCountAndEveryKey) {
     const RunResult list = Run({"list", Path("pack.bytes").string()});
     EXPECT_EQ(list.exitCode, 0) << list.err;
     EXPECT_EQ(Lines(list.out), (std::vector<std::string>{"count 3", "1001 " + std::to_string(kDoc1.size()),
-                                                          "1002 " + std::to_string(kDoc2.size()),
-                                                          "1003 " + std::to_string(kDoc3.size())}));
+                                                         "1002 " + std::to_string(kDoc2.size()),
+                                                         "1003 " + std::to_string(kDoc3.size())}));
 }
 
 TEST_F(PackToolTest, RangeWithAMissingKeyCountsItAndTheListShowsOneErrorLine) {
@@ -139,7 +139,8 @@ TEST_F(PackToolTest, ExtractWritesTheDocumentsBackByteForByte) {
 TEST_F(PackToolTest, ExtractNeverWritesOutsideItsFolder) {
     // A hand-made pack: count 2, then ("../evil", "{}") and ("1001", "{}").
     std::string pack = std::string("\x02\x00\x00\x00", 4);
-    for (const std::string& text : {std::string("../evil"), std::string("{}"), std::string("1001"), std::string("{}")}) {
+    for (const std::string& text :
+         {std::string("../evil"), std::string("{}"), std::string("1001"), std::string("{}")}) {
         pack += static_cast<char>(text.size());
         pack += text;
     }

@@ -134,9 +134,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "corvelle-autoplay: cannot write %s\n", out.c_str());
         return 1;
     }
-    std::printf("level %s: won in %d pulls at %.2f s; closest call %.2f s (pull %d); %d attempts",
-                run.levelKey.c_str(), result.pulls, result.winSeconds, result.closestCall, result.closestPull,
-                result.rollouts);
+    std::printf("level %s: won in %d pulls at %.2f s; closest call %.2f s (pull %d); %d attempts", run.levelKey.c_str(),
+                result.pulls, result.winSeconds, result.closestCall, result.closestPull, result.rollouts);
     if (result.lineGap < 1e8f) std::printf("; least height over the rising line %.2f", result.lineGap);
     std::printf("\n");
     return 0;

@@ -166,7 +166,8 @@ int Build(const std::string& dir, const std::string& out, const std::optional<Ke
         }
         const long long totalMissing = count - static_cast<long long>(found.size());
         if (totalMissing > missing) {
-            std::fprintf(stderr, "corvelle-pack: %lld more keys of the range have no document\n", totalMissing - missing);
+            std::fprintf(stderr, "corvelle-pack: %lld more keys of the range have no document\n",
+                         totalMissing - missing);
         }
     }
 

@@ -29,8 +29,8 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/screen.h"
-#include "game/flow/game_ui.h"
 #include "engine/store/settings_store.h"
+#include "game/flow/game_ui.h"
 #include "game/player/input_script.h"
 #include "game/player/play_doc_player.h"
 #include "game/shell/level_config.h"
@@ -47,11 +47,11 @@ constexpr double kSecondsAfterScript = 4.0;
 constexpr double kMaxSecondsPerLevel = 120.0;
 
 struct Sample {
-    size_t heap = 0;        // bytes in use by malloc
-    size_t resident = 0;    // bytes of resident memory
-    int64_t objects = 0;    // engine objects alive
-    int bodies = 0;         // physics bodies in the world
-    size_t voices = 0;      // audio voices tracked
+    size_t heap = 0;      // bytes in use by malloc
+    size_t resident = 0;  // bytes of resident memory
+    int64_t objects = 0;  // engine objects alive
+    int bodies = 0;       // physics bodies in the world
+    size_t voices = 0;    // audio voices tracked
 };
 
 size_t ResidentBytes() {
@@ -87,7 +87,8 @@ std::string NaiveScript() {
     char line[96];
     for (int i = 0; i < 40; ++i) {
         const double t = 0.3 + i * 2.0;
-        std::snprintf(line, sizeof line, "%.2f down 270 700\n%.2f move 270 950\n%.2f up 270 950\n", t, t + 0.2, t + 0.3);
+        std::snprintf(line, sizeof line, "%.2f down 270 700\n%.2f move 270 950\n%.2f up 270 950\n", t, t + 0.2,
+                      t + 0.3);
         script += line;
     }
     return script;
@@ -231,8 +232,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < builds; ++i) {
             const auto before = Clock::now();
             std::string error;
-            game::Stage::Create(documents[static_cast<size_t>(i) % documents.size()], rows[static_cast<size_t>(i) % rows.size()]->key,
-                                &error);
+            game::Stage::Create(documents[static_cast<size_t>(i) % documents.size()],
+                                rows[static_cast<size_t>(i) % rows.size()]->key, &error);
             for (int f = 0; f < 3; ++f) world.Frame(kFrame);
             game::Stage::DestroyWorld();
             world.Frame(kFrame);

@@ -44,7 +44,8 @@ bool CheckCoverage() {
     for (const game::SoundConfig& row : game::SoundConfig::Dic()) {
         for (const std::string& name : eng::SplitText(row.Name, ':')) {
             if (!name.empty() && !synth::FindRecipe(name)) {
-                std::fprintf(stderr, "corvelle-synth: no recipe for clip \"%s\" (sound key %s)\n", name.c_str(), row.key.c_str());
+                std::fprintf(stderr, "corvelle-synth: no recipe for clip \"%s\" (sound key %s)\n", name.c_str(),
+                             row.key.c_str());
                 ok = false;
             }
         }

@@ -10,8 +10,8 @@
 namespace synth {
 
 struct Recipe {
-    const char* name;        ///< clip name: the file is <name>.wav
-    const char* sound;       ///< what it sounds like
+    const char* name;   ///< clip name: the file is <name>.wav
+    const char* sound;  ///< what it sounds like
     Buffer (*make)(int rate);
     /// The peak the clip is written at. The levels leave the mix its headroom: the
     /// music and any three effects sounding at once stay below full scale

@@ -24,7 +24,8 @@ Buffer MakeButton(int rate) {
     hp.HighPass(rate, 2500, 0.7);
     AddVoice(b, 0, 0.07, [&](double t) {
         double tick = hp.Process(rng.Noise()) * Decay(t, 0.0025);
-        double tone = 0.6 * std::sin(kTwoPi * 1800 * t) * Decay(t, 0.012) + 0.35 * std::sin(kTwoPi * 650 * t) * Decay(t, 0.02);
+        double tone =
+            0.6 * std::sin(kTwoPi * 1800 * t) * Decay(t, 0.012) + 0.35 * std::sin(kTwoPi * 650 * t) * Decay(t, 0.02);
         return 0.8 * tick + tone;
     });
     b.Normalise(0.8f);
@@ -41,14 +42,16 @@ Buffer MakeBoom(int rate) {
     rumble.LowPass(rate, 400, 0.8);
     AddVoice(b, 0, 0.9, [&](double t) {
         double hz = 45 + 110 * Decay(t, 0.06);
-        return 0.9 * thump.Sine(hz) * AttackDecay(t, 0.003, 0.22) + 0.7 * rumble.Process(rng.Noise()) * AttackDecay(t, 0.002, 0.25);
+        return 0.9 * thump.Sine(hz) * AttackDecay(t, 0.003, 0.22) +
+               0.7 * rumble.Process(rng.Noise()) * AttackDecay(t, 0.002, 0.25);
     });
     for (int i = 0; i < 9; ++i) {
         double at = 0.12 * rng.Uniform() * rng.Uniform();
         AddNoiseBurst(b, rng, at, rng.Range(1200, 3500), 3, rng.Range(0.008, 0.025), rng.Range(1.2, 2.2));
     }
     for (int i = 0; i < 6; ++i) {
-        AddNoiseBurst(b, rng, rng.Range(0.12, 0.45), rng.Range(1800, 4200), 4, rng.Range(0.004, 0.01), rng.Range(0.4, 0.9));
+        AddNoiseBurst(b, rng, rng.Range(0.12, 0.45), rng.Range(1800, 4200), 4, rng.Range(0.004, 0.01),
+                      rng.Range(0.4, 0.9));
     }
     b.Normalise(0.9f);
     b.FadeEdges(0.0005, 0.08);
@@ -174,7 +177,9 @@ Buffer MakeTurning(int rate) {
     Biquad whir;
     whir.BandPass(rate, 400, 1.5);
     Phase wobble(rate);
-    AddVoice(b, 0, length, [&](double s) { return 0.6 * whir.Process(rng.Noise()) * (0.6 + 0.4 * wobble.Sine(22)) * Hump(s, length); });
+    AddVoice(b, 0, length, [&](double s) {
+        return 0.6 * whir.Process(rng.Noise()) * (0.6 + 0.4 * wobble.Sine(22)) * Hump(s, length);
+    });
     b.Normalise(0.8f);
     b.FadeEdges(0.001, 0.1);
     return b;

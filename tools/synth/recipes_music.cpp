@@ -15,7 +15,7 @@ constexpr int kBars = 8;
 constexpr double kBar = 4 * kBeat;
 
 struct Chord {
-    int root;    // MIDI note of the root in the bass octave
+    int root;  // MIDI note of the root in the bass octave
     bool minor;
 };
 // I V vi IV, twice.
@@ -81,7 +81,8 @@ void Pad(Buffer& b, double at, double seconds, int midi) {
 
 void Kick(Buffer& b, double at) {
     Phase p(b.Rate());
-    AddVoice(b, at, 0.3, [&](double t) { return 0.55 * p.Sine(50 + 90 * Decay(t, 0.03)) * AttackDecay(t, 0.002, 0.12); });
+    AddVoice(b, at, 0.3,
+             [&](double t) { return 0.55 * p.Sine(50 + 90 * Decay(t, 0.03)) * AttackDecay(t, 0.002, 0.12); });
 }
 
 void Snare(Buffer& b, Rng& rng, double at) {

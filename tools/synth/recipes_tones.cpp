@@ -86,7 +86,8 @@ Buffer MakeSling(int rate) {
     tone.LowPass(rate, 1500, 0.9);
     AddVoice(b, 0, 0.6, [&](double t) {
         double snap = rng.Noise() * Decay(t, 0.0015);
-        double twang = tone.Process(static_cast<float>(band.Saw(70 + 25 * Decay(t, 0.07)))) * AttackDecay(t, 0.001, 0.12);
+        double twang =
+            tone.Process(static_cast<float>(band.Saw(70 + 25 * Decay(t, 0.07)))) * AttackDecay(t, 0.001, 0.12);
         double w = t - 0.02;
         double whoosh = 0;
         if (w > 0 && w < 0.45) {

@@ -71,26 +71,26 @@ struct ColliderParams {
 
 struct ColliderRec {
     Collider* collider = nullptr;
-    uint64_t id = 0;                 // the collider's instance id: the stable order of pairs
-    ActorRec* actor = nullptr;       // null while waiting to be attached
+    uint64_t id = 0;            // the collider's instance id: the stable order of pairs
+    ActorRec* actor = nullptr;  // null while waiting to be attached
     PartRec* part = nullptr;
     int childIndex = -1;
-    bool trigger = false;            // the trigger flag the parts were built with
-    bool pending = false;            // in the world's pending list
+    bool trigger = false;  // the trigger flag the parts were built with
+    bool pending = false;  // in the world's pending list
     bool shapeDirty = true;
     bool builtConvexFallback = false;  // a concave mesh built as its hull for a dynamic body
     ColliderParams params;
-    std::unique_ptr<btTriangleMesh> triangles;     // storage of a concave mesh shape (outlives it)
-    std::unique_ptr<btCollisionShape> shape;       // scaled, centred on the collider's frame
-    Vec3 builtScale{1};              // the lossy scale the shape was built for
-    btTransform nodeRel;             // the collider node in the actor node's frame (from local values)
-    btTransform offset;              // the shape in the collider node's frame (the scaled centre)
-    Vec3 offsetVolumeCenter{0};      // centre of the volume in the collider node's frame
-    btTransform local;               // the shape in the actor node's frame: nodeRel * offset
-    Vec3 volumeCenter{0};            // centre of the volume in the actor node's frame
+    std::unique_ptr<btTriangleMesh> triangles;  // storage of a concave mesh shape (outlives it)
+    std::unique_ptr<btCollisionShape> shape;    // scaled, centred on the collider's frame
+    Vec3 builtScale{1};                         // the lossy scale the shape was built for
+    btTransform nodeRel;                        // the collider node in the actor node's frame (from local values)
+    btTransform offset;                         // the shape in the collider node's frame (the scaled centre)
+    Vec3 offsetVolumeCenter{0};                 // centre of the volume in the collider node's frame
+    btTransform local;                          // the shape in the actor node's frame: nodeRel * offset
+    Vec3 volumeCenter{0};                       // centre of the volume in the actor node's frame
     float volume = 0;
-    uint32_t stamp = 0;              // the collider node's change stamp when last read
-    uint32_t actorStamp = 0;         // the actor node's stamp at that moment
+    uint32_t stamp = 0;       // the collider node's change stamp when last read
+    uint32_t actorStamp = 0;  // the actor node's stamp at that moment
 };
 
 struct ActorRec {
@@ -110,14 +110,14 @@ struct ActorRec {
     std::vector<JointRec*> joints;
 
     // The applied state.
-    btTransform nodePose;            // the node's world pose (no scale) as last applied or written
+    btTransform nodePose;  // the node's world pose (no scale) as last applied or written
     Vec3 lossyScale{1};
     Vec3 com{0};                     // centre of mass in the node frame (scaled units)
     btVector3 inertiaUnit{1, 1, 1};  // inertia per unit mass about the centre of mass
     uint32_t stamp = 0;
     int layer = 0;
     float mass = 1, drag = 0, angularDrag = 0, maxAngularVelocity = 7;
-    float dampingDt = 0;             // the step the damping was mapped for
+    float dampingDt = 0;  // the step the damping was mapped for
     bool useGravity = true, isKinematic = false, comOverridden = false;
     int constraints = 0;
     Vec3 comOverride{0};
@@ -131,10 +131,10 @@ struct ActorRec {
 struct JointRec {
     FixedJoint* joint = nullptr;
     std::unique_ptr<btFixedConstraint> constraint;
-    ActorRec* a = nullptr;           // the actors the constraint joins (a null for the world)
+    ActorRec* a = nullptr;  // the actors the constraint joins (a null for the world)
     ActorRec* b = nullptr;
-    btTransform relative;            // the connected node's pose in the own node's frame
-    btTransform anchorWorld;         // the connected node's world pose (a joint without own body)
+    btTransform relative;     // the connected node's pose in the own node's frame
+    btTransform anchorWorld;  // the connected node's world pose (a joint without own body)
     bool hasRelative = false;
     bool dirty = true;
 };
@@ -158,8 +158,8 @@ struct StepPair {
     ColliderRec* a = nullptr;
     ColliderRec* b = nullptr;
     bool touching = false;
-    Vec3 impulse{0};        // on a, this step
-    int slot = 0;           // its touching points: Simulation::stepPoints_[slot * kPairPoints ...]
+    Vec3 impulse{0};  // on a, this step
+    int slot = 0;     // its touching points: Simulation::stepPoints_[slot * kPairPoints ...]
     int pointCount = 0;
 };
 
@@ -171,9 +171,9 @@ struct PhysicsEvent {
     bool enter = true;
     PairKind kind = PairKind::Collision;
     Ref<Collider> a, b;
-    Vec3 impulse{0};            // on a
-    Vec3 relativeVelocity{0};   // a's body minus b's body
-    int contactBegin = 0;       // into Simulation::eventContacts_ (a's point of view)
+    Vec3 impulse{0};           // on a
+    Vec3 relativeVelocity{0};  // a's body minus b's body
+    int contactBegin = 0;      // into Simulation::eventContacts_ (a's point of view)
     int contactCount = 0;
 };
 
@@ -309,18 +309,18 @@ private:
     bool layersChanged_ = false;
 
     uint64_t nextOrder_ = 1;
-    std::vector<std::unique_ptr<ActorRec>> actors_;        // creation order
+    std::vector<std::unique_ptr<ActorRec>> actors_;  // creation order
     std::unordered_map<const SceneObject*, ActorRec*> staticActors_;
     std::vector<ColliderRec*> pending_;
     std::vector<std::unique_ptr<JointRec>> joints_;
     bool actorsRemoved_ = false;
-    int walking_ = 0;            // loops over actors_ in progress: no compaction meanwhile
-    bool aabbsStale_ = false;    // bodies moved by the step since their bounds were refreshed
+    int walking_ = 0;          // loops over actors_ in progress: no compaction meanwhile
+    bool aabbsStale_ = false;  // bodies moved by the step since their bounds were refreshed
     bool structureDirty_ = false;
     bool jointsDirty_ = false;
 
     // contacts
-    std::vector<TouchPair> touching_;     // sorted by (idA, idB, kind)
+    std::vector<TouchPair> touching_;  // sorted by (idA, idB, kind)
     std::vector<TouchPair> nextTouching_;
     std::vector<StepPair> stepPairs_;
     std::vector<ContactPoint> stepPoints_;  // kPairPoints per step pair, a's point of view

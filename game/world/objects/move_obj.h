@@ -13,11 +13,11 @@ public:
     static constexpr const char* kCoinName = "Coin";
     static constexpr const char* kCoinFlashPath = "Particles/tivrel2/Vfx/vfx_coin_flash";
 
-    bool isMove = false;   ///< the object moves
-    float delay = 0;       ///< seconds of physics time before it starts
-    float moveSpeed = 2;   ///< units per second
-    float start = -2;      ///< one end of the path, world x
-    float end = 2;         ///< other end of the path, world x
+    bool isMove = false;  ///< the object moves
+    float delay = 0;      ///< seconds of physics time before it starts
+    float moveSpeed = 2;  ///< units per second
+    float start = -2;     ///< one end of the path, world x
+    float end = 2;        ///< other end of the path, world x
 
     /// The base record, then the mover keys when the record has "isMove".
     void Deserialization(const eng::Json& json) override;

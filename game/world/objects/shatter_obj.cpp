@@ -45,7 +45,8 @@ void ShatterObj::Shatter(const eng::Vec3& point) {
         const float z = eng::Random::Range(-1.0f, 1.0f);
         const float phi = eng::Random::Range(0.0f, 2.0f * eng::kPi);
         const float ring = std::sqrt(std::max(0.0f, 1.0f - z * z));
-        planes.push_back(eng::SplitPlane::FromPointNormal(point, eng::Vec3(ring * std::cos(phi), ring * std::sin(phi), z)));
+        planes.push_back(
+            eng::SplitPlane::FromPointNormal(point, eng::Vec3(ring * std::cos(phi), ring * std::sin(phi), z)));
     }
     Split(planes);
 }

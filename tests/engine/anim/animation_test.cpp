@@ -61,8 +61,8 @@ ENG_REGISTER_COMPONENT(EventCounter)
 
 namespace {
 
-const int kTintProperty = RegisterColorProperty<Tint>([](const Tint& t) { return t.color; },
-                                                     [](Tint& t, const Color& c) { t.color = c; });
+const int kTintProperty =
+    RegisterColorProperty<Tint>([](const Tint& t) { return t.color; }, [](Tint& t, const Color& c) { t.color = c; });
 
 class AnimationTest : public testing::Test {
 protected:
@@ -83,7 +83,8 @@ protected:
     /// The warnings and errors logged so far.
     std::vector<std::string> Warnings() const { return logs.LinesFrom(LogLevel::Warning); }
     bool Warned(std::string_view part) const {
-        for (const auto& w : Warnings()) if (w.find(part) != std::string::npos) return true;
+        for (const auto& w : Warnings())
+            if (w.find(part) != std::string::npos) return true;
         return false;
     }
 

@@ -31,7 +31,8 @@ TEST(AppOptionsTest, AGameOptionIsParsedBesideTheEngineOnes) {
     Extra extra;
     std::string error;
     bool help = false;
-    auto options = eng::ParseAppOptions({"--fast", "--frames", "5", "--name", "Ada", "--odd", "3"}, error, help, extra.Options());
+    auto options =
+        eng::ParseAppOptions({"--fast", "--frames", "5", "--name", "Ada", "--odd", "3"}, error, help, extra.Options());
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->frames, 5);
     EXPECT_TRUE(extra.fast);
@@ -39,7 +40,10 @@ TEST(AppOptionsTest, AGameOptionIsParsedBesideTheEngineOnes) {
 }
 
 TEST(AppOptionsTest, AGameOptionsMessagesPointAtHelp) {
-    struct Case { std::vector<std::string> args; std::string error; };
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
     for (const Case& c : {Case{{"--name"}, "--name needs a text (see --help)"},
                           Case{{"--name", ""}, "--name needs a text (see --help)"},
                           Case{{"--odd", "4"}, "--odd: not odd: 4 (see --help)"},

@@ -1,13 +1,13 @@
 // The windowed loop on SDL's offscreen driver: frames run and draw into the
 // window, --frames ends the run, and --screenshot gets the final frame back.
 
-#include <gtest/gtest.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/app/screenshot.h"
 #include "engine/app/windowed_loop.h"
@@ -21,7 +21,8 @@ namespace {
 TEST(WindowLoop, RunsFramesAndReturnsTheFinalFrameForTheScreenshot) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     namespace fs = std::filesystem;
-    const std::string file = (fs::temp_directory_path() / ("corvelle_window_" + std::to_string(::getpid()) + ".png")).string();
+    const std::string file =
+        (fs::temp_directory_path() / ("corvelle_window_" + std::to_string(::getpid()) + ".png")).string();
     World world;
     SceneObject* cam = SceneObject::Create("Camera");
     cam->SetTag("MainCamera");
@@ -94,7 +95,8 @@ TEST(WindowLoop, FocusLossPausesTheFramesUntilTheWindowReturns) {
 
 TEST(WindowLoop, ScreenshotOfAHeadlessRunRendersOffscreen) {
     namespace fs = std::filesystem;
-    const std::string file = (fs::temp_directory_path() / ("corvelle_headless_" + std::to_string(::getpid()) + ".png")).string();
+    const std::string file =
+        (fs::temp_directory_path() / ("corvelle_headless_" + std::to_string(::getpid()) + ".png")).string();
     World world;
     SceneObject* cam = SceneObject::Create("Camera");
     auto* c = cam->AddComponent<Camera>();

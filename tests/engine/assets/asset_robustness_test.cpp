@@ -84,7 +84,8 @@ TEST_F(AssetRobustnessTest, DamagedPrefabsLoadOrAreRefused) {
     for (int i = 0; i < 300; ++i) {
         const Seed& seed = seeds[static_cast<size_t>(i) % seeds.size()];
         SCOPED_TRACE(seed.path + " case " + std::to_string(i));
-        const std::string text = i % 2 ? mutator.MutateBytes(seed.text) : mutator.MutateJson(eng::Json::parse(seed.text)).dump();
+        const std::string text =
+            i % 2 ? mutator.MutateBytes(seed.text) : mutator.MutateJson(eng::Json::parse(seed.text)).dump();
         EXPECT_NO_THROW(LoadPrefabAndRun(text));
     }
 }
@@ -96,7 +97,8 @@ TEST_F(AssetRobustnessTest, DamagedScenesLoadOrAreRefused) {
     for (int i = 0; i < 200; ++i) {
         const Seed& seed = seeds[static_cast<size_t>(i) % seeds.size()];
         SCOPED_TRACE(seed.path + " case " + std::to_string(i));
-        const std::string text = i % 2 ? mutator.MutateBytes(seed.text) : mutator.MutateJson(eng::Json::parse(seed.text)).dump();
+        const std::string text =
+            i % 2 ? mutator.MutateBytes(seed.text) : mutator.MutateJson(eng::Json::parse(seed.text)).dump();
         const std::string name = "Damaged" + std::to_string(i);
         resources.SetOverride("Scenes/" + name, ToBytes(text));
         EXPECT_NO_THROW({
@@ -117,7 +119,8 @@ TEST_F(AssetRobustnessTest, DamagedMaterialsMeshesAndClipsLoadOrAreRefused) {
     for (int i = 0; i < 300; ++i) {
         const Seed& seed = seeds[static_cast<size_t>(i) % seeds.size()];
         SCOPED_TRACE(seed.path + " case " + std::to_string(i));
-        const std::string text = i % 2 ? mutator.MutateBytes(seed.text) : mutator.MutateJson(eng::Json::parse(seed.text)).dump();
+        const std::string text =
+            i % 2 ? mutator.MutateBytes(seed.text) : mutator.MutateJson(eng::Json::parse(seed.text)).dump();
         const std::string path = Serve(text);
         EXPECT_NO_THROW({
             resources.LoadAny(path, [](eng::Object* o) { return dynamic_cast<eng::Material*>(o) != nullptr; });

@@ -127,9 +127,8 @@ TEST_F(Unload, HandlesFromOutsideATemplateKeepItAndItsOwnDoNot) {
     EXPECT_FALSE(Res().IsCached("Prefabs/Render")) << "freed in the same call, once its only user went";
 
     // An AssetPtr anywhere keeps an asset.
-    eng::Object* found = Res().LoadAny("Materials/UnloadPaint", [](eng::Object* o) {
-        return dynamic_cast<eng::Material*>(o) != nullptr;
-    });
+    eng::Object* found = Res().LoadAny("Materials/UnloadPaint",
+                                       [](eng::Object* o) { return dynamic_cast<eng::Material*>(o) != nullptr; });
     auto kept = eng::AssetPtr<eng::Material>::Borrow(static_cast<eng::Material*>(found));
     EXPECT_FALSE(kept.Owns());
     EXPECT_TRUE(eng::Material::Create(eng::ShaderKind::Unlit, eng::Color(1, 1, 1, 1)).Owns());

@@ -43,7 +43,8 @@ eng::Bytes ShippedClip(const char* name) {
 
 std::vector<std::string> Seeds() {
     std::vector<eng::Bytes> files = {audiotest::MakeWav(0.01, 22050), audiotest::MakeWav(0.01, 8000, 2, 8),
-                                     audiotest::MakeWav(0.01, 44100, 1, 32, 3), MakeOgg(44100), ShippedClip("button.wav")};
+                                     audiotest::MakeWav(0.01, 44100, 1, 32, 3), MakeOgg(44100),
+                                     ShippedClip("button.wav")};
     std::vector<std::string> seeds;
     for (const eng::Bytes& f : files) seeds.emplace_back(f.begin(), f.end());
     return seeds;

@@ -9,12 +9,15 @@
 using namespace eng;
 using testsupport::ExpectVec;
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 // Rotations are applied about z, then x, then y; hand-computed images of axes.
 TEST(Euler, AppliesZThenXThenY) {
-    struct Case { Vec3 euler; Vec3 in; Vec3 out; };
+    struct Case {
+        Vec3 euler;
+        Vec3 in;
+        Vec3 out;
+    };
     const Case cases[] = {
         {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},
         {{90, 0, 0}, {0, 1, 0}, {0, 0, 1}},
@@ -70,9 +73,11 @@ TEST(Euler, NodeKeepsTheAnglesItWasGivenUntilItTurnsOtherwise) {
     Transform* parent = SceneObject::Create("Parent")->GetTransform();
     parent->SetLocalEulerAngles({0, 90, 0});
     t->SetParent(parent, true);
-    ExpectVec(QuatFromEuler(t->LocalEulerAngles()) * Vec3(0, 0, 1), glm::inverse(parent->Rotation()) * (QuatFromEuler({10, 0, 0}) * Vec3(0, 0, 1)));
+    ExpectVec(QuatFromEuler(t->LocalEulerAngles()) * Vec3(0, 0, 1),
+              glm::inverse(parent->Rotation()) * (QuatFromEuler({10, 0, 0}) * Vec3(0, 0, 1)));
 
     t->SetLocalEulerAngles({10, 0, 0});
     t->SetRotation(QuatFromEuler({0, 0, 20}));
-    ExpectVec(QuatFromEuler(t->LocalEulerAngles()) * Vec3(1, 0, 0), glm::inverse(parent->Rotation()) * (QuatFromEuler({0, 0, 20}) * Vec3(1, 0, 0)));
+    ExpectVec(QuatFromEuler(t->LocalEulerAngles()) * Vec3(1, 0, 0),
+              glm::inverse(parent->Rotation()) * (QuatFromEuler({0, 0, 20}) * Vec3(1, 0, 0)));
 }

@@ -25,8 +25,18 @@ TEST(JsonRobustnessTest, NestingBeyondTheLimitIsRefusedAndBracketsInStringsDoNot
 }
 
 TEST(JsonRobustnessTest, LenientReadersTakeValuesOfAnyType) {
-    const Json odd[] = {nullptr, true, 3, -1e300, 1e300, "x", "#zz00GG", "#12", Json::array(), Json::object(),
-                        Json::array({Json::object(), "a", nullptr, 1e300}), Json{{"r", 1}}};
+    const Json odd[] = {nullptr,
+                        true,
+                        3,
+                        -1e300,
+                        1e300,
+                        "x",
+                        "#zz00GG",
+                        "#12",
+                        Json::array(),
+                        Json::object(),
+                        Json::array({Json::object(), "a", nullptr, 1e300}),
+                        Json{{"r", 1}}};
     for (const Json& value : odd) {
         SCOPED_TRACE(value.dump());
         EXPECT_NO_THROW(value.get<eng::Vec2>());

@@ -17,8 +17,8 @@ TEST(ListenerListTest, ChangesDuringACallFollowTheRules) {
     ListenerId self = 0;
     self = list.AddListener([&](int v) {
         log += "a" + std::to_string(v);
-        list.RemoveListener(self);        // removing itself while running is safe
-        list.RemoveListener(second);      // a later one removed now does not run
+        list.RemoveListener(self);                   // removing itself while running is safe
+        list.RemoveListener(second);                 // a later one removed now does not run
         list.AddListener([&](int) { log += "n"; });  // an added one waits for the next call
     });
     second = list.AddListener([&](int) { log += "b"; });

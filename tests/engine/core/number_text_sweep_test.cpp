@@ -29,7 +29,8 @@ std::string ToCharsText(double value) {
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, value);
     std::string s(buf, res.ptr);
-    for (char& c : s) if (c == 'e') c = 'E';
+    for (char& c : s)
+        if (c == 'e') c = 'E';
     return s;
 }
 
@@ -43,9 +44,34 @@ std::optional<float> FromCharsValue(std::string_view text) {
 
 std::vector<double> EdgeDoubles() {
     using L = std::numeric_limits<double>;
-    std::vector<double> v = {L::min(), L::max(), L::denorm_min(), L::epsilon(), 0.1, 0.2, 0.3, 1.0 / 3, 2.0 / 3,
-                             1e21, 1e22, 1e23, 123456789012345680000.0, 9007199254740993.0, 5e-324, 1e-5, 1e-4,
-                             0.001, 123456.0, 1234567.0, 1e15, 1e16, 1e17, 9.5, 0.5, 100.0, 1e100, 1.7976931348623157e308};
+    std::vector<double> v = {L::min(),
+                             L::max(),
+                             L::denorm_min(),
+                             L::epsilon(),
+                             0.1,
+                             0.2,
+                             0.3,
+                             1.0 / 3,
+                             2.0 / 3,
+                             1e21,
+                             1e22,
+                             1e23,
+                             123456789012345680000.0,
+                             9007199254740993.0,
+                             5e-324,
+                             1e-5,
+                             1e-4,
+                             0.001,
+                             123456.0,
+                             1234567.0,
+                             1e15,
+                             1e16,
+                             1e17,
+                             9.5,
+                             0.5,
+                             100.0,
+                             1e100,
+                             1.7976931348623157e308};
     for (int e = -1074; e <= 1023; ++e) {  // powers of two: the uneven gap below them
         v.push_back(std::ldexp(1.0, e));
         v.push_back(std::nextafter(std::ldexp(1.0, e), 0.0));
@@ -98,12 +124,67 @@ TEST(NumberTextSweep, RoundTripTextIsTheSameAsToChars) {
 
 TEST(NumberTextSweep, FloatReadingIsTheSameAsFromChars) {
     std::vector<std::string> texts = {
-        "0", "-0", "1", "-1", "1.", ".5", "-.5", "1.5e3", "1E5", "1e+05", "1e-05", "00012", "0.000", "1e", "1e+",
-        "1e-", "e5", ".", "-", "+1", "+", " 1", "1 ", "", "0x10", "1,5", "1..2", "1.2.3", "--1", "inf", "-inf",
-        "INF", "Infinity", "infinity", "infx", "nan", "NaN", "-nan", "nan(123)", "nan(", "1e50", "-1e50", "1e-50",
-        "1e-40", "1e-45", "1.5e-45", "7e-46", "7.1e-46", "1e-46", "0e-100", "0e100", "3.4028235e38", "3.4028236e38",
-        "-3.4028236e38", "340282356779733661637539395458142568447", "1e-38", "1.17549435e-38", "123456789012345678901234567890",
-        "0.000000000000000000000000000000000000000000001", "1e2147483648", "1e-2147483649",
+        "0",
+        "-0",
+        "1",
+        "-1",
+        "1.",
+        ".5",
+        "-.5",
+        "1.5e3",
+        "1E5",
+        "1e+05",
+        "1e-05",
+        "00012",
+        "0.000",
+        "1e",
+        "1e+",
+        "1e-",
+        "e5",
+        ".",
+        "-",
+        "+1",
+        "+",
+        " 1",
+        "1 ",
+        "",
+        "0x10",
+        "1,5",
+        "1..2",
+        "1.2.3",
+        "--1",
+        "inf",
+        "-inf",
+        "INF",
+        "Infinity",
+        "infinity",
+        "infx",
+        "nan",
+        "NaN",
+        "-nan",
+        "nan(123)",
+        "nan(",
+        "1e50",
+        "-1e50",
+        "1e-50",
+        "1e-40",
+        "1e-45",
+        "1.5e-45",
+        "7e-46",
+        "7.1e-46",
+        "1e-46",
+        "0e-100",
+        "0e100",
+        "3.4028235e38",
+        "3.4028236e38",
+        "-3.4028236e38",
+        "340282356779733661637539395458142568447",
+        "1e-38",
+        "1.17549435e-38",
+        "123456789012345678901234567890",
+        "0.000000000000000000000000000000000000000000001",
+        "1e2147483648",
+        "1e-2147483649",
     };
     std::mt19937 random(1226);
     for (int i = 0; i < 50000; ++i) {
@@ -123,8 +204,8 @@ TEST(NumberTextSweep, FloatReadingIsTheSameAsFromChars) {
                           (!expected || std::bit_cast<uint32_t>(*expected) == std::bit_cast<uint32_t>(*actual) ||
                            (std::isnan(*expected) && std::isnan(*actual)));
         if (!same && ++mismatches <= 20) {
-            ADD_FAILURE() << "\"" << text << "\": " << (actual ? std::to_string(*actual) : "nothing") << " where <charconv> reads "
-                          << (expected ? std::to_string(*expected) : "nothing");
+            ADD_FAILURE() << "\"" << text << "\": " << (actual ? std::to_string(*actual) : "nothing")
+                          << " where <charconv> reads " << (expected ? std::to_string(*expected) : "nothing");
         }
     }
     EXPECT_EQ(mismatches, 0) << "of " << texts.size() << " texts";

@@ -122,7 +122,7 @@ TEST_F(ObjectModel, UpdatesRunInJoinOrderAcrossDestroysAndAdditions) {
     world.Frame(kFrame);
     // b goes mid-loop (labels are set after AddComponent, so the newcomer's first
     // calls read "r"); the newcomer starts next frame.
-    std::vector<std::string> first = {"a:Start",  "b:Start",     "c:Start",     "a:Update", "m:Update",
+    std::vector<std::string> first = {"a:Start",     "b:Start",     "c:Start", "a:Update",   "m:Update",
                                       "b:OnDisable", "b:OnDestroy", "r:Awake", "r:OnEnable", "c:Update"};
     EXPECT_EQ(Recorder::Journal(), first);
     Recorder::Journal().clear();
@@ -248,7 +248,11 @@ TEST_F(ObjectModel, DumpListsComponentsAndFields) {
 
 // A damaged asset must not wrap a huge number into a negative price.
 TEST(ReflectedNumbers, OutOfRangeValuesAreClampedToTheField) {
-    struct Case { const char* json; int asInt; float asFloat; };
+    struct Case {
+        const char* json;
+        int asInt;
+        float asFloat;
+    };
     const Case cases[] = {
         {"12", 12, 12.0f},
         {"3.7", 3, 3.7f},

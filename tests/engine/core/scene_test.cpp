@@ -18,7 +18,8 @@ void PutScene(World& world, const std::string& name, const std::string& json) {
 TEST(Scenes, LoadAfterTheFrameKeepsSurvivorsAndBuildsTheNewObjects) {
     World world;
     PutScene(world, "A", R"({"objects": [{"name": "a1"}, {"name": "keeper", "components": [{"type": "Recorder"}]}]})");
-    PutScene(world, "B", R"({"settings": {"fog": {"enabled": true}}, "objects": [{"name": "b1", "children": [{"name": "b2"}]}]})");
+    PutScene(world, "B",
+             R"({"settings": {"fog": {"enabled": true}}, "objects": [{"name": "b1", "children": [{"name": "b2"}]}]})");
     ASSERT_TRUE(world.LoadSceneNow("A"));
     SceneObject* keeper = world.FindByName("keeper");
     ASSERT_NE(keeper, nullptr);

@@ -83,9 +83,7 @@ TEST_F(Fixture, EndOfFrameRunsAfterUpdatesOfTheSameFrame) {
     std::vector<std::string> first = {"r:Update", "end"};
     EXPECT_EQ(j, first);
     j.clear();
-    s.Delay(owner, 0, [&] {
-        s.EndOfFrame(owner, [&] { j.push_back("end2"); });
-    });
+    s.Delay(owner, 0, [&] { s.EndOfFrame(owner, [&] { j.push_back("end2"); }); });
     world.Frame(kFrame);
     std::vector<std::string> expected = {"r:Update", "end2"};
     EXPECT_EQ(j, expected);
@@ -98,7 +96,10 @@ TEST_F(Fixture, EveryFrameStepRunsUntilFalseAndMayStartRoutinesOrClearAll) {
     s.EveryFrame(owner, [&, keep] {
         ++steps;
         // A routine started from a step joins after the tick, without moving the list.
-        s.EveryFrame(nullptr, [&] { ++started; return false; });
+        s.EveryFrame(nullptr, [&] {
+            ++started;
+            return false;
+        });
         return steps < 3 && keep;
     });
     for (int i = 0; i < 6; ++i) world.Frame(kFrame);

@@ -71,7 +71,8 @@ std::vector<Vec3> Tumble(World& world) {
     MakeBox("floor2", Vec3(0, -0.5f, 20), Vec3(10, 1, 10));
     MakeBox("ramp2", Vec3(0, 1, 20), Vec3(4, 0.3f, 4))->GetTransform()->SetEulerAngles(Vec3(15, 0, 10));
     std::vector<SceneObject*> bodies;
-    for (int i = 0; i < 8; ++i) bodies.push_back(MakeBall("t" + std::to_string(i), Vec3(i * 0.3f - 1, 3 + i, 20 + i * 0.1f)));
+    for (int i = 0; i < 8; ++i)
+        bodies.push_back(MakeBall("t" + std::to_string(i), Vec3(i * 0.3f - 1, 3 + i, 20 + i * 0.1f)));
     std::vector<Vec3> trace;
     for (int frame = 0; frame < 150; ++frame) {
         world.Frame(kStep);

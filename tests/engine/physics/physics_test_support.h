@@ -44,11 +44,13 @@ public:
 
     int Count(const std::string& what, const std::string& other = "") const {
         int n = 0;
-        for (const auto& m : messages) if (m.what == what && (other.empty() || m.other == other)) ++n;
+        for (const auto& m : messages)
+            if (m.what == what && (other.empty() || m.other == other)) ++n;
         return n;
     }
     const Message* Last(const std::string& what) const {
-        for (auto it = messages.rbegin(); it != messages.rend(); ++it) if (it->what == what) return &*it;
+        for (auto it = messages.rbegin(); it != messages.rend(); ++it)
+            if (it->what == what) return &*it;
         return nullptr;
     }
     std::vector<Message> messages;

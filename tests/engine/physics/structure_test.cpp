@@ -12,7 +12,8 @@ namespace {
 
 MeshData CubeMesh(float half) {
     MeshData m;
-    for (int i = 0; i < 8; ++i) m.vertices.push_back(Vec3((i & 1) ? half : -half, (i & 2) ? half : -half, (i & 4) ? half : -half));
+    for (int i = 0; i < 8; ++i)
+        m.vertices.push_back(Vec3((i & 1) ? half : -half, (i & 2) ? half : -half, (i & 4) ? half : -half));
     // Twelve triangles, outward.
     const uint32_t faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     for (const auto& f : faces) {
@@ -269,7 +270,8 @@ TEST_F(PhysicsTest, MeshClosestPointsFollowTheTrianglesNotTheBounds) {
         {"triangle_turned", TriangleMesh(), false, Body::None, Vec3(2), quarterZ, Vec3(-1, 1, 3), Vec3(-1, 1, 0)},
         {"triangle_corner", TriangleMesh(), false, Body::None, Vec3(2), quarterZ, Vec3(1, -1, 0), Vec3(0, 0, 0)},
         // A flat mesh marked convex is still its triangle.
-        {"triangle_convex", TriangleMesh(), true, Body::None, Vec3(1), Quat(1, 0, 0, 0), Vec3(1.5f, 1.5f, 1), Vec3(1, 1, 0)},
+        {"triangle_convex", TriangleMesh(), true, Body::None, Vec3(1), Quat(1, 0, 0, 0), Vec3(1.5f, 1.5f, 1),
+         Vec3(1, 1, 0)},
         // A triangle mesh is a surface: a point inside a closed one goes to the nearest face.
         {"cube_surface", CubeMesh(0.5f), false, Body::None, Vec3(1), Quat(1, 0, 0, 0), Vec3(0.3f, 0, 0.1f),
          Vec3(0.5f, 0, 0.1f)},
@@ -281,7 +283,8 @@ TEST_F(PhysicsTest, MeshClosestPointsFollowTheTrianglesNotTheBounds) {
         {"cube_kinematic_surface", CubeMesh(0.5f), false, Body::Kinematic, Vec3(1), Quat(1, 0, 0, 0),
          Vec3(0.3f, 0, 0.1f), Vec3(0.5f, 0, 0.1f)},
         // Scaled to 2 and turned 45 degrees: a face's middle lies at (r, 0, -r).
-        {"cube_convex_turned", CubeMesh(0.5f), true, Body::None, Vec3(2), eighthY, Vec3(3 * r, 0, -3 * r), Vec3(r, 0, -r)},
+        {"cube_convex_turned", CubeMesh(0.5f), true, Body::None, Vec3(2), eighthY, Vec3(3 * r, 0, -3 * r),
+         Vec3(r, 0, -r)},
         // Off the slanted face: the bounds would take the point as inside.
         {"tetrahedron", Tetrahedron(), true, Body::None, Vec3(1), Quat(1, 0, 0, 0), Vec3(1, 1, 1), Vec3(1.0f / 3)},
         {"tetrahedron_surface", Tetrahedron(), false, Body::None, Vec3(1), Quat(1, 0, 0, 0), Vec3(0.1f, 0.2f, 0.3f),

@@ -32,11 +32,16 @@ TEST(DesktopAdNetworkTest, ReadinessFollowsTheAvailability) {
     again.SetAvailability(AdAvailability::Random);
     DesktopAdNetwork first;
     first.SetAvailability(AdAvailability::Random);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(first.InterstitialReady("x"), again.InterstitialReady("x")) << "the same on every run";
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(first.InterstitialReady("x"), again.InterstitialReady("x")) << "the same on every run";
 }
 
 TEST(DesktopAdNetworkTest, AvailabilityNamesAreTheCommandLineWords) {
-    struct Case { const char* text; bool ok; AdAvailability value; };
+    struct Case {
+        const char* text;
+        bool ok;
+        AdAvailability value;
+    };
     for (const Case& c : {Case{"always", true, AdAvailability::Always}, Case{"never", true, AdAvailability::Never},
                           Case{"random", true, AdAvailability::Random}, Case{"Always", false, AdAvailability::Never},
                           Case{"", false, AdAvailability::Never}}) {
@@ -52,7 +57,9 @@ TEST(DesktopAdNetworkTest, CallbacksWaitForTheDeliveryAndComeInOrder) {
     DesktopAdNetwork ads;
     std::vector<std::string> heard;
     auto record = [&](const char* what) {
-        return [&heard, what](std::string_view id, std::string_view) { heard.push_back(std::string(what) + " " + std::string(id)); };
+        return [&heard, what](std::string_view id, std::string_view) {
+            heard.push_back(std::string(what) + " " + std::string(id));
+        };
     };
     eng::AdCallbacks callbacks;
     callbacks.interstitialShown = record("shown");

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/assets/resources.h"
 #include "engine/core/world.h"
@@ -19,7 +19,8 @@ using namespace eng;
 Bitmap Gradient(int w, int h) {
     Bitmap img(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.SetPixel(x, y, Color(x / float(w - 1), y / float(h - 1), 0.25f, (x + y) % 2 ? 1.0f : 0.5f));
+        for (int x = 0; x < w; ++x)
+            img.SetPixel(x, y, Color(x / float(w - 1), y / float(h - 1), 0.25f, (x + y) % 2 ? 1.0f : 0.5f));
     return img;
 }
 

@@ -24,8 +24,12 @@ TEST(Mesh, BuiltinShapesHaveTheirSizesAndFaceOutwards) {
         bool convex;  // every face points away from the centre
     };
     const Case cases[] = {
-        {"Cube", {1, 1, 1}, true},      {"Sphere", {1, 1, 1}, true}, {"Cylinder", {1, 2, 1}, true},
-        {"Capsule", {1, 2, 1}, true},   {"Plane", {10, 0, 10}, false}, {"Quad", {1, 1, 0}, false},
+        {"Cube", {1, 1, 1}, true},
+        {"Sphere", {1, 1, 1}, true},
+        {"Cylinder", {1, 2, 1}, true},
+        {"Capsule", {1, 2, 1}, true},
+        {"Plane", {10, 0, 10}, false},
+        {"Quad", {1, 1, 0}, false},
         {"Torus", {1.3f, 0.3f, 1.3f}, false},
     };
     World world;
@@ -117,7 +121,8 @@ TEST(Mesh, AssetsByPathAndInPrefabs) {
     put("Meshes/Pin", R"({"assetType": "Mesh", "shape": "cylinder", "radius": 0.05, "height": 2.66, "segments": 8})");
     put("Meshes/Tri", R"({"assetType": "Mesh", "vertices": [[0,0,0],[1,0,0],[0,1,0]], "indices": [0,1,2]})");
     put("Meshes/PastTheEnd", R"({"assetType": "Mesh", "vertices": [[0,0,0],[1,0,0],[0,1,0]], "indices": [0,1,3]})");
-    put("Meshes/Ragged", R"({"assetType": "Mesh", "vertices": [[0,0,0],[1,0,0],[0,1,0]], "uvs": [[0,0]], "indices": [0,1,2]})");
+    put("Meshes/Ragged",
+        R"({"assetType": "Mesh", "vertices": [[0,0,0],[1,0,0],[0,1,0]], "uvs": [[0,0]], "indices": [0,1,2]})");
     put("Meshes/NotNumbers", R"({"assetType": "Mesh", "vertices": [[0,0,0],[1,0,0],[0,1,0]], "indices": ["a",1,2]})");
     put("Meshes/Lumpy", R"({"assetType": "Mesh", "shape": "blob"})");
     put("Prefabs/Block", R"({"name": "Block", "components": [

@@ -33,7 +33,7 @@ TEST_F(Particles, RateAndLifetimeGiveTheLiveCount) {
         int expected;
     };
     const Case cases[] = {
-        {10, 5, 1, 10},    // all still alive
+        {10, 5, 1, 10},     // all still alive
         {10, 0.55f, 2, 6},  // only those of the last 0.55 s
         {0, 5, 3, 0},
         {100, 0.12f, 1, 15},
@@ -54,11 +54,11 @@ TEST_F(Particles, BurstsFireAtTheirTimesOncePerCycle) {
     ps->bursts = {{0.0f, 5, 1, 0.01f}, {0.5f, 3, 2, 0.2f}};
     ps->Simulate(0.4f);
     EXPECT_EQ(ps->ParticleCount(), 5);
-    ps->Simulate(0.25f, true, false);   // 0.65 s: the first repetition at 0.5
+    ps->Simulate(0.25f, true, false);  // 0.65 s: the first repetition at 0.5
     EXPECT_EQ(ps->ParticleCount(), 8);
-    ps->Simulate(0.1f, true, false);    // 0.75 s: the second at 0.7
+    ps->Simulate(0.1f, true, false);  // 0.75 s: the second at 0.7
     EXPECT_EQ(ps->ParticleCount(), 11);
-    ps->Simulate(0.3f, true, false);    // 1.05 s: a new cycle, the burst at 0 again
+    ps->Simulate(0.3f, true, false);  // 1.05 s: a new cycle, the burst at 0 again
     EXPECT_EQ(ps->ParticleCount(), 16);
     EXPECT_NEAR(ps->Time(), 0.05f, 1e-4f);
 }

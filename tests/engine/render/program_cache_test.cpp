@@ -72,7 +72,8 @@ TEST_F(ProgramCacheTest, ADamagedFileIsCompiledAgainAndReplaced) {
     glDeleteProgram(Build());
     const uint64_t key = gl::ProgramKey(kVertex, kFragment);
     for (const char* damage : {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "\x01\x02"}) {
-        for (const auto& entry : fs::directory_iterator(folder)) std::ofstream(entry.path(), std::ios::binary) << damage;
+        for (const auto& entry : fs::directory_iterator(folder))
+            std::ofstream(entry.path(), std::ios::binary) << damage;
         EXPECT_EQ(gl::LoadCachedProgram(key), 0u);
         GLuint p = Build();
         GLint linked = 0;

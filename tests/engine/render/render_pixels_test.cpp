@@ -22,8 +22,8 @@ class RenderPixels : public RenderScene {};
 
 TEST_F(RenderPixels, LitCubeFollowsTheLightAngle) {
     struct Case {
-        float lightYaw;   // degrees about y; 0 shines along +z onto the face the camera sees
-        float expected;   // red channel: ambient 0.2 + 0.8 * cos(angle), at least the ambient
+        float lightYaw;  // degrees about y; 0 shines along +z onto the face the camera sees
+        float expected;  // red channel: ambient 0.2 + 0.8 * cos(angle), at least the ambient
     };
     const Case cases[] = {{0, 1.0f}, {60, 0.6f}, {90, 0.2f}, {180, 0.2f}};
     Camera* cam = AddCamera({0, 0, -5});
@@ -79,15 +79,16 @@ TEST_F(RenderPixels, TexturedQuadWithOffsetAndAngle) {
     };
     const Case cases[] = {
         {{0, 0}, 0, R, G, B, W},
-        {{0.5f, 0}, 0, G, R, W, B},     // shifted half a texture: the columns swap
-        {{0, 0}, kPi, W, B, G, R},      // turned half a turn about its centre
+        {{0.5f, 0}, 0, G, R, W, B},  // shifted half a texture: the columns swap
+        {{0, 0}, kPi, W, B, G, R},   // turned half a turn about its centre
     };
     for (const Case& c : cases) {
         mat->textureOffset = c.offset;
         mat->SetFloat("_Angle", c.angle);
         Bitmap img = Render();
         ASSERT_FALSE(img.Empty());
-        EXPECT_TRUE(Near(PixelAt(img, *cam, {-1, -1, 0}), c.bottomLeft)) << "offset " << c.offset.x << " angle " << c.angle;
+        EXPECT_TRUE(Near(PixelAt(img, *cam, {-1, -1, 0}), c.bottomLeft))
+            << "offset " << c.offset.x << " angle " << c.angle;
         EXPECT_TRUE(Near(PixelAt(img, *cam, {1, -1, 0}), c.bottomRight));
         EXPECT_TRUE(Near(PixelAt(img, *cam, {-1, 1, 0}), c.topLeft));
         EXPECT_TRUE(Near(PixelAt(img, *cam, {1, 1, 0}), c.topRight));
@@ -245,10 +246,22 @@ TEST_F(RenderPixels, HiddenObjectsAreNotDrawn) {
     const Case cases[] = {
         {"renderer disabled", [&] { r->SetEnabled(false); }, [&] { r->SetEnabled(true); }},
         {"object inactive", [&] { o->SetActive(false); }, [&] { o->SetActive(true); }},
-        {"layer outside the culling mask", [&] { o->SetLayer(9); cam->cullingMask = ~(1 << 9); },
-         [&] { o->SetLayer(0); cam->cullingMask = -1; }},
-        {"behind the camera", [&] { o->GetTransform()->SetPosition({0, 0, -10}); },
-         [&] { o->GetTransform()->SetPosition({0, 0, 0}); }},
+        {"layer outside the culling mask",
+         [&] {
+             o->SetLayer(9);
+             cam->cullingMask = ~(1 << 9);
+         },
+         [&] {
+             o->SetLayer(0);
+             cam->cullingMask = -1;
+         }},
+        {"behind the camera",
+         [&] {
+             o->GetTransform()->SetPosition({0, 0, -10});
+         },
+         [&] {
+             o->GetTransform()->SetPosition({0, 0, 0});
+         }},
     };
     for (const Case& c : cases) {
         c.hide();

@@ -28,7 +28,8 @@ TEST(ShippedRenderAssets, AllLoad) {
         const std::string ext = rel.extension().string();
         std::string path = (rel.parent_path() / rel.stem()).generic_string();
         if (ext == ".png") {
-            auto* t = world.GetResources().LoadAny(path, [](Object* o) { return dynamic_cast<Texture*>(o) != nullptr; });
+            auto* t =
+                world.GetResources().LoadAny(path, [](Object* o) { return dynamic_cast<Texture*>(o) != nullptr; });
             EXPECT_NE(t, nullptr) << rel;
             ++checked;
         } else if (ext == ".json") {
@@ -36,11 +37,14 @@ TEST(ShippedRenderAssets, AllLoad) {
             ASSERT_NE(j, nullptr) << rel << " is not valid JSON";
             const std::string type = j->is_object() ? j->value("assetType", "") : "";
             if (type == "Material") {
-                EXPECT_NE(world.GetResources().LoadAny(path, [](Object* o) { return dynamic_cast<Material*>(o) != nullptr; }), nullptr)
+                EXPECT_NE(
+                    world.GetResources().LoadAny(path, [](Object* o) { return dynamic_cast<Material*>(o) != nullptr; }),
+                    nullptr)
                     << rel;
                 ++checked;
             } else if (type == "Mesh") {
-                auto* m = static_cast<Mesh*>(world.GetResources().LoadAny(path, [](Object* o) { return dynamic_cast<Mesh*>(o) != nullptr; }));
+                auto* m = static_cast<Mesh*>(
+                    world.GetResources().LoadAny(path, [](Object* o) { return dynamic_cast<Mesh*>(o) != nullptr; }));
                 ASSERT_NE(m, nullptr) << rel;
                 EXPECT_FALSE(m->Data().Empty()) << rel;
                 ++checked;

@@ -68,7 +68,8 @@ TEST(Lines, PositionsAndRibbonsFaceTheCamera) {
     EXPECT_EQ(line->GetPosition(1), Vec3(1, 2, 3));
     EXPECT_EQ(line->GetPosition(7), Vec3(0));
 
-    std::vector<render::RibbonPoint> pts = {{{-1, 0, 0}, 0.2f, {}, 0}, {{0, 0.5f, 0}, 0.4f, {}, 1}, {{1, 0, 0}, 0.2f, {}, 2}};
+    std::vector<render::RibbonPoint> pts = {
+        {{-1, 0, 0}, 0.2f, {}, 0}, {{0, 0.5f, 0}, 0.4f, {}, 1}, {{1, 0, 0}, 0.2f, {}, 2}};
     MeshData d;
     const Vec3 eye(0, 0, -5);
     render::BuildRibbon(pts, eye, false, d);

@@ -89,11 +89,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RegionCase{"SquareWithCollinearPoints",
                    {{0, 0}, {0.5, 0}, {1, 0}, {1, 0.5}, {1, 1}, {0.5, 1}, {0, 1}, {0, 0.5}},
-                   Ring(0, 8), 1},
+                   Ring(0, 8),
+                   1},
         RegionCase{"LShape", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, Ring(0, 6), 3},
         RegionCase{"Comb",
                    {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}},
-                   Ring(0, 12), 15 - 4},
+                   Ring(0, 12),
+                   15 - 4},
         RegionCase{"SquareWithHole", Square4(Hole(1, 1, 2)), Join(Ring(0, 4), Ring(4, 4)), 16 - 4},
         RegionCase{"SquareWithTwoHoles", Square4([] {
                        auto a = Hole(0.5, 0.5, 1), b = Hole(2.5, 2.5, 1);
@@ -102,8 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
                    }()),
                    Join(Join(Ring(0, 4), Ring(4, 4)), Ring(8, 4)), 16 - 2},
         RegionCase{"HoleLevelWithTheOutlineCorners", Square4(Hole(1, 0.0001, 2)), Join(Ring(0, 4), Ring(4, 4)), 12},
-        RegionCase{"TwoOutlines", {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {3, 0}, {4, 0}, {4, 1}, {3, 1}},
-                   Join(Ring(0, 4), Ring(4, 4)), 2}),
+        RegionCase{"TwoOutlines",
+                   {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {3, 0}, {4, 0}, {4, 1}, {3, 1}},
+                   Join(Ring(0, 4), Ring(4, 4)),
+                   2}),
     testsupport::ParamName());
 
 TEST(CapTriangulation, ClockwiseLoopOutsideAnyOutlineKeepsItsWinding) {

@@ -76,7 +76,8 @@ TEST(HullSplit, PlanesThroughOnePointTwiceOver) {
             std::vector<LocalPlane> planes;
             for (int round = 0; round < 2; ++round) {
                 std::vector<LocalPlane> cuts;
-                for (int i = 0; i < 4; ++i) cuts.push_back({point, glm::normalize(Vec3(gauss(rng), gauss(rng), gauss(rng)))});
+                for (int i = 0; i < 4; ++i)
+                    cuts.push_back({point, glm::normalize(Vec3(gauss(rng), gauss(rng), gauss(rng)))});
                 planes.insert(planes.end(), cuts.begin(), cuts.end());
                 pieces = eng::CutHulls(pieces, cuts);
             }
@@ -142,8 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
         PlaneCase{"WithinToleranceOfAFace", UnitCube, {{1e-7f, 0, 0}, kX}, 1, 0},
         PlaneCase{"Middle", UnitCube, {{0.5f, 0.5f, 0.5f}, kY}, 0.5, 0.5},
         PlaneCase{"ThroughEdgesAndDiagonals", UnitCube, {{0, 0, 0}, glm::normalize(Vec3(1, -1, 0))}, 0.5, 0.5},
-        PlaneCase{"ThroughThreeCorners", UnitCube, {{1 / 3.0f, 1 / 3.0f, 1 / 3.0f}, glm::normalize(Vec3(1, 1, 1))},
-                  5 / 6.0, 1 / 6.0},
+        PlaneCase{"ThroughThreeCorners",
+                  UnitCube,
+                  {{1 / 3.0f, 1 / 3.0f, 1 / 3.0f}, glm::normalize(Vec3(1, 1, 1))},
+                  5 / 6.0,
+                  1 / 6.0},
         PlaneCase{"ThroughARingOfVertices", StackedBox, {{0, 1, 0}, kY}, 1, 1},
         PlaneCase{"LAlongItsInnerStep", LPrism, {{0, 1, 0}, kY}, 1, 2},
         PlaneCase{"LAcrossBothArms", LPrism, {{1.25f, 1.25f, 0}, glm::normalize(Vec3(1, 1, 0))}, 0.25, 2.75},
@@ -189,9 +193,9 @@ TEST(HullSplit, MeshOfAHullHasBounds) {
 
 TEST(HullSplit, BadInputIsRepairedWithAWarning) {
     MeshData broken = UnitCube();
-    broken.uvs.pop_back();                              // channel too short
+    broken.uvs.pop_back();                                     // channel too short
     broken.indices.insert(broken.indices.end(), {0, 1, 999});  // index out of range
-    broken.indices.push_back(0);                        // partial triangle
+    broken.indices.push_back(0);                               // partial triangle
     testsupport::LogCapture logs;
     const auto hull = eng::CreateFastHull(broken);
     const auto lines = logs.lines;  // what building the hull said
@@ -227,7 +231,7 @@ TEST(HullCutting, MissedPlanesMoveHullsToTheEnd) {
     const LocalPlane planes[] = {{{0.5f, 0.5f, 0.5f}, kY}, {{0.5f, 0.25f, 0.5f}, kY}};
     const auto pieces = eng::CutHulls({eng::CreateFastHull(UnitCube())}, planes);
     ASSERT_EQ(pieces.size(), 3u);
-    EXPECT_NEAR(pieces[0]->Data().bounds.Min().y, 0.5f, 1e-6);  // upper half, moved along
+    EXPECT_NEAR(pieces[0]->Data().bounds.Min().y, 0.5f, 1e-6);   // upper half, moved along
     EXPECT_NEAR(pieces[1]->Data().bounds.Min().y, 0.25f, 1e-6);  // positive part of the lower half
     EXPECT_NEAR(pieces[2]->Data().bounds.Max().y, 0.25f, 1e-6);
 }

@@ -1,8 +1,8 @@
 #include "tests/engine/split/split_fixtures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -61,22 +61,18 @@ MeshData Prism(const Profile& profile, float depth) {
     return m;
 }
 
-MeshData UnitCube() {
-    return Prism({{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{0, 1, 2, 3}}, {0, 1, 2, 0, 2, 3}}, 1);
-}
+MeshData UnitCube() { return Prism({{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{0, 1, 2, 3}}, {0, 1, 2, 0, 2, 3}}, 1); }
 
 MeshData StackedBox() {
-    return Prism({{{0, 0}, {1, 0}, {1, 1}, {1, 2}, {0, 2}, {0, 1}},
-                  {{0, 1, 2, 3, 4, 5}},
-                  {0, 1, 2, 0, 2, 5, 5, 2, 3, 5, 3, 4}},
-                 1);
+    return Prism(
+        {{{0, 0}, {1, 0}, {1, 1}, {1, 2}, {0, 2}, {0, 1}}, {{0, 1, 2, 3, 4, 5}}, {0, 1, 2, 0, 2, 5, 5, 2, 3, 5, 3, 4}},
+        1);
 }
 
 MeshData LPrism() {
-    return Prism({{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}},
-                  {{0, 1, 2, 3, 4, 5}},
-                  {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5}},
-                 1);
+    return Prism(
+        {{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, {{0, 1, 2, 3, 4, 5}}, {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5}},
+        1);
 }
 
 MeshData SquareTube() {
@@ -96,7 +92,9 @@ namespace {
 // Directed edges between vertices matched by exact position, with their counts.
 std::map<std::pair<int, int>, int> EdgeUses(const MeshData& mesh) {
     std::map<Key, int> ids;
-    auto id = [&](uint32_t v) { return ids.try_emplace(KeyOf(mesh.vertices[v]), static_cast<int>(ids.size())).first->second; };
+    auto id = [&](uint32_t v) {
+        return ids.try_emplace(KeyOf(mesh.vertices[v]), static_cast<int>(ids.size())).first->second;
+    };
     std::map<std::pair<int, int>, int> edges;
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         const int a = id(mesh.indices[t]), b = id(mesh.indices[t + 1]), c = id(mesh.indices[t + 2]);
@@ -155,14 +153,15 @@ std::string ChannelFaults(const MeshData& mesh, float tolerance) {
         const Vec3 bitangent = glm::cross(normal, tangent) * w;
         const Vec2 expectUv(glm::dot(p, tangent), glm::dot(p, bitangent));
         const eng::Color& c = mesh.colors[i];
-        const bool ok = std::abs(glm::length(normal) - 1) < tolerance && std::abs(glm::length(tangent) - 1) < tolerance &&
-                        std::abs(glm::dot(normal, tangent)) < tolerance && std::abs(std::abs(w) - 1) < tolerance &&
-                        glm::length(mesh.uvs[i] - expectUv) < tolerance &&
-                        glm::length(Vec3(c.r, c.g, c.b) - p) < tolerance;
+        const bool ok =
+            std::abs(glm::length(normal) - 1) < tolerance && std::abs(glm::length(tangent) - 1) < tolerance &&
+            std::abs(glm::dot(normal, tangent)) < tolerance && std::abs(std::abs(w) - 1) < tolerance &&
+            glm::length(mesh.uvs[i] - expectUv) < tolerance && glm::length(Vec3(c.r, c.g, c.b) - p) < tolerance;
         if (!ok) {
             return "vertex " + std::to_string(i) + " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
-                   std::to_string(p.z) + ") uv (" + std::to_string(mesh.uvs[i].x) + ", " + std::to_string(mesh.uvs[i].y) +
-                   ") expected (" + std::to_string(expectUv.x) + ", " + std::to_string(expectUv.y) + ")";
+                   std::to_string(p.z) + ") uv (" + std::to_string(mesh.uvs[i].x) + ", " +
+                   std::to_string(mesh.uvs[i].y) + ") expected (" + std::to_string(expectUv.x) + ", " +
+                   std::to_string(expectUv.y) + ")";
         }
     }
     return {};

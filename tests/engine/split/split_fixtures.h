@@ -31,10 +31,10 @@ struct Profile {
 
 MeshData Prism(const Profile& profile, float depth);
 
-MeshData UnitCube();              // [0,1]^3
-MeshData StackedBox();            // [0,1]x[0,2]x[0,1] with a ring of vertices at y = 1
-MeshData LPrism();                // L of [0,2]x[0,1] and [0,1]x[1,2], depth 1 (volume 3)
-MeshData SquareTube();            // [-1,1]^2 minus [-0.5,0.5]^2, depth 1 (volume 3)
+MeshData UnitCube();    // [0,1]^3
+MeshData StackedBox();  // [0,1]x[0,2]x[0,1] with a ring of vertices at y = 1
+MeshData LPrism();      // L of [0,2]x[0,1] and [0,1]x[1,2], depth 1 (volume 3)
+MeshData SquareTube();  // [-1,1]^2 minus [-0.5,0.5]^2, depth 1 (volume 3)
 
 /// Empty when every edge (vertices matched by exact position) is used once in
 /// each direction; else a description of the first faults.

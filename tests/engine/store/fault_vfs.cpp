@@ -76,9 +76,7 @@ int FileControl(sqlite3_file* file, int op, void* arg) {
     return Real(file)->pMethods->xFileControl(Real(file), op, arg);
 }
 int SectorSize(sqlite3_file* file) { return Real(file)->pMethods->xSectorSize(Real(file)); }
-int DeviceCharacteristics(sqlite3_file* file) {
-    return Real(file)->pMethods->xDeviceCharacteristics(Real(file));
-}
+int DeviceCharacteristics(sqlite3_file* file) { return Real(file)->pMethods->xDeviceCharacteristics(Real(file)); }
 int ShmMap(sqlite3_file* file, int page, int pageSize, int extend, void volatile** out) {
     return Real(file)->pMethods->xShmMap(Real(file), page, pageSize, extend, out);
 }
@@ -97,9 +95,25 @@ int Unfetch(sqlite3_file* file, sqlite3_int64 offset, void* page) {
 // Version 3 methods: the write-ahead log needs the shared-memory calls, and memory
 // mapping is passed through when the platform layer offers it.
 const sqlite3_io_methods kMethods = {
-    3,         Close,      Read,       Write,      Truncate, Sync,   FileSize, Lock,    Unlock,
-    CheckReservedLock,     FileControl, SectorSize, DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier,
-    ShmUnmap,  Fetch,      Unfetch,
+    3,
+    Close,
+    Read,
+    Write,
+    Truncate,
+    Sync,
+    FileSize,
+    Lock,
+    Unlock,
+    CheckReservedLock,
+    FileControl,
+    SectorSize,
+    DeviceCharacteristics,
+    ShmMap,
+    ShmLock,
+    ShmBarrier,
+    ShmUnmap,
+    Fetch,
+    Unfetch,
 };
 
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
@@ -137,9 +151,7 @@ int CurrentTime(sqlite3_vfs*, double* out) { return gState.real->xCurrentTime(gS
 int GetLastError(sqlite3_vfs*, int size, char* out) {
     return gState.real->xGetLastError ? gState.real->xGetLastError(gState.real, size, out) : 0;
 }
-int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {
-    return gState.real->xCurrentTimeInt64(gState.real, out);
-}
+int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return gState.real->xCurrentTimeInt64(gState.real, out); }
 
 }  // namespace
 

@@ -143,7 +143,10 @@ TEST_F(SettingsStoreTest, SaveCheckpointsIntoTheMainFile) {
 }
 
 TEST_F(SettingsStoreTest, OpensWithTheExpectedJournalSettingsAndSchema) {
-    { auto store = Open(); store->SetInt("a", 1); }
+    {
+        auto store = Open();
+        store->SetInt("a", 1);
+    }
     RawDb raw(file);
     EXPECT_EQ(raw.Column("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
     EXPECT_EQ(raw.Column("SELECT typeof(value) FROM settings WHERE key = 'a'"), std::vector<std::string>{"integer"});

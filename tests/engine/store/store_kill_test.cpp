@@ -13,8 +13,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -36,18 +36,18 @@ std::string KeyOf(int round, int64_t i) { return "r" + std::to_string(round) + "
 void WriteNumber(SettingsStore& store, int round, int64_t i) {
     std::string key = KeyOf(round, i);
     switch (i % 3) {
-    case 0: store.SetInt(key, static_cast<int>(i)); break;
-    case 1: store.SetFloat(key, static_cast<float>(i)); break;  // exact below 2^24
-    default: store.SetString(key, std::to_string(i)); break;
+        case 0: store.SetInt(key, static_cast<int>(i)); break;
+        case 1: store.SetFloat(key, static_cast<float>(i)); break;  // exact below 2^24
+        default: store.SetString(key, std::to_string(i)); break;
     }
 }
 
 bool Holds(const SettingsStore& store, int round, int64_t i) {
     std::string key = KeyOf(round, i);
     switch (i % 3) {
-    case 0: return store.GetInt(key, -1) == i;
-    case 1: return store.GetFloat(key, -1.0f) == static_cast<float>(i);
-    default: return store.GetString(key) == std::to_string(i);
+        case 0: return store.GetInt(key, -1) == i;
+        case 1: return store.GetFloat(key, -1.0f) == static_cast<float>(i);
+        default: return store.GetString(key) == std::to_string(i);
     }
 }
 

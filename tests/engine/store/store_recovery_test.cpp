@@ -131,7 +131,8 @@ TEST(StoreRecoveryTest, EachDamagedFileGetsItsOwnName) {
         SettingsStore store(file);
         EXPECT_EQ(store.MovedAsideTo(), file + ".broken-" + std::to_string(n));
     }
-    for (int n = 1; n <= 3; ++n) EXPECT_EQ(ReadBytes(file + ".broken-" + std::to_string(n)), "garbage " + std::to_string(n));
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(ReadBytes(file + ".broken-" + std::to_string(n)), "garbage " + std::to_string(n));
 }
 
 // A foreign database whose last writes are still in its log: the log must travel with

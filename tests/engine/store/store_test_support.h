@@ -5,8 +5,8 @@
 #include "engine/core/log.h"
 #include "tests/support/log_capture.h"
 
-#include <sqlite3.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -71,9 +71,7 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 /// A bare SQLite connection for preparing and inspecting files.
 class RawDb {
 public:
-    explicit RawDb(const std::string& path) {
-        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK) << path;
-    }
+    explicit RawDb(const std::string& path) { EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK) << path; }
     ~RawDb() { sqlite3_close(db_); }
     RawDb(const RawDb&) = delete;
     RawDb& operator=(const RawDb&) = delete;

@@ -82,13 +82,23 @@ TEST_F(TweenTest, LoopsRestartAndYoyo) {
     };
     const Case cases[] = {
         // A Restart loop jumps back to the start at each loop end.
-        {LoopType::Restart, 3, Ease::Linear, {0.25f, 0.5f, 0.75f, 0, 0.25f, 0.5f, 0.75f, 0, 0.25f, 0.5f, 0.75f, 1}, 3, true},
+        {LoopType::Restart,
+         3,
+         Ease::Linear,
+         {0.25f, 0.5f, 0.75f, 0, 0.25f, 0.5f, 0.75f, 0, 0.25f, 0.5f, 0.75f, 1},
+         3,
+         true},
         // Two Yoyo loops go there and back and end at the start.
         {LoopType::Yoyo, 2, Ease::Linear, {0.25f, 0.5f, 0.75f, 1, 0.75f, 0.5f, 0.25f, 0}, 2, true},
         // Backwards legs mirror the curve in time: OutQuad at 1 - u.
         {LoopType::Yoyo, 2, Ease::OutQuad, {0.4375f, 0.75f, 0.9375f, 1, 0.9375f, 0.75f, 0.4375f, 0}, 2, true},
         // Forever: still going after ten legs.
-        {LoopType::Yoyo, -1, Ease::Linear, {0.25f, 0.5f, 0.75f, 1, 0.75f, 0.5f, 0.25f, 0, 0.25f, 0.5f, 0.75f, 1, 0.75f}, 3, false},
+        {LoopType::Yoyo,
+         -1,
+         Ease::Linear,
+         {0.25f, 0.5f, 0.75f, 1, 0.75f, 0.5f, 0.25f, 0, 0.25f, 0.5f, 0.75f, 1, 0.75f},
+         3,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "loops " << c.loops << " ease " << EaseName(c.ease));
@@ -190,9 +200,11 @@ TEST_F(TweenTest, KillAllByTargetLeavesValuesWhereTheyAre) {
 TEST_F(TweenTest, DestroyedTargetEndsItsTweensSilently) {
     SceneObject* doomed = SceneObject::Create("Doomed");
     int calls = 0;
-    TweenHandle h = Tween::Move(doomed->GetTransform(), Vec3(5), 1).OnComplete([&] { ++calls; }).OnKill([&] { ++calls; });
-    TweenHandle custom =
-        Tween::To(doomed, [] { return 0.0f; }, [&](float) { ++calls; }, 1, 1).OnKill([&] { ++calls; });
+    TweenHandle h =
+        Tween::Move(doomed->GetTransform(), Vec3(5), 1).OnComplete([&] { ++calls; }).OnKill([&] { ++calls; });
+    TweenHandle custom = Tween::To(
+                             doomed, [] { return 0.0f; }, [&](float) { ++calls; }, 1, 1)
+                             .OnKill([&] { ++calls; });
     calls = 0;
     Frames(1);
     EXPECT_EQ(calls, 1);  // the custom setter ran once
@@ -207,7 +219,9 @@ TEST_F(TweenTest, DestroyedTargetEndsItsTweensSilently) {
 
     // Completed straight after its target went, before any advance: still silent.
     SceneObject* gone = SceneObject::Create("Gone");
-    TweenHandle late = Tween::To(gone, [] { return 0.0f; }, [&](float) { ++calls; }, 1, 1).OnComplete([&] { ++calls; });
+    TweenHandle late = Tween::To(
+                           gone, [] { return 0.0f; }, [&](float) { ++calls; }, 1, 1)
+                           .OnComplete([&] { ++calls; });
     DestroyImmediate(gone);
     late.Complete();
     EXPECT_EQ(calls, 1);
@@ -319,7 +333,8 @@ TEST_F(TweenTest, AxisAndWorldShortcuts) {
 
 TEST_F(TweenTest, ColourGetterSetterAndZeroDuration) {
     Color colour(1, 1, 1, 0);
-    Tween::To(obj, [&] { return colour; }, [&](const Color& c) { colour = c; }, Color(0, 0, 0, 1), 1)
+    Tween::To(
+        obj, [&] { return colour; }, [&](const Color& c) { colour = c; }, Color(0, 0, 0, 1), 1)
         .SetEase(Ease::Linear)
         .SetUnscaled();
     Frames(2);

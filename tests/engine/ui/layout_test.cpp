@@ -20,7 +20,7 @@ class Layout : public UiFixture {};
 TEST_F(Layout, AnchorsPlaceElementsOnTwoScreenSizes) {
     struct Case {
         int w, h;
-        float scale;        // screen pixels per canvas unit (match width)
+        float scale;  // screen pixels per canvas unit (match width)
     };
     const Case cases[] = {{540, 960, 0.5f}, {1080, 2340, 1.0f}};
     for (const Case& c : cases) {

@@ -14,7 +14,8 @@ class TextLabels : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        if (FontSettings::Resolve("").empty()) GTEST_SKIP() << "the DejaVu font package (fonts-dejavu-core) is not installed";
+        if (FontSettings::Resolve("").empty())
+            GTEST_SKIP() << "the DejaVu font package (fonts-dejavu-core) is not installed";
     }
     Text* MakeText(SceneObject* canvas, const std::string& s, Vec2 size = Vec2(600, 200), int fontSize = 40) {
         SceneObject* o = MakeRect("Label", canvas, Vec2(0.5f), Vec2(0), size);

@@ -57,7 +57,8 @@ protected:
     }
 
     /// A node stretched over its parent with edge offsets.
-    SceneObject* MakeStretched(const std::string& name, SceneObject* parent, Vec2 offsetMin = Vec2(0), Vec2 offsetMax = Vec2(0)) {
+    SceneObject* MakeStretched(const std::string& name, SceneObject* parent, Vec2 offsetMin = Vec2(0),
+                               Vec2 offsetMax = Vec2(0)) {
         SceneObject* o = SceneObject::Create(name, parent->GetTransform(), std::make_unique<RectTransform>());
         auto* rt = Rect(o);
         rt->SetAnchors(Vec2(0), Vec2(1));

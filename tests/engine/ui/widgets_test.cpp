@@ -81,10 +81,8 @@ TEST_F(Widgets, ContentTypesAndLimits) {
         const char* result;
     };
     const Case cases[] = {
-        {ContentType::Standard, "a b.1-", "a b.1-"},
-        {ContentType::IntegerNumber, "-1.5-2", "-152"},
-        {ContentType::Alphanumeric, "a-b_1 2", "ab12"},
-        {ContentType::Pin, "-12a3", "123"},
+        {ContentType::Standard, "a b.1-", "a b.1-"},       {ContentType::IntegerNumber, "-1.5-2", "-152"},
+        {ContentType::Alphanumeric, "a-b_1 2", "ab12"},    {ContentType::Pin, "-12a3", "123"},
         {ContentType::EmailAddress, "a@b@c..d", "a@bc.d"},
     };
     for (const Case& c : cases) {
@@ -148,14 +146,20 @@ TEST_F(Widgets, FillAmountsCoverTheirShareOfTheRect) {
         float amount;
     };
     const Case cases[] = {
-        {FillMethod::Horizontal, 0, 0.25f}, {FillMethod::Horizontal, 1, 0.6f}, {FillMethod::Vertical, 0, 0.5f},
+        {FillMethod::Horizontal, 0, 0.25f},
+        {FillMethod::Horizontal, 1, 0.6f},
+        {FillMethod::Vertical, 0, 0.5f},
         // Radial sweeps from an edge's middle cover 1/8 of the rect per 45 degrees.
-        {FillMethod::Radial360, 2, 0.125f}, {FillMethod::Radial360, 0, 0.375f}, {FillMethod::Radial360, 3, 0.75f},
-        {FillMethod::Radial360, 1, 1.0f},   {FillMethod::Horizontal, 0, 0.0f},
+        {FillMethod::Radial360, 2, 0.125f},
+        {FillMethod::Radial360, 0, 0.375f},
+        {FillMethod::Radial360, 3, 0.75f},
+        {FillMethod::Radial360, 1, 1.0f},
+        {FillMethod::Horizontal, 0, 0.0f},
     };
     UiDrawData data;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << static_cast<int>(c.method) << " origin " << c.origin << " amount " << c.amount);
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.method) << " origin " << c.origin << " amount "
+                                        << c.amount);
         image->fillMethod = c.method;
         image->fillOrigin = c.origin;
         image->SetFillAmount(c.amount);
@@ -180,7 +184,8 @@ TEST_F(Widgets, FillAmountsCoverTheirShareOfTheRect) {
     image->SetFillAmount(0.125f);
     UiSystem::Current().BuildDrawData(data);
     bool corner = false;
-    for (const UiVertex& v : data.vertices) corner = corner || (std::abs(v.position.x - 370) < 0.01f && std::abs(v.position.y - 530) < 0.01f);
+    for (const UiVertex& v : data.vertices)
+        corner = corner || (std::abs(v.position.x - 370) < 0.01f && std::abs(v.position.y - 530) < 0.01f);
     EXPECT_TRUE(corner);
 }
 

@@ -22,7 +22,9 @@ namespace {
 std::vector<float> ReadWav(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto u32 = [&](size_t at) { return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24; };
+    auto u32 = [&](size_t at) {
+        return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24;
+    };
     std::vector<float> samples;
     if (bytes.size() < 12 || std::string(bytes.begin(), bytes.begin() + 4) != "RIFF") return samples;
     for (size_t at = 12; at + 8 <= bytes.size();) {
@@ -45,7 +47,9 @@ float Peak(const std::vector<float>& samples) {
     return peak;
 }
 
-std::string ClipPath(const std::string& name) { return std::string(CORVELLE_SOURCE_DIR) + "/assets/Resources/Audio/" + name + ".wav"; }
+std::string ClipPath(const std::string& name) {
+    return std::string(CORVELLE_SOURCE_DIR) + "/assets/Resources/Audio/" + name + ".wav";
+}
 
 TEST(MixHeadroomTest, MusicAndTheThreeLoudestEffectsStayBelowFullScale) {
     const std::vector<float> music = ReadWav(ClipPath("bg"));
@@ -65,10 +69,13 @@ TEST(MixHeadroomTest, MusicAndTheThreeLoudestEffectsStayBelowFullScale) {
     std::sort(effects.rbegin(), effects.rend());
     // Peaks add up at worst; no alignment of the four can go beyond their sum.
     const float worst = Peak(music) + effects[0].first + effects[1].first + effects[2].first;
-    EXPECT_LT(worst, 0.99f) << "music + " << effects[0].second << " + " << effects[1].second << " + " << effects[2].second;
+    EXPECT_LT(worst, 0.99f) << "music + " << effects[0].second << " + " << effects[1].second << " + "
+                            << effects[2].second;
 
     // And a real mix: the three effects started together over the music's loudest moment.
-    const size_t at = std::max_element(music.begin(), music.end(), [](float a, float b) { return std::abs(a) < std::abs(b); }) - music.begin();
+    const size_t at =
+        std::max_element(music.begin(), music.end(), [](float a, float b) { return std::abs(a) < std::abs(b); }) -
+        music.begin();
     std::vector<float> mix(music.begin() + at, music.end());
     for (int e = 0; e < 3; ++e) {
         const std::vector<float> samples = ReadWav(ClipPath(effects[e].second));

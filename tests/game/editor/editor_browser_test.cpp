@@ -3,8 +3,8 @@
 
 #include "engine/render/texture.h"
 #include "engine/ui/scroll_rect.h"
-#include "tests/game/editor/editor_fixture.h"
 #include "game/editor/editor_list_window.h"
+#include "tests/game/editor/editor_fixture.h"
 
 namespace game::testing {
 namespace {
@@ -30,7 +30,8 @@ protected:
     /// The visible cell showing `level`, or null.
     EditLevelItemView* CellOf(EditorListWindow* browser, int level) {
         for (const auto& cell : browser->itemList) {
-            if (cell && cell->GetSceneObject()->ActiveInHierarchy() && cell->levelNum->GetText() == std::to_string(level))
+            if (cell && cell->GetSceneObject()->ActiveInHierarchy() &&
+                cell->levelNum->GetText() == std::to_string(level))
                 return cell.Get();
         }
         return nullptr;
@@ -90,7 +91,8 @@ TEST_F(EditorBrowser, OutOfRangeOrEmptyKeysPreselectTheStart) {
         EditorListWindow* browser = OpenBrowser("1001", "1100", key);
         ASSERT_NE(browser, nullptr) << key;
         EXPECT_EQ(browser->selectedId, 1001) << key;
-        EXPECT_FLOAT_EQ(dynamic_cast<eng::RectTransform*>(browser->scrollList->GetTransform())->AnchoredPosition().y, 0);
+        EXPECT_FLOAT_EQ(dynamic_cast<eng::RectTransform*>(browser->scrollList->GetTransform())->AnchoredPosition().y,
+                        0);
         browser->Close();
         Frames();
     }

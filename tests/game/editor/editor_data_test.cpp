@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "tests/game/editor/editor_fixture.h"
 #include "game/world/level_pack.h"
+#include "tests/game/editor/editor_fixture.h"
 
 namespace game::testing {
 namespace {
@@ -41,7 +41,9 @@ TEST_F(EditorFiles, SavesUnderTheDataFolderByDefaultAndReadsBack) {
     EXPECT_FALSE(fs::exists(dir / "Json/Sigle/1006.json"));
 
     EXPECT_EQ(EditorData::ReadJsonData("1007"), std::nullopt);
-    EXPECT_EQ(CountLogs(eng::LogLevel::Error, "<color=red>备份文件不存在:</color>" + (dir / "Json/Sigle/1007.json").string()), 1);
+    EXPECT_EQ(
+        CountLogs(eng::LogLevel::Error, "<color=red>备份文件不存在:</color>" + (dir / "Json/Sigle/1007.json").string()),
+        1);
 
     // A base folder of the user's choice is used as given and made when missing.
     EditorData::levelFilePath((dir / "mine/levels").string());
@@ -68,9 +70,12 @@ TEST_F(EditorFiles, AFolderThatCannotBeWrittenIsReported) {
     WriteFile(dir / "blocker", "a file where the folder should be");
     EditorData::levelFilePath((dir / "blocker/levels").string());
     EXPECT_FALSE(EditorData::SaveJsonData("1001", "{}"));
-    EXPECT_EQ(CountLogs(eng::LogLevel::Error, "<color=red>无法写入:</color>" + (dir / "blocker/levels/Sigle").string()), 1);
+    EXPECT_EQ(CountLogs(eng::LogLevel::Error, "<color=red>无法写入:</color>" + (dir / "blocker/levels/Sigle").string()),
+              1);
     EXPECT_EQ(EditorData::SaveOfficialData(1003), std::nullopt);
-    EXPECT_EQ(CountLogs(eng::LogLevel::Error, "<color=red>无法写入:</color>" + (dir / "blocker/levels/OfficialJson").string()), 1);
+    EXPECT_EQ(CountLogs(eng::LogLevel::Error,
+                        "<color=red>无法写入:</color>" + (dir / "blocker/levels/OfficialJson").string()),
+              1);
     EXPECT_EQ(CountLogs(eng::LogLevel::Info, "成功"), 0) << "no failure is reported as success";
 }
 
@@ -101,7 +106,8 @@ TEST_F(EditorFiles, ExportsAPackOfTheRangeWithItsFullCount) {
     EXPECT_EQ(report.count, 3);
     EXPECT_EQ(report.keys, (std::vector<std::string>{"1001", "1002", "1003"}));
     EXPECT_EQ(levels["1002"], "doc two");
-    EXPECT_EQ(CountLogs(eng::LogLevel::Info, "<color=green>导出数据成功</color>" + *file + " 导出关卡：1001,1002,1003,"), 1);
+    EXPECT_EQ(
+        CountLogs(eng::LogLevel::Info, "<color=green>导出数据成功</color>" + *file + " 导出关卡：1001,1002,1003,"), 1);
 
     // A missing level keeps the count and leaves its entry out.
     fs::remove(Base() / "Sigle/1002.json");

@@ -34,9 +34,9 @@ namespace game::testing {
 class EditorFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("corvelle-editor-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("corvelle-editor-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         EditorData::SetPersistentDataPath(dir.string());
@@ -173,6 +173,7 @@ public:
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;
     }
+
 protected:
     /// The default base folder of the editor's files.
     std::filesystem::path Base() const { return dir / "Json"; }

@@ -5,8 +5,8 @@
 
 #include "engine/render/outline.h"
 #include "engine/ui/text.h"
-#include "tests/game/editor/editor_fixture.h"
 #include "game/world/objects/move_obj.h"
+#include "tests/game/editor/editor_fixture.h"
 
 namespace game::testing {
 namespace {
@@ -68,7 +68,8 @@ TEST_F(EditorPanel, GlassShowsGravityOnlyAMoverItsMovement) {
     Click(panel->propToggle->GetTransform());
     EXPECT_FALSE(mover->isMove);
     const std::string doc = Stage()->GetJson();
-    EXPECT_NE(doc.find(R"("type":"Mover","isMove":0,"delay":0,"moveSpeed":2.5,"start":-3,"end":4.5)"), std::string::npos)
+    EXPECT_NE(doc.find(R"("type":"Mover","isMove":0,"delay":0,"moveSpeed":2.5,"start":-3,"end":4.5)"),
+              std::string::npos)
         << doc;
 }
 
@@ -83,7 +84,8 @@ TEST_F(EditorPanel, ShortcutsCopyDeleteFocusAndEscape) {
     Key(eng::Key::D, {eng::Key::LeftControl});
     std::vector<BaseObj*> objects = Objects();
     ASSERT_EQ(objects.size(), 3u);
-    for (BaseObj* obj : objects) EXPECT_EQ(obj->GetTransform()->LocalPosition(), block->GetTransform()->LocalPosition());
+    for (BaseObj* obj : objects)
+        EXPECT_EQ(obj->GetTransform()->LocalPosition(), block->GetTransform()->LocalPosition());
     const eng::Vec3 spot = block->GetTransform()->Position();
     Drag(ScreenOfWorld(spot), ScreenOfWorld(spot + eng::Vec3(0, 2, 0)));
     Drag(ScreenOfWorld(spot), ScreenOfWorld(spot - eng::Vec3(0, 2, 0)));

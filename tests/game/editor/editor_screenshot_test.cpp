@@ -3,11 +3,11 @@
 // preview shows its object (pixels other than its preview camera's backdrop).
 
 #include "engine/render/bitmap.h"
-#include "engine/ui/image.h"
 #include "engine/render/render_texture.h"
+#include "engine/ui/image.h"
+#include "game/shell/game_app.h"
 #include "game/ui/render_weapon_view.h"
 #include "tests/game/editor/editor_fixture.h"
-#include "game/shell/game_app.h"
 
 namespace game::testing {
 namespace {
@@ -30,8 +30,8 @@ TEST_F(EditorShot, TheScreenshotShowsThePaletteWithItsObjects) {
     // The menu handle stands at the right edge, half way up.
     WriteFile(script, "0.30 down 490 480\n0.40 up 490 480\n");
     world.reset();
-    ASSERT_EQ(RunGameCommandLine({"--editor", "--headless", "--frames", "40", "--input", script.string(), "--screenshot",
-                                  shot.string(), "--data-dir", (dir / "data").string()}),
+    ASSERT_EQ(RunGameCommandLine({"--editor", "--headless", "--frames", "40", "--input", script.string(),
+                                  "--screenshot", shot.string(), "--data-dir", (dir / "data").string()}),
               0);
     const std::string bytes = ReadFile(shot);
     std::optional<eng::Bitmap> picture = eng::DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
@@ -66,8 +66,8 @@ TEST_F(EditorShot, TheScreenshotShowsThePaletteWithItsObjects) {
         for (int y = static_cast<int>(p.lo.y) + 1; y < static_cast<int>(p.hi.y); ++y) {
             for (int x = static_cast<int>(p.lo.x) + 1; x < static_cast<int>(p.hi.x); ++x) {
                 const eng::Color c = picture->GetPixel(x, y);
-                const float d = std::max({std::abs(c.r - p.background.r), std::abs(c.g - p.background.g),
-                                          std::abs(c.b - p.background.b)});
+                const float d = std::max(
+                    {std::abs(c.r - p.background.r), std::abs(c.g - p.background.g), std::abs(c.b - p.background.b)});
                 drawn += d > 0.06f;
             }
         }

@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "tests/game/editor/editor_fixture.h"
-#include "game/world/level_document.h"
 #include "game/player/player_ball.h"
+#include "game/world/level_document.h"
 #include "game/world/objects/move_obj.h"
 #include "game/world/stage.h"
+#include "tests/game/editor/editor_fixture.h"
 
 namespace game::testing {
 namespace {
@@ -59,7 +59,7 @@ TEST_F(EditorWorld, APressOnEmptySpaceDropsTheSelectionAndScrollsOnlyVertically)
     eng::Transform* camera = eng::Camera::Main()->GetTransform();
     const eng::Vec3 before = camera->Position();
     const eng::Vec2 empty(150, 500);  // beside the pillar axis, above the panels
-    MoveTo(empty);  // a mouse comes to the press: no jump in the press's frame
+    MoveTo(empty);                    // a mouse comes to the press: no jump in the press's frame
     Press(empty);
     EXPECT_FALSE(Window()->selectObj) << "the selection is dropped on the press";
     EXPECT_EQ(Panel(), nullptr);

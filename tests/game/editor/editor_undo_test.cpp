@@ -1,9 +1,9 @@
 // Undo and redo of every change to the level, the object limit, and typed
 // numbers that do not parse.
 
-#include "tests/game/editor/editor_fixture.h"
 #include "game/ui/quick_hint.h"
 #include "game/ui/static_utils.h"
+#include "tests/game/editor/editor_fixture.h"
 
 namespace game::testing {
 namespace {
@@ -41,7 +41,8 @@ TEST_F(EditorUndo, EveryKindOfChangeGoesBackAndForth) {
     Click(Window()->LevelLoadBtn->GetTransform());  // load
     Frames();
     step();
-    for (size_t i = 1; i < states.size(); ++i) ASSERT_NE(states[i], states[i - 1]) << "step " << i << " changed the level";
+    for (size_t i = 1; i < states.size(); ++i)
+        ASSERT_NE(states[i], states[i - 1]) << "step " << i << " changed the level";
 
     for (size_t i = states.size() - 1; i-- > 0;) {
         Key(eng::Key::Z, kCtrl);

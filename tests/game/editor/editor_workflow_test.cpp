@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "tests/game/editor/editor_fixture.h"
 #include "engine/render/outline.h"
 #include "engine/render/texture.h"
 #include "game/player/camera_controller.h"
 #include "game/player/player_ball.h"
 #include "game/world/stage.h"
+#include "tests/game/editor/editor_fixture.h"
 
 namespace game::testing {
 namespace {

@@ -11,19 +11,19 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/flow/continue_panel.h"
-#include "tests/game/support/flow_run.h"
 #include "game/player/player_ball.h"
 #include "game/services/ad_views.h"
 #include "game/ui/static_utils.h"
 #include "game/ui/ui_manager.h"
 #include "game/world/stage.h"
+#include "tests/game/support/flow_run.h"
 #include "tests/support/log_capture.h"
 
 namespace game {
 namespace {
 
-using testing::FlowRun;
 using game::CommandLine;
+using testing::FlowRun;
 using testing::kGameUI;
 using testing::kWindowRoot;
 
@@ -86,17 +86,16 @@ TEST_F(GameFlowRunTest, WinningLevelOnePaysCoinsKeepsTheBestScoreAndTheNextTapSt
     std::string shownAtWin;
     int coinsBeforePay = -1;
     float panelAt = -1;
-    const FlowRun run = Run(Options(11, Script(Climb(0.5f) + Tap(10, "GameUI/GameOver/Success"))),
-                            [&](eng::World&) {
-                                GameUI* ui = LiveGameUI();
-                                Stage* stage = Stage::CurWorldInst.Get();
-                                if (!ui || !stage) return;
-                                if (stage->gameState() == GameState::Success && shownAtWin.empty()) {
-                                    shownAtWin = ui->scoreText->GetText();
-                                    coinsBeforePay = UserData::Inst().Money();
-                                }
-                                if (panelAt < 0 && ui->gameOverTrans->GetSceneObject()->ActiveSelf()) panelAt = GameTime();
-                            });
+    const FlowRun run = Run(Options(11, Script(Climb(0.5f) + Tap(10, "GameUI/GameOver/Success"))), [&](eng::World&) {
+        GameUI* ui = LiveGameUI();
+        Stage* stage = Stage::CurWorldInst.Get();
+        if (!ui || !stage) return;
+        if (stage->gameState() == GameState::Success && shownAtWin.empty()) {
+            shownAtWin = ui->scoreText->GetText();
+            coinsBeforePay = UserData::Inst().Money();
+        }
+        if (panelAt < 0 && ui->gameOverTrans->GetSceneObject()->ActiveSelf()) panelAt = GameTime();
+    });
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_FALSE(shownAtWin.empty()) << "the level was not won";
     EXPECT_EQ(coinsBeforePay, 1);  // the coin on the way up
@@ -104,7 +103,8 @@ TEST_F(GameFlowRunTest, WinningLevelOnePaysCoinsKeepsTheBestScoreAndTheNextTapSt
     EXPECT_EQ(StoredInt("Money", 0), coinsBeforePay + 15);
     EXPECT_EQ(std::to_string(StoredInt("BestScore", 0)), shownAtWin);
     EXPECT_NEAR(panelAt, 2.6f + 5, 0.1f);  // 5 s after the win
-    EXPECT_EQ(run.events, (std::vector<std::string>{"click_start_level1", "click_finish_level1", "click_start_level2"}));
+    EXPECT_EQ(run.events,
+              (std::vector<std::string>{"click_start_level1", "click_finish_level1", "click_start_level2"}));
     EXPECT_EQ(run.Text(kGameUI + "/Top/level1"), "2");
     EXPECT_EQ(run.Text(kGameUI + "/Top/BestScore"), shownAtWin);
     EXPECT_FALSE(run.Active(kGameUI + "/GameOver"));
@@ -128,7 +128,8 @@ TEST_F(GameFlowRunTest, DoingNothingOnTheReliveOfferRestartsTheLevelFromScoreZer
     ASSERT_GT(offeredAt, 0);
     EXPECT_NEAR(offeredAt, 1.6f + 0.5f, 0.05f);
     EXPECT_NEAR(restartedAt - offeredAt, ContinuePanel::continueTime, 0.05f);
-    EXPECT_EQ(run.events, (std::vector<std::string>{"click_start_level1", "click_restart_level1", "click_start_level1"}));
+    EXPECT_EQ(run.events,
+              (std::vector<std::string>{"click_start_level1", "click_restart_level1", "click_start_level1"}));
     const eng::Json* ui = FlowRun::Component(run.Node(kGameUI), "GameUI");
     ASSERT_NE(ui, nullptr);
     EXPECT_EQ(ui->value("score", -1), 0);
@@ -157,7 +158,8 @@ TEST_F(GameFlowRunTest, ContinuingThroughTheVideoRelivesAtTheRelivePointAndASeco
     ASSERT_TRUE(reliveY) << "the game was not continued";
     // Killed by the spike at 12: the ball comes back 12 above its start, pinned.
     EXPECT_NEAR(*reliveY, 2 + 12, 0.05f);
-    EXPECT_EQ(run.events, (std::vector<std::string>{"click_start_level1", "click_continue_level1", "click_start_level1"}));
+    EXPECT_EQ(run.events,
+              (std::vector<std::string>{"click_start_level1", "click_continue_level1", "click_start_level1"}));
     // The second failure of the game: the end panel, no second offer.
     EXPECT_TRUE(run.Active(kGameUI + "/GameOver"));
     EXPECT_FALSE(run.Active(kGameUI + "/GameOver/Success"));
@@ -171,7 +173,7 @@ TEST_F(GameFlowRunTest, ContinuingThroughTheVideoRelivesAtTheRelivePointAndASeco
 TEST_F(GameFlowRunTest, WithoutAVideoTheOfferSaysSoAndKeepsCountingDown) {
     UsePack({{"1001", "spikes.json"}});
     CommandLine options = Options(4.5f, Script(FullPull(0.5f) + Press(1.6f) + Tap(3, "ContinuePanel/ContinueBtn") +
-                                                   Tap(3.5f, "ContinuePanel/ContinueBtn")));
+                                               Tap(3.5f, "ContinuePanel/ContinueBtn")));
     options.game.ads = "never";
     const FlowRun run = Run(options);
     ASSERT_EQ(run.exitCode, 0);
@@ -185,8 +187,8 @@ TEST_F(GameFlowRunTest, WithoutAVideoTheOfferSaysSoAndKeepsCountingDown) {
     EXPECT_EQ(run.Text(kWindowRoot + "/QuickHint(Clone)/content/Board(Clone)/Lb_description"),
               StaticUtils::Language("@NotReady"));
     // Pressed twice: the event twice, nothing else.
-    EXPECT_EQ(run.events, (std::vector<std::string>{"click_start_level1", "click_continue_level1",
-                                                    "click_continue_level1"}));
+    EXPECT_EQ(run.events,
+              (std::vector<std::string>{"click_start_level1", "click_continue_level1", "click_continue_level1"}));
 }
 
 TEST_F(GameFlowRunTest, InterstitialsWaitForLevelThreeAndTheCoolDownAndTheNextLevelWaitsForTheirClose) {
@@ -194,7 +196,8 @@ TEST_F(GameFlowRunTest, InterstitialsWaitForLevelThreeAndTheCoolDownAndTheNextLe
     const std::string next = "GameUI/GameOver/Success";
     // Level 1: the first request of the run (no advert below level 3; the cool-down
     // clock starts). Level 2, 65 s later: still none. Level 3: one shows.
-    const std::string script = Climb(0.5f) + Tap(10, next) + Climb(10.5f) + Tap(75, next) + Climb(75.5f) + Tap(85, next);
+    const std::string script =
+        Climb(0.5f) + Tap(10, next) + Climb(10.5f) + Tap(75, next) + Climb(75.5f) + Tap(85, next);
     struct Sample {
         float at;
         int level = 0;
@@ -242,11 +245,13 @@ TEST_F(GameFlowRunTest, TheStoreButtonComesBackWhenTheShopCannotOpen) {
 TEST_F(GameFlowRunTest, TapsOnMissingOrHiddenNodesAreReportedWhenDue) {
     UsePack({{"1001", "climb.json"}});
     ::testing::internal::CaptureStderr();
-    const FlowRun run = Run(Options(1, Script(Tap(0.5f, "GameUI/Top/NoSuchNode") + Tap(0.5f, "GameUI/GameOver/Restart") +
-                                              Tap(0.5f, "EvaluateUI/Content/GotoBtn"))));
+    const FlowRun run =
+        Run(Options(1, Script(Tap(0.5f, "GameUI/Top/NoSuchNode") + Tap(0.5f, "GameUI/GameOver/Restart") +
+                              Tap(0.5f, "EvaluateUI/Content/GotoBtn"))));
     const std::string err = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_NE(err.find("line 1: tap GameUI/Top/NoSuchNode: no node \"Top/NoSuchNode\" in GameUI"), std::string::npos) << err;
+    EXPECT_NE(err.find("line 1: tap GameUI/Top/NoSuchNode: no node \"Top/NoSuchNode\" in GameUI"), std::string::npos)
+        << err;
     EXPECT_NE(err.find("line 2: tap GameUI/GameOver/Restart: the node is not active"), std::string::npos) << err;
     EXPECT_NE(err.find("line 3: tap EvaluateUI/Content/GotoBtn: no open view EvaluateUI"), std::string::npos) << err;
 }
@@ -289,11 +294,13 @@ TEST_F(GameFlowRunTest, ADocumentPlaysThroughTheWholeFlowWithFlow) {
     int cutsAtWin = -1;
     const FlowRun run = Run(options, [&](eng::World&) {
         Stage* stage = Stage::CurWorldInst.Get();
-        if (cutsAtWin < 0 && stage && stage->gameState() == GameState::Success) cutsAtWin = LiveGameUI()->shatterCount - 1;
+        if (cutsAtWin < 0 && stage && stage->gameState() == GameState::Success)
+            cutsAtWin = LiveGameUI()->shatterCount - 1;
     });
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_GE(cutsAtWin, 4) << "the death line rose on the way to the finish";
-    EXPECT_EQ(run.events, (std::vector<std::string>{"click_start_level1", "click_finish_level1", "click_start_level2"}));
+    EXPECT_EQ(run.events,
+              (std::vector<std::string>{"click_start_level1", "click_finish_level1", "click_start_level2"}));
     EXPECT_EQ(StoredInt("LatelyLevelIndex", 1), 2);
 }
 

@@ -13,12 +13,12 @@
 #include "game/flow/award_view.h"
 #include "game/flow/continue_panel.h"
 #include "game/flow/evaluate_ui.h"
-#include "tests/game/support/flow_fixture.h"
 #include "game/flow/guide_ui.h"
 #include "game/player/player_ball.h"
 #include "game/services/ad_views.h"
 #include "game/shell/common_string.h"
 #include "game/world/stage.h"
+#include "tests/game/support/flow_fixture.h"
 
 namespace game {
 namespace {

@@ -14,8 +14,8 @@
 #include "game/world/level_document.h"
 #include "game/world/level_pack.h"
 #include "game/world/stage.h"
-#include "tests/support/log_capture.h"
 #include "tests/game/levels/official_levels.h"
+#include "tests/support/log_capture.h"
 
 namespace game::testing {
 namespace {

@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/log.h"
 #include "engine/app/app_runner.h"
-#include "tests/game/levels/official_levels.h"
+#include "engine/core/log.h"
 #include "game/player/input_script.h"
 #include "game/shell/game_app.h"
 #include "game/shell/game_options.h"
 #include "game/world/stage.h"
+#include "tests/game/levels/official_levels.h"
 #include "tools/autoplay/lib/naive.h"
 #include "tools/autoplay/lib/replay.h"
 
@@ -77,8 +77,8 @@ TEST_P(NaiveTest, FullPullsPressedAtTheTopDoNotWin) {
     autoplay::LevelRun run{OfficialDoc(key), key};
     const autoplay::NaiveResult naive = autoplay::PlayNaive(run, 120);
     ASSERT_TRUE(naive.started) << naive.error;
-    EXPECT_NE(naive.outcome, autoplay::Outcome::Success) << key << " is won by the naive player in " << naive.pulls
-                                                         << " pulls";
+    EXPECT_NE(naive.outcome, autoplay::Outcome::Success)
+        << key << " is won by the naive player in " << naive.pulls << " pulls";
 }
 
 std::vector<std::string> FromTheFourthOn() {

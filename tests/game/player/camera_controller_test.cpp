@@ -112,7 +112,6 @@ TEST_F(CameraControllerTest, SetPlayerPutsTheCameraBack) {
     EXPECT_NEAR(std::abs(glm::dot(camera->GetTransform()->LocalRotation(), expected)), 1, 1e-5f);
 }
 
-
 /// The shipped camera rig (its fly-away animation on the parent) on a level with
 /// a finish and an end floor.
 class CameraFlyAwayTest : public testing::PlayerFixture {

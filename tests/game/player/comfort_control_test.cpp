@@ -9,9 +9,9 @@
 
 #include "engine/core/time.h"
 #include "engine/platform/native_bridge.h"
-#include "tests/game/support/player_fixture.h"
 #include "game/shell/calm_mode.h"
 #include "game/ui/play_pause.h"
+#include "tests/game/support/player_fixture.h"
 
 namespace game {
 namespace {

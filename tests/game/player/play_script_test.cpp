@@ -116,7 +116,8 @@ eng::Vec3 WorldPosition(const eng::Json* node) {
 
 /// The first line from `from` on whose ball is no longer pinned; -1 if none.
 int FirstFlying(const PlayRun& run, size_t from = 0) {
-    for (size_t i = from; i < run.lines.size(); ++i) if (!run.lines[i].fixed) return static_cast<int>(i);
+    for (size_t i = from; i < run.lines.size(); ++i)
+        if (!run.lines[i].fixed) return static_cast<int>(i);
     return -1;
 }
 
@@ -131,7 +132,7 @@ TEST(PlayScriptTest, FullPullClimbsToTheTunedHeightAndAPressPinsAgain) {
     const int launch = FirstFlying(run);
     ASSERT_GT(launch, 0);
     const TraceLine& shot = run.lines[launch];
-    EXPECT_NEAR(shot.t, 0.88f, 0.03f);  // the release at 0.8 s, the return tween of 0.1 s
+    EXPECT_NEAR(shot.t, 0.88f, 0.03f);      // the release at 0.8 s, the return tween of 0.1 s
     EXPECT_NEAR(shot.vel.y, 35.5f, 1e-3f);  // MaxFouce of the shipped tuning
 
     // The apex of the flight: how high and how soon.
@@ -198,8 +199,7 @@ TEST(PlayScriptTest, GlassHitFromBelowThrowsTheBallDownAtFourFifthsOfItsSpeedAtC
 
 TEST(PlayScriptTest, TheFirstSampleClimbsThroughItsGlassToTheFinish) {
     // The script behind the screenshots of the README.
-    const PlayRun run =
-        Play("levels/samples/sample_first.json", "levels/samples/sample_first_climb.txt", 400);
+    const PlayRun run = Play("levels/samples/sample_first.json", "levels/samples/sample_first_climb.txt", 400);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.finalState, "Success");
     // The glass at y 41 turns the ball round at four fifths of its speed.

@@ -47,9 +47,9 @@ TEST_F(PlayerBaseSettingTest, ShapePullIsOneToOneThenTwoThirdsThenCapped) {
     const Case cases[] = {
         {0, 0},
         {1.3f, 1.0f},
-        {1.95f, 1.5f},                          // exactly the shake threshold g
-        {2.6f, 1.5f + (2.0f - 1.5f) / 1.5f},     // 1.833...
-        {4.875f, 3.0f},                          // m = 3.75: the cap, reached continuously
+        {1.95f, 1.5f},                        // exactly the shake threshold g
+        {2.6f, 1.5f + (2.0f - 1.5f) / 1.5f},  // 1.833...
+        {4.875f, 3.0f},                       // m = 3.75: the cap, reached continuously
         {6.0f, 3.0f},
         {100.0f, 3.0f},
     };
@@ -88,9 +88,7 @@ TEST_F(PlayerBaseSettingTest, GetBallMoveYMapsScreenDragsThroughTheMainCamera) {
     EXPECT_EQ(defaults.GetBallMoveY(300, 300), 0.0f);
 }
 
-TEST_F(PlayerBaseSettingTest, GetBallMoveYWithoutACameraIsNoPull) {
-    EXPECT_EQ(defaults.GetBallMoveY(700, 100), 0.0f);
-}
+TEST_F(PlayerBaseSettingTest, GetBallMoveYWithoutACameraIsNoPull) { EXPECT_EQ(defaults.GetBallMoveY(700, 100), 0.0f); }
 
 }  // namespace
 }  // namespace game

@@ -178,8 +178,7 @@ TEST_F(PlayerControlTest, FeverBuffRunsArmedLaunchedAndEnded) {
     EXPECT_EQ(ball->IsSpeedUp(), 1);
 
     Pull(2.5f, false);
-    EXPECT_NEAR(CameraController::inst->addFieldView,
-                setting->BuffFieldViewAdd * (2.5f - 1.5f) / 1.5f, 1e-2f);
+    EXPECT_NEAR(CameraController::inst->addFieldView, setting->BuffFieldViewAdd * (2.5f - 1.5f) / 1.5f, 1e-2f);
     ball->OnPointerUp(eng::Vec2(270, 700 - PixelsFor(3.2f)));
     ASSERT_TRUE(WaitForLaunch());
     EXPECT_EQ(ball->IsSpeedUp(), 2);
@@ -199,7 +198,6 @@ TEST_F(PlayerControlTest, InterpolationIsADecayingOscillation) {
     EXPECT_NEAR(PlayerBall::GetInterpolation(0.1f, 1.0f), std::exp(-0.1f) * std::sin(1.6f), 1e-6f);
     EXPECT_NEAR(PlayerBall::GetInterpolation(2, 0.6f), std::exp(-2.0f) * std::sin(32.0f) * 0.6f, 1e-6f);
 }
-
 
 TEST_F(PlayerControlTest, PullHeldWhenTheGameEndsDoesNotCarryIntoTheNextAttempt) {
     // The touch relay goes off at the end of a game: this release never arrives.

@@ -19,8 +19,8 @@
 #include "game/audio/sound_entity.h"
 #include "game/audio/voice.h"
 #include "game/flow/game_ui.h"
-#include "game/progress/user_data.h"
 #include "game/player/input_record.h"
+#include "game/progress/user_data.h"
 #include "game/shell/game_app.h"
 
 namespace game {
@@ -43,7 +43,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir, ignored); }
 
-    static std::string Fixture(const std::string& name) { return std::string(CORVELLE_FIXTURES_DIR) + "/player/" + name; }
+    static std::string Fixture(const std::string& name) {
+        return std::string(CORVELLE_FIXTURES_DIR) + "/player/" + name;
+    }
     std::string Path(const std::string& name) const { return (dir / name).string(); }
 
     /// Runs a headless test-play; returns its standard output (the trace).
@@ -78,7 +80,8 @@ protected:
         return heard;
     }
     static double FirstTime(const std::vector<Heard>& heard, const std::string& clip) {
-        for (const Heard& h : heard) if (h.clip == clip) return h.time;
+        for (const Heard& h : heard)
+            if (h.clip == clip) return h.time;
         return -1;
     }
 
@@ -190,13 +193,15 @@ TEST_F(SoundAndReplayTest, TheSuccessPanelReplaysTheWinAndTheReplayAwardsNothing
         const std::string state = line.substr(at + 7, line.find(' ', at + 7) - at - 7);
         if (states.empty() || states.back() != state) states.push_back(state);
     }
-    EXPECT_EQ(states, (std::vector<std::string>{"Starting", "Success", "Starting", "Success"})) << "the replay wins again";
+    EXPECT_EQ(states, (std::vector<std::string>{"Starting", "Success", "Starting", "Success"}))
+        << "the replay wins again";
     // The chest and its coins came once: the replay's win pays nothing.
     int awards = 0;
     for (const Heard& h : SoundLog()) awards += h.clip == "award" ? 1 : 0;
     EXPECT_EQ(awards, 2) << "the chest opens on both wins (its sound), yet:";
     eng::SettingsStore store((dir / "data" / "settings.db").string());
-    EXPECT_EQ(store.GetInt(UserData::kMoneyKey, 0), 1 + GameUI::kSuccessCoins) << "the coin and the first win's pay only";
+    EXPECT_EQ(store.GetInt(UserData::kMoneyKey, 0), 1 + GameUI::kSuccessCoins)
+        << "the coin and the first win's pay only";
 }
 
 TEST_F(SoundAndReplayTest, AnUnwritableRecordingOrSoundLogIsReportedAndTheRunStillEnds) {

@@ -6,9 +6,9 @@
 
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
-#include "tests/support/alloc_counter.h"
-#include "tests/game/progress/shop_fixture.h"
 #include "game/ui/render_tex_manager.h"
+#include "tests/game/progress/shop_fixture.h"
+#include "tests/support/alloc_counter.h"
 
 namespace game::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/platform/offscreen_context.h"
-#include "engine/render/offscreen_frame.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/offscreen_frame.h"
 #include "engine/render/render_texture.h"
 #include "game/ui/render_weapon_view.h"
 #include "tests/game/progress/shop_fixture.h"
@@ -38,7 +38,8 @@ protected:
         return sum / static_cast<double>(a.rgba.size());
     }
     void Keep(const std::string& name, const eng::Bitmap& picture) {
-        if (const char* dir = std::getenv("CORVELLE_SHOT_DIR")) eng::WritePngFile(std::string(dir) + "/" + name, picture);
+        if (const char* dir = std::getenv("CORVELLE_SHOT_DIR"))
+            eng::WritePngFile(std::string(dir) + "/" + name, picture);
     }
 };
 

@@ -38,7 +38,8 @@ TEST_F(ShopRun, TheStoreButtonOfTheHudOpensTheShop) {
     ASSERT_TRUE(picture) << error;
     EXPECT_EQ(picture->width, 540);
     EXPECT_EQ(picture->height, 960);
-    if (const char* keep = std::getenv("CORVELLE_SHOT_DIR")) eng::WritePngFile(std::string(keep) + "/run_shop.png", *picture);
+    if (const char* keep = std::getenv("CORVELLE_SHOT_DIR"))
+        eng::WritePngFile(std::string(keep) + "/run_shop.png", *picture);
 }
 
 TEST_F(ShopRun, TheBackButtonBringsTheGameBack) {

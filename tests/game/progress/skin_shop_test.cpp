@@ -64,7 +64,8 @@ TEST_F(Shop, OpensWithNineCellsTheFirstSkinSelectedAndEightLocked) {
     EXPECT_EQ(shop->renderSkinBall->Parent(), shop->renderPos.Get());
     EXPECT_EQ(shop->renderSkinBall->Name(), "1(Clone)");
     EXPECT_EQ(shop->renderSkinBall->GetSceneObject()->Layer(), kPreviewLayer);
-    EXPECT_EQ(shop->rawImage->GetTexture(), shop->rawImage->GetSceneObject()->GetComponent<RenderWeaponView>()->Texture());
+    EXPECT_EQ(shop->rawImage->GetTexture(),
+              shop->rawImage->GetSceneObject()->GetComponent<RenderWeaponView>()->Texture());
     Frames(30);
     EXPECT_NEAR(shop->renderPos->LocalEulerAngles().y, 90, 1.0) << "a quarter turn in half a second";
     EXPECT_EQ(logs.Lines(eng::LogLevel::Warning), std::vector<std::string>{});
@@ -116,7 +117,9 @@ TEST_F(Shop, BothSwatchesOfTheEmojiSkinShowTheSameYellow) {
     UserData::BuyGoods("105");
     UserData::SetUsedSkinKey("105");
     SkinPanel* shop = Open();
-    auto colour = [&](size_t i) { return shop->selectColorTrans[i]->GetSceneObject()->GetComponent<eng::Image>()->color; };
+    auto colour = [&](size_t i) {
+        return shop->selectColorTrans[i]->GetSceneObject()->GetComponent<eng::Image>()->color;
+    };
     EXPECT_EQ(colour(0), colour(1));
     EXPECT_NEAR(colour(0).b, 0x47 / 255.0f, 1e-4);
     EXPECT_FALSE(Shown(shop->selectColorTrans[2].Get()));

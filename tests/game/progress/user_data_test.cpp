@@ -181,7 +181,10 @@ TEST_F(UserDataTest, SkinPathOfAKeyOutsideTheTableIsEmptyAndLogged) {
 
 TEST_F(UserDataTest, LevelKeysWrapOverTheTable) {
     UserData data;
-    struct Case { int level; const char* key; };
+    struct Case {
+        int level;
+        const char* key;
+    };
     for (Case c : {Case{1, "1001"}, {100, "1100"}, {101, "1001"}, {250, "1050"}, {0, "1000"}}) {
         EXPECT_EQ(data.GetLevelKey(c.level), c.key) << c.level;
     }
@@ -198,11 +201,11 @@ protected:
 TEST_F(UserDataLevelsTest, GetLevelPlaysTheRowsDocument) {
     ServePack(3, {{"1001", "{\"doc\":1001}"}, {"1003", "{\"doc\":1003}"}, {"1035", "{\"doc\":\"三五\"}"}});
     UserData data;
-    EXPECT_EQ(data.GetLevel("1031"), "{\"doc\":1003}");   // level 1031 reuses document 1003
+    EXPECT_EQ(data.GetLevel("1031"), "{\"doc\":1003}");  // level 1031 reuses document 1003
     EXPECT_EQ(data.GetLevel("1100"), "{\"doc\":\"三五\"}");
     EXPECT_EQ(data.GetLevel("1001"), "{\"doc\":1001}");
-    EXPECT_EQ(data.GetLevel("1002"), "");                 // row without a document in the pack
-    EXPECT_EQ(data.GetLevel("1101"), "");                 // no row
+    EXPECT_EQ(data.GetLevel("1002"), "");  // row without a document in the pack
+    EXPECT_EQ(data.GetLevel("1101"), "");  // no row
     EXPECT_EQ(data.levelDataList.size(), 3u);
     EXPECT_TRUE(logs.lines.empty());
 }

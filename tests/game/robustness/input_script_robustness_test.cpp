@@ -87,7 +87,12 @@ protected:
 
 TEST_F(InputScriptRunTest, OddButWellFormedScriptsPlayThrough) {
     std::string storm;
-    for (int i = 0; i < 2000; ++i) storm += "0.1 " + std::string(i % 3 == 0 ? "down" : i % 3 == 1 ? "move" : "up") + " 270 " + std::to_string(i) + "\n";
+    for (int i = 0; i < 2000; ++i)
+        storm += "0.1 " +
+                 std::string(i % 3 == 0   ? "down"
+                             : i % 3 == 1 ? "move"
+                                          : "up") +
+                 " 270 " + std::to_string(i) + "\n";
     const std::string scripts[] = {
         "0.1 down 3e38 -3e38\n0.2 move -3e38 3e38\n0.3 up 1e30 -1e30\n",
         "0.1 down 270 700\n0.2 move 270 3e38\n0.3 up 270 3e38\n",

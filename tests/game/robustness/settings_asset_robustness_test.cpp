@@ -66,7 +66,8 @@ TEST_F(SettingsAssetRobustnessTest, DamagedGameAndPlayerSettingsLoadOrFallBack) 
         SCOPED_TRACE("case " + std::to_string(i));
         const bool isGame = i % 2 == 0;
         const std::string& seed = isGame ? game : player;
-        const std::string text = i % 4 < 2 ? mutator.MutateBytes(seed) : mutator.MutateJson(eng::Json::parse(seed)).dump();
+        const std::string text =
+            i % 4 < 2 ? mutator.MutateBytes(seed) : mutator.MutateJson(eng::Json::parse(seed)).dump();
         auto world = WorldServing(isGame ? "GameSetting" : "PlayerBaseSetting", text);
         if (isGame) {
             ASSERT_NE(GameSetting::inst(), nullptr);
@@ -86,7 +87,8 @@ TEST_F(SettingsAssetRobustnessTest, DamagedCatalogueStillBuildsOrRefusesLevels) 
     testsupport::Mutator mutator(808);
     for (int i = 0; i < 120; ++i) {
         SCOPED_TRACE("case " + std::to_string(i));
-        const std::string text = i % 2 ? mutator.MutateBytes(catalogue) : mutator.MutateJson(eng::Json::parse(catalogue)).dump();
+        const std::string text =
+            i % 2 ? mutator.MutateBytes(catalogue) : mutator.MutateJson(eng::Json::parse(catalogue)).dump();
         auto world = WorldServing("ObjSetting", text);
         ASSERT_NE(ObjSetting::inst(), nullptr);
         Stage::Create(level, "1016");
@@ -107,7 +109,8 @@ TEST(SettingsAssetPlayRobustnessTest, LevelsPlayWithDamagedTuning) {
         const char* name = names[i % 3];
         SCOPED_TRACE(std::string(name) + " case " + std::to_string(i));
         const std::string seed = ReadResource(name);
-        const std::string text = i % 4 == 3 ? mutator.MutateBytes(seed) : mutator.MutateJson(eng::Json::parse(seed)).dump();
+        const std::string text =
+            i % 4 == 3 ? mutator.MutateBytes(seed) : mutator.MutateJson(eng::Json::parse(seed)).dump();
         std::ofstream(resources.Root() / name, std::ios::binary | std::ios::trunc) << text;
         game::CommandLine options;
         options.app.headless = true;

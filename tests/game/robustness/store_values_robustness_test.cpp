@@ -26,9 +26,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kKeys[] = {"Money", "LatelyLevelIndex", "feverCount", "UsedSkinKey", "UsedSkinColor", "BestScore",
-                             "IsNoads", "FristEValuate", "FirstGuideShot", SoundEntity::kMuteKey,
-                             SoundEntity::kMuteSoundEffectKey, SoundEntity::kMuteBackgroundKey};
+const char* const kKeys[] = {"Money",
+                             "LatelyLevelIndex",
+                             "feverCount",
+                             "UsedSkinKey",
+                             "UsedSkinColor",
+                             "BestScore",
+                             "IsNoads",
+                             "FristEValuate",
+                             "FirstGuideShot",
+                             SoundEntity::kMuteKey,
+                             SoundEntity::kMuteSoundEffectKey,
+                             SoundEntity::kMuteBackgroundKey};
 constexpr const char* kBought = "GoodsName_102";
 
 // One odd value of some type under `key`.
@@ -38,7 +47,10 @@ void PutOdd(eng::SettingsStore& store, const std::string& key, testsupport::Muta
         case 1: store.SetInt(key, INT_MIN); break;
         case 2: store.SetInt(key, -1 - static_cast<int>(m.Below(1000))); break;
         case 3: store.SetFloat(key, m.OneIn(2) ? 3e38f : -1e-30f); break;
-        case 4: store.SetString(key, testsupport::Mutator::OddNumbers()[m.Below(testsupport::Mutator::OddNumbers().size())]); break;
+        case 4:
+            store.SetString(key,
+                            testsupport::Mutator::OddNumbers()[m.Below(testsupport::Mutator::OddNumbers().size())]);
+            break;
         case 5: store.SetString(key, std::string(5000, 'k')); break;
         case 6: store.SetString(key, "\xFF\xFE\xC0\x80"); break;
         default: store.SetInt(key, static_cast<int>(m.Below(300)) - 100); break;
@@ -49,7 +61,8 @@ TEST(StoreValuesRobustnessTest, GamePlaysOnWithOddStoredValuesAndKeepsPurchases)
     const fs::path dir = fs::temp_directory_path() / ("corvelle-store-values-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    std::ofstream(dir / "tap.txt") << "0.3 down 270 700\n0.5 move 270 900\n0.6 up 270 900\n1.0 down 270 480\n1.1 up 270 480\n";
+    std::ofstream(dir / "tap.txt")
+        << "0.3 down 270 700\n0.5 move 270 900\n0.6 up 270 900\n1.0 down 270 480\n1.1 up 270 480\n";
     testsupport::Mutator mutator(2024);
     for (int i = 0; i < 40; ++i) {
         SCOPED_TRACE("case " + std::to_string(i));

@@ -12,12 +12,12 @@
 #include "engine/platform/screen.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/text.h"
-#include "tests/game/support/game_fixture.h"
 #include "game/progress/user_data.h"
 #include "game/services/ads_manager.h"
 #include "game/ui/quick_hint.h"
 #include "game/ui/static_utils.h"
 #include "game/ui/ui_manager.h"
+#include "tests/game/support/game_fixture.h"
 #include "tests/support/fake_ad_network.h"
 
 namespace game {

@@ -11,11 +11,11 @@
 #include "engine/platform/screen.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "tests/game/support/game_fixture.h"
 #include "game/services/ad_views.h"
 #include "game/services/ads_manager.h"
 #include "game/services/screen_ad_network.h"
 #include "game/ui/ui_manager.h"
+#include "tests/game/support/game_fixture.h"
 
 namespace game {
 namespace {
@@ -96,8 +96,8 @@ TEST_F(ScreenAdsTest, ARewardedVideoRewardsOnlyWhenWatchedToTheEnd) {
     RunFor(2);
     Open<RewardedAdView>()->Skip();
     RunFor(8);
-    EXPECT_EQ(events, (std::vector<std::string>{"opened reward_fever", "abandoned reward_fever",
-                                                "video closed reward_fever"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"opened reward_fever", "abandoned reward_fever", "video closed reward_fever"}));
 }
 
 TEST_F(ScreenAdsTest, AnInterstitialCountsDownThenOffersItsCloseButton) {

@@ -11,9 +11,9 @@
 
 namespace {
 
-const std::vector<std::string> kGood = {"--headless", "--frames", "120", "--seed", "7", "--level", "16",
-                                        "--window", "540x960", "--play-doc", "level.json", "--input",
-                                        "script.txt", "--ads", "never", "--dump", "out.json", "--trace"};
+const std::vector<std::string> kGood = {"--headless", "--frames", "120",     "--seed",     "7",          "--level",
+                                        "16",         "--window", "540x960", "--play-doc", "level.json", "--input",
+                                        "script.txt", "--ads",    "never",   "--dump",     "out.json",   "--trace"};
 
 // One damaged copy of the good command line.
 std::vector<std::string> Damaged(testsupport::Mutator& m) {
@@ -21,12 +21,14 @@ std::vector<std::string> Damaged(testsupport::Mutator& m) {
     for (size_t n = 1 + m.Below(3); n > 0; --n) {
         const size_t at = m.Below(args.size());
         switch (m.Below(6)) {
-            case 0: args.erase(args.begin() + static_cast<long>(at)); break;               // a word lost
-            case 1: args.insert(args.begin() + static_cast<long>(at), args[at]); break;    // a word twice
-            case 2: args[at] = testsupport::Mutator::OddNumbers()[m.Below(testsupport::Mutator::OddNumbers().size())]; break;
+            case 0: args.erase(args.begin() + static_cast<long>(at)); break;             // a word lost
+            case 1: args.insert(args.begin() + static_cast<long>(at), args[at]); break;  // a word twice
+            case 2:
+                args[at] = testsupport::Mutator::OddNumbers()[m.Below(testsupport::Mutator::OddNumbers().size())];
+                break;
             case 3: args[at] = ""; break;
             case 4: args[at] = m.MutateBytes(args[at]); break;
-            default: args.resize(at); break;                                                // cut short
+            default: args.resize(at); break;  // cut short
         }
         if (args.empty()) break;
     }
@@ -52,7 +54,8 @@ TEST(CommandLineRobustnessTest, DamagedCommandLinesParseInRangeOrSayWhy) {
         EXPECT_TRUE(options->app.windowWidth >= 64 && options->app.windowWidth <= 8192);
         EXPECT_TRUE(options->app.windowHeight >= 64 && options->app.windowHeight <= 8192);
         EXPECT_TRUE(!options->game.level || (*options->game.level >= 1 && *options->game.level <= 1000000));
-        EXPECT_TRUE(options->game.ads.empty() || options->game.ads == "always" || options->game.ads == "never" || options->game.ads == "random");
+        EXPECT_TRUE(options->game.ads.empty() || options->game.ads == "always" || options->game.ads == "never" ||
+                    options->game.ads == "random");
     }
 }
 

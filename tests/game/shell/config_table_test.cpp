@@ -19,8 +19,8 @@ public:
     int value = 0;
 
     static std::vector<SampleTable> MakeRows() {
-        const char* keys[] = {"Common", "Common:button", "Commons", "SFX:pop", "SFX:pop:loud", "1001",
-                              "1001:2",  "1.5",           "True",    "x",       "",             "a:b:c"};
+        const char* keys[] = {"Common", "Common:button", "Commons", "SFX:pop", "SFX:pop:loud", "1001", "1001:2",
+                              "1.5",    "True",          "x",       "",        "a:b:c"};
         std::vector<SampleTable> rows;
         int n = 0;
         for (const char* k : keys) {
@@ -95,7 +95,8 @@ TEST(ConfigTable, LisCollectsKeysEqualToOrBeginningWithThePartsAndAColon) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"no parts: every row", SampleTable::Lis(),
+        {"no parts: every row",
+         SampleTable::Lis(),
          {"Common", "Common:button", "Commons", "SFX:pop", "SFX:pop:loud", "1001", "1001:2", "1.5", "True", "x", "",
           "a:b:c"}},
         {"group and its members, not Commons", SampleTable::Lis("Common"), {"Common", "Common:button"}},

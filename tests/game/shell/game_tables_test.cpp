@@ -94,7 +94,8 @@ TEST(StringsConfig, TextsFormatWithTheirArguments) {
     EXPECT_EQ(level->text, "LEVEL {0}");
     EXPECT_EQ(eng::Format(level->text, 7), "LEVEL 7");
     EXPECT_EQ(eng::Format(StringsConfig::Tem("Lv")->text, 3), "3级");
-    EXPECT_EQ(StringsConfig::Tem("@InternetLost")->text, "Internet connection lost, please check it out and try again.");
+    EXPECT_EQ(StringsConfig::Tem("@InternetLost")->text,
+              "Internet connection lost, please check it out and try again.");
     EXPECT_EQ(StringsConfig::Tem("level"), nullptr) << "the @ belongs to the key";
 }
 

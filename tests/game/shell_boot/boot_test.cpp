@@ -64,9 +64,7 @@ protected:
         InitScene::keepLog = false;
     }
 
-    InitScene* BootOnNewObject() {
-        return eng::SceneObject::Create("InitScene")->AddComponent<InitScene>();
-    }
+    InitScene* BootOnNewObject() { return eng::SceneObject::Create("InitScene")->AddComponent<InitScene>(); }
 
     FakeBridge bridge;
     std::vector<std::string> analyticsLines;
@@ -76,13 +74,15 @@ protected:
 
 TEST_F(BootTest, StepsRunInOrderAndTheMainSceneFollows) {
     // What each step had done when the quality step (3) and analytics (7) ran.
-    struct Seen { bool inst, logOn, surviving, sound, ads, multiTouch; };
+    struct Seen {
+        bool inst, logOn, surviving, sound, ads, multiTouch;
+    };
     std::optional<Seen> atQuality, atAnalytics;
     auto snapshot = [] {
         eng::SceneObject* boot = InitScene::inst ? InitScene::inst->GetSceneObject() : nullptr;
-        return Seen{InitScene::inst.Get() != nullptr, eng::Log::Enabled(), boot && boot->IsDontDestroyOnLoad(),
-                    boot && boot->GetComponent<SoundEntity>(), boot && boot->GetComponent<ADSManager>(),
-                    eng::InputSettings::multiTouchEnabled};
+        return Seen{InitScene::inst.Get() != nullptr,         eng::Log::Enabled(),
+                    boot && boot->IsDontDestroyOnLoad(),      boot && boot->GetComponent<SoundEntity>(),
+                    boot && boot->GetComponent<ADSManager>(), eng::InputSettings::multiTouchEnabled};
     };
     bridge.onMemory = [&] { atQuality = snapshot(); };
     onAnalytics = [&] { atAnalytics = snapshot(); };
@@ -119,7 +119,10 @@ TEST_F(BootTest, StepsRunInOrderAndTheMainSceneFollows) {
 
 TEST_F(BootTest, LowMemoryDevicesGetQualityTwo) {
     constexpr int kDefault = eng::Quality::kDefaultLevel;
-    struct Case { int64_t memory; int level; };
+    struct Case {
+        int64_t memory;
+        int level;
+    };
     for (Case c : {Case{3145728, 2}, {1, 2}, {3145729, kDefault}, {16LL * 1024 * 1024, kDefault}, {0, kDefault}}) {
         eng::Quality::SetLevel(kDefault);
         bridge.memory = c.memory;

@@ -27,7 +27,10 @@ fs::path FreshDir(const char* name) {
 }
 
 TEST(NativeBridgeDesktop, MemTotalIsReadInKibibytes) {
-    struct Case { const char* text; int64_t kib; };
+    struct Case {
+        const char* text;
+        int64_t kib;
+    };
     const Case cases[] = {
         {"MemTotal:        3145728 kB\nMemFree:  100 kB\n", 3145728},
         {"MemFree:  100 kB\nMemTotal:\t16316412 kB", 16316412},

@@ -17,12 +17,12 @@
 #include "engine/platform/native_bridge.h"
 #include "engine/platform/screen.h"
 #include "game/flow/game_ui.h"
-#include "tests/game/support/game_fixture.h"
 #include "game/progress/user_data.h"
 #include "game/services/ads_manager.h"
 #include "game/services/screen_ad_network.h"
 #include "game/ui/ui_manager.h"
 #include "game/world/level_pack.h"
+#include "tests/game/support/game_fixture.h"
 
 namespace game::testing {
 

@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/app/app_runner.h"
 #include "engine/assets/resources.h"
 #include "engine/json/json.h"
 #include "engine/platform/ad_network.h"
-#include "engine/app/app_runner.h"
 #include "engine/store/settings_store.h"
 #include "game/flow/game_ui.h"
 #include "game/progress/user_data.h"

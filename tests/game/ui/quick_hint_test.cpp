@@ -102,7 +102,7 @@ TEST_F(QuickHints, ALineStaysStillOnRealTimeThenFadesInTwentyFrames) {
     QuickHintItem* line = hint->AddContent("paused");
     eng::Ref<QuickHintItem> ref(line);
     eng::Time::SetTimeScale(0);  // toasts keep going under the fade transition
-    Frames(89);                   // just under 1.5 s
+    Frames(89);                  // just under 1.5 s
     EXPECT_FLOAT_EQ(line->Alpha(), 1);
     EXPECT_EQ(Y(line), 0);
     for (int i = 0; i < 3 && line->Alpha() == 1; ++i) Frames(1);

@@ -72,8 +72,7 @@ protected:
 
     /// Serves a view template "UI/Prefab/<name>" from JSON text.
     void Serve(const std::string& name, const std::string& json) {
-        eng::Resources::Get().SetOverride(UIManager::kViewTemplateFolder + name,
-                                          eng::Bytes(json.begin(), json.end()));
+        eng::Resources::Get().SetOverride(UIManager::kViewTemplateFolder + name, eng::Bytes(json.begin(), json.end()));
     }
 
     UIManager* Manager() { return UIManager::GetInst(); }

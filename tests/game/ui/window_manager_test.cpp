@@ -23,7 +23,8 @@ namespace {
 using WindowManager = UiFixture;
 
 bool Listed(UIManager* m, BaseView* v) {
-    return std::any_of(m->viewList.begin(), m->viewList.end(), [v](const eng::Ref<BaseView>& r) { return r.Get() == v; });
+    return std::any_of(m->viewList.begin(), m->viewList.end(),
+                       [v](const eng::Ref<BaseView>& r) { return r.Get() == v; });
 }
 
 const std::string& LabelText(BaseView* view, const char* path) {
@@ -151,7 +152,8 @@ TEST_F(WindowManager, AViewNeverOpenedThroughTheManagerIsFoundUnderTheRootOnlyWh
 
 TEST_F(WindowManager, AViewUnderAnotherParentIsOnlyFoundThroughTheList) {
     UIManager* m = Manager();
-    eng::SceneObject* elsewhere = eng::SceneObject::Create("Elsewhere", nullptr, std::make_unique<eng::RectTransform>());
+    eng::SceneObject* elsewhere =
+        eng::SceneObject::Create("Elsewhere", nullptr, std::make_unique<eng::RectTransform>());
     UiTestPanel* view = m->OpenWindow<UiTestPanel>(elsewhere->GetTransform());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetTransform()->Parent(), elsewhere->GetTransform());

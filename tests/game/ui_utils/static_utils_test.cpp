@@ -72,20 +72,25 @@ TEST_F(DelayToDoTest, ScaledZeroDelayWaitsForALaterFrame) {
 TEST_F(DelayToDoTest, UnscaledTimeIgnoresTheTimeScale) {
     bool fired = false;
     eng::Time::SetTimeScale(0);
-    StaticUtils::DelayToDo(owner, 0.5f, [&] { fired = true; }, true);
+    StaticUtils::DelayToDo(
+        owner, 0.5f, [&] { fired = true; }, true);
     int frames = RunUntil(fired, 300);
     EXPECT_TRUE(fired);
     EXPECT_NEAR(frames, 30, 1);
 
     for (float delay : {0.0f, -1.0f}) {
         bool now = false;
-        StaticUtils::DelayToDo(owner, delay, [&] { now = true; }, true);
+        StaticUtils::DelayToDo(
+            owner, delay, [&] { now = true; }, true);
         EXPECT_TRUE(now) << delay;  // inside the call
     }
 }
 
 TEST_F(DelayToDoTest, TheOwnerEndsTheRoutine) {
-    struct Case { const char* name; std::function<void(StepRecorder*, eng::RoutineHandle)> end; };
+    struct Case {
+        const char* name;
+        std::function<void(StepRecorder*, eng::RoutineHandle)> end;
+    };
     const Case cases[] = {
         {"destroyed", [](StepRecorder* o, eng::RoutineHandle) { eng::Destroy(o->GetSceneObject()); }},
         {"deactivated", [](StepRecorder* o, eng::RoutineHandle) { o->GetSceneObject()->SetActive(false); }},
@@ -96,7 +101,8 @@ TEST_F(DelayToDoTest, TheOwnerEndsTheRoutine) {
             auto* o = eng::SceneObject::Create(c.name)->AddComponent<StepRecorder>();
             eng::Ref<StepRecorder> alive(o);
             bool fired = false;
-            eng::RoutineHandle h = StaticUtils::DelayToDo(o, 0.1f, [&] { fired = true; }, unscaled);
+            eng::RoutineHandle h = StaticUtils::DelayToDo(
+                o, 0.1f, [&] { fired = true; }, unscaled);
             world->Frame(kFrame);
             c.end(o, h);
             RunUntil(fired, 30);
@@ -168,14 +174,13 @@ TEST(StaticUtilsText, IsNullOrEntry) {
 }
 
 TEST(StaticUtilsText, ToVector3) {
-    struct Case { const char* text; eng::Vec3 v; };
+    struct Case {
+        const char* text;
+        eng::Vec3 v;
+    };
     const Case cases[] = {
-        {"1.5,2", {1.5f, 2, 0}},
-        {"3", {0, 0, 0}},
-        {"", {0, 0, 0}},
-        {"1,2,3", {1, 2, 3}},
-        {"1,2,3,4", {1, 2, 3}},
-        {" -1.5 , 2e1 ,+0.25", {-1.5f, 20, 0.25f}},
+        {"1.5,2", {1.5f, 2, 0}}, {"3", {0, 0, 0}},       {"", {0, 0, 0}},
+        {"1,2,3", {1, 2, 3}},    {"1,2,3,4", {1, 2, 3}}, {" -1.5 , 2e1 ,+0.25", {-1.5f, 20, 0.25f}},
     };
     for (const Case& c : cases) EXPECT_EQ(StaticUtils::ToVector3(c.text), c.v) << c.text;
     for (const char* bad : {"a,2", "1,,2", "1,2,x", "1.2.3,4"}) {
@@ -196,9 +201,7 @@ protected:
         a2 = eng::SceneObject::Create("a2", a->GetTransform());
         b = eng::SceneObject::Create("b", root->GetTransform());
     }
-    std::vector<int> Layers() const {
-        return {root->Layer(), a->Layer(), a1->Layer(), a2->Layer(), b->Layer()};
-    }
+    std::vector<int> Layers() const { return {root->Layer(), a->Layer(), a1->Layer(), a2->Layer(), b->Layer()}; }
     eng::SceneObject *root, *a, *a1, *a2, *b;
 };
 
@@ -233,7 +236,10 @@ TEST_F(TreeTest, FindTakesAComponentAtAPath) {
 
 TEST(UtilsRandom, PickIntervals) {
     const std::vector<int> w = {0, 3, 1};
-    struct Case { int64_t r; int index; };
+    struct Case {
+        int64_t r;
+        int index;
+    };
     for (Case c : {Case{0, 1}, {2999, 1}, {3000, 2}, {3999, 2}, {4000, 0}, {-1, 0}}) {
         EXPECT_EQ(Utils::PickIndex(w, c.r), c.index) << c.r;
     }

@@ -47,7 +47,8 @@ TEST_F(LevelDocumentTest, ExampleDocumentRoundTripsByteForByte) {
     EXPECT_EQ(stage->WriteJson(), kExample);
     // Written again from the objects it built, the text is still the same.
     stage->jsonList.clear();
-    for (eng::Transform* child : std::vector<eng::Transform*>(parent->Children())) eng::DestroyImmediate(child->GetSceneObject());
+    for (eng::Transform* child : std::vector<eng::Transform*>(parent->Children()))
+        eng::DestroyImmediate(child->GetSceneObject());
     Build(std::string(kExample));
     EXPECT_EQ(stage->WriteJson(), kExample);
 }
@@ -58,7 +59,8 @@ TEST_F(LevelDocumentTest, RotatedObjectsAreWrittenWithTheAnglesTheyWereGiven) {
     Build(rotated);
     EXPECT_EQ(stage->WriteJson(), rotated) << "no float noise from the quaternion";
     // Negative angles read back in [0, 360).
-    Build(R"({"ObjWidth":"1","RefreshDeathLine":"False","root":[{"sx":1,"sy":1,"sz":1,"rx":0,"ry":-90,"rz":0,"px":0,"py":3,"pz":0,"isGravity":0,"type":"Block"}]})");
+    Build(
+        R"({"ObjWidth":"1","RefreshDeathLine":"False","root":[{"sx":1,"sy":1,"sz":1,"rx":0,"ry":-90,"rz":0,"px":0,"py":3,"pz":0,"isGravity":0,"type":"Block"}]})");
     auto* obj = parent->Children().back()->GetSceneObject()->GetComponent<BaseObj>();
     EXPECT_NE(obj->GetJson().find(R"("ry":270,)"), std::string::npos) << obj->GetJson();
 }
@@ -118,7 +120,7 @@ TEST_F(LevelDocumentTest, MoverKeysFollowTheirOwnRules) {
     EXPECT_FALSE(mover(1)->isMove);
     EXPECT_FLOAT_EQ(mover(1)->delay, 3);
     EXPECT_FLOAT_EQ(mover(1)->moveSpeed, 0);  // beyond the float range: 0
-    EXPECT_FLOAT_EQ(mover(2)->delay, 0);  // no "isMove": the template's delay stays
+    EXPECT_FLOAT_EQ(mover(2)->delay, 0);      // no "isMove": the template's delay stays
     EXPECT_FLOAT_EQ(parent->GetChild(3)->GetSceneObject()->GetComponent<Winnower>()->speed, 0);
 }
 
@@ -142,8 +144,15 @@ TEST_F(LevelDocumentTest, NumbersAreWrittenInTheGeneralFormat) {
     auto* fan = dynamic_cast<Winnower*>(block);
     ASSERT_NE(fan, nullptr);
     const std::pair<float, const char*> cases[] = {
-        {1, "1"}, {-2, "-2"}, {0.4f, "0.4"}, {12.5f, "12.5"}, {359.9999f, "359.9999"},
-        {0.0001f, "0.0001"}, {0.00001f, "1E-05"}, {12345678, "1.234568E+07"}, {-0.5f, "-0.5"},
+        {1, "1"},
+        {-2, "-2"},
+        {0.4f, "0.4"},
+        {12.5f, "12.5"},
+        {359.9999f, "359.9999"},
+        {0.0001f, "0.0001"},
+        {0.00001f, "1E-05"},
+        {12345678, "1.234568E+07"},
+        {-0.5f, "-0.5"},
     };
     for (const auto& [value, text] : cases) {
         fan->speed = value;
@@ -180,7 +189,8 @@ TEST_F(LevelDocumentTest, MalformedDocumentsAbortWithTheirError) {
         {R"({"root":[{"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":1,"type":"Block"}]})", "\"pz\""},
         {R"({"root":[{"sx":1,"sy":1,"sz":"big","rx":0,"ry":0,"rz":0,"px":0,"py":1,"pz":0,"type":"Block"}]})", "\"sz\""},
         {R"({"root":[{"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":1e39,"py":1,"pz":0,"type":"Block"}]})", "\"px\""},
-        {R"({"root":[{"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":1,"pz":0,"isGravity":1,"type":"Loose"}]})", "rigid body"},
+        {R"({"root":[{"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":1,"pz":0,"isGravity":1,"type":"Loose"}]})",
+         "rigid body"},
     };
     for (const Case& c : cases) {
         BaseStage fresh;

@@ -120,8 +120,8 @@ TEST_F(LevelPackTest, ShortPackKeepsTheEntriesAndLogsEachMissingIndex) {
     ASSERT_TRUE(game::ReadLevelPack(game::WriteLevelPack(5, entries), documents));
     EXPECT_EQ(documents.size(), 2u);
     EXPECT_EQ(logs.Errors(), (std::vector<std::string>{"Length:5:实际长度：2 the data has ended",
-                                                "Length:5:实际长度：3 the data has ended",
-                                                "Length:5:实际长度：4 the data has ended"}));
+                                                       "Length:5:实际长度：3 the data has ended",
+                                                       "Length:5:实际长度：4 the data has ended"}));
 }
 
 TEST_F(LevelPackTest, DuplicateKeyKeepsTheFirstDocumentAndIsLoggedOnce) {
@@ -153,21 +153,39 @@ TEST_F(LevelPackTest, DamagedDataKeepsWhatCameBeforeTheDamage) {
     };
     const Case cases[] = {
         {"no bytes at all", {}, false, 0, {}},
-        {"too short for the count", Raw({0x01, 0x00, 0x00}), false, 0,
+        {"too short for the count",
+         Raw({0x01, 0x00, 0x00}),
+         false,
+         0,
          {"<color=red>关卡包数据不足4字节，无法读取数量:3</color>"}},
         {"count 0 ignores what follows", Count(0) + good, true, 0, {}},
         {"negative count reads nothing", Count(-5) + good, true, 0, {}},
-        {"document longer than the data", Count(2) + good + Str("1002") + Raw({0x0A, 'a', 'b', 'c'}), true, 1,
+        {"document longer than the data",
+         Count(2) + good + Str("1002") + Raw({0x0A, 'a', 'b', 'c'}),
+         true,
+         1,
          {"Length:2:实际长度：1 a string of 10 bytes runs past the end of the data (3 bytes left)"}},
-        {"data ends inside a length prefix", Count(2) + good + Raw({0x80}), true, 1,
+        {"data ends inside a length prefix",
+         Count(2) + good + Raw({0x80}),
+         true,
+         1,
          {"Length:2:实际长度：1 the data ends inside a length prefix"}},
-        {"prefix of six bytes", Count(2) + good + Raw({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}), true, 1,
+        {"prefix of six bytes",
+         Count(2) + good + Raw({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}),
+         true,
+         1,
          {"Length:2:实际长度：1 a length prefix runs longer than five bytes"}},
-        {"prefix beyond 2^31 - 1", Count(2) + good + Raw({0xFF, 0xFF, 0xFF, 0xFF, 0x0F}), true, 1,
+        {"prefix beyond 2^31 - 1",
+         Count(2) + good + Raw({0xFF, 0xFF, 0xFF, 0xFF, 0x0F}),
+         true,
+         1,
          {"Length:2:实际长度：1 a length prefix of 4294967295 exceeds 2147483647"}},
         {"damage is final: later indices fail the same way",
-         Count(3) + good + Raw({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}) + good, true, 1,
-         {"Length:3:实际长度：1 a length prefix runs longer than five bytes", "Length:3:实际长度：2 the data has ended"}},
+         Count(3) + good + Raw({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}) + good,
+         true,
+         1,
+         {"Length:3:实际长度：1 a length prefix runs longer than five bytes",
+          "Length:3:实际长度：2 the data has ended"}},
         {"key without its document", Count(1) + Str("1001"), true, 0, {"Length:1:实际长度：0 the data has ended"}},
     };
     for (const Case& c : cases) {
@@ -240,9 +258,9 @@ TEST(LevelKey, WrapsLevelNumbersOntoTheTableWithTruncatingRemainder) {
         const char* key;
     };
     const Case cases[] = {
-        {1, "1001"},     {2, "1002"},   {100, "1100"},  {101, "1001"},      {250, "1050"},
-        {0, "1000"},     {-1, "999"},   {-98, "902"},  {-99, "1001"},      {-100, "1000"},
-        {-250, "950"},   {200, "1100"}, {201, "1001"},  {INT_MAX, "1047"},  {INT_MIN, "952"},
+        {1, "1001"},   {2, "1002"},   {100, "1100"}, {101, "1001"},     {250, "1050"},
+        {0, "1000"},   {-1, "999"},   {-98, "902"},  {-99, "1001"},     {-100, "1000"},
+        {-250, "950"}, {200, "1100"}, {201, "1001"}, {INT_MAX, "1047"}, {INT_MIN, "952"},
     };
     for (const Case& c : cases) EXPECT_EQ(game::LevelKeyFor(c.level, 100), c.key) << c.level;
     EXPECT_EQ(game::LevelKeyFor(7, 5), "1002");

@@ -39,7 +39,9 @@ protected:
         WorldFixture::SetUp();
         AddEntry("Terminus", Obj("Terminus"));
         AddEntry("Pillar", Obj("BaseObj"));
-        AddEntry("Scenery", R"({"name":"T","components":[{"type":"BaseObj"},{"type":"Rigidbody","isKinematic":true,"useGravity":false},
+        AddEntry(
+            "Scenery",
+            R"({"name":"T","components":[{"type":"BaseObj"},{"type":"Rigidbody","isKinematic":true,"useGravity":false},
             {"type":"BoxCollider"},{"type":"MeshFilter","mesh":"Builtin/Cube"},{"type":"MeshRenderer"}],
             "children":[{"name":"Leaf","transform":{"position":[0,1,0]},"components":[{"type":"MeshFilter","mesh":"Builtin/Cube"},{"type":"MeshRenderer"}]},
                         {"name":"Hidden","active":false,"components":[{"type":"MeshFilter","mesh":"Builtin/Cube"},{"type":"MeshRenderer"}]}]})");
@@ -143,7 +145,10 @@ TEST_F(StageTest, PillarRule) {
 TEST_F(StageTest, StateEventsAreRaisedOncePerChange) {
     Stage* s = Build(Doc({}));
     int fails = 0, wins = 0;
-    s->GameFailEvent.Add([&] { ++fails; EXPECT_EQ(s->gameState(), GameState::Fail); });
+    s->GameFailEvent.Add([&] {
+        ++fails;
+        EXPECT_EQ(s->gameState(), GameState::Fail);
+    });
     s->SuccessEvent.Add([&] { ++wins; });
     s->SetGameState(GameState::Fail);
     s->SetGameState(GameState::Fail);
@@ -233,7 +238,8 @@ TEST_F(StageTest, DecorationRowsStopAtTheObjectLimit) {
         const int errorsBefore = CountLogs(eng::LogLevel::Error, "too high for side decorations");
         Stage* s = Build(Doc({Record("Terminus", {0, c.finishY, 0})}));
         EXPECT_EQ(s->decorationListTrans->ChildCount(), c.decorations);
-        EXPECT_EQ(CountLogs(eng::LogLevel::Error, "too high for side decorations") - errorsBefore, c.decorations ? 0 : 1);
+        EXPECT_EQ(CountLogs(eng::LogLevel::Error, "too high for side decorations") - errorsBefore,
+                  c.decorations ? 0 : 1);
         Stage::DestroyWorld();
     }
 }

@@ -11,13 +11,13 @@
 
 #include "engine/anim/animator.h"
 #include "engine/assets/resources.h"
-#include "engine/physics/physics.h"
-#include "engine/render/particle_system.h"
-#include "engine/platform/screen.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "game/effects/real_time_particle.h"
 #include "game/effects/rotate_uv.h"
@@ -52,9 +52,10 @@ protected:
     }
     Stage* StageWith(const std::string& type, eng::Vec3 pos, eng::Vec3 scale = eng::Vec3(1)) {
         char record[512];
-        std::snprintf(record, sizeof record,
-                      R"({"root":[{"sx":%g,"sy":%g,"sz":%g,"rx":0,"ry":0,"rz":0,"px":%g,"py":%g,"pz":%g,"type":"%s"}]})",
-                      scale.x, scale.y, scale.z, pos.x, pos.y, pos.z, type.c_str());
+        std::snprintf(
+            record, sizeof record,
+            R"({"root":[{"sx":%g,"sy":%g,"sz":%g,"rx":0,"ry":0,"rz":0,"px":%g,"py":%g,"pz":%g,"type":"%s"}]})", scale.x,
+            scale.y, scale.z, pos.x, pos.y, pos.z, type.c_str());
         std::string error;
         Stage* s = Stage::Create(record, "77", &error);
         EXPECT_EQ(error, "");
@@ -163,7 +164,8 @@ TEST_F(TemplatesTest, DecorationsFloorsAndEffectsExist) {
     eng::Resources& res = eng::Resources::Get();
     for (int scene : {1, 2, 3, 4, 6}) {
         for (int variant : {1, 2, 3}) {
-            const std::string path = "Prefabs/Floor/Plane_scene" + std::to_string(scene) + "_lain_0" + std::to_string(variant);
+            const std::string path =
+                "Prefabs/Floor/Plane_scene" + std::to_string(scene) + "_lain_0" + std::to_string(variant);
             eng::SceneObject* floor = res.LoadPrefab(path);
             ASSERT_NE(floor, nullptr) << path;
             EXPECT_EQ(floor->Tag(), "Plane") << path;
@@ -185,7 +187,8 @@ TEST_F(TemplatesTest, FlashesSpawnedAtAnObjectShowWhereItsModelIs) {
     // plane; their models (and the ball) are in front of it. A flash at the root
     // itself would burst inside the pillar, out of sight.
     eng::Resources& res = eng::Resources::Get();
-    const std::pair<const char*, const char*> cases[] = {{"Coin", MoveObj::kCoinFlashPath}, {"Torus", Torus::kBreakFlashPath}};
+    const std::pair<const char*, const char*> cases[] = {{"Coin", MoveObj::kCoinFlashPath},
+                                                         {"Torus", Torus::kBreakFlashPath}};
     for (const auto& [kind, path] : cases) {
         eng::SceneObject* object = catalogue->FindObjData(kind)->trans.Get();
         const eng::MeshRenderer* model = object->GetComponentInChildren<eng::MeshRenderer>(true);
@@ -212,7 +215,8 @@ TEST_F(TemplatesTest, TheFinishHasAnInactiveFirstChildAndAChestAnimator) {
 }
 
 TEST_F(TemplatesTest, TheFixingRayFindsTheObjectsTheBallPinsTo) {
-    for (const char* name : {"Pillar", "Block", "MetalBlock", "Spike", "WoodenBox", "Mover", "SpikeMover", "Fan", "Target"}) {
+    for (const char* name :
+         {"Pillar", "Block", "MetalBlock", "Spike", "WoodenBox", "Mover", "SpikeMover", "Fan", "Target"}) {
         Stage* stage = StageWith(name, eng::Vec3(0, 5, -1), eng::Vec3(std::string(name) == "Pillar" ? 2 : 1, 1, 1));
         eng::Physics::SyncTransforms();
         eng::RaycastHit hit;
@@ -229,7 +233,8 @@ TEST_F(TemplatesTest, TheMainSceneSetsTheFallBeforeAnyBallExists) {
     ASSERT_TRUE(world->LoadSceneNow("MainScene"));
     ASSERT_EQ(PlayerBall::inst.Get(), nullptr);
     Stage* stage = Stage::Create(
-        R"({"root":[{"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":40,"pz":-1,"isGravity":1,"type":"Block"}]})", "77");
+        R"({"root":[{"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":40,"pz":-1,"isGravity":1,"type":"Block"}]})",
+        "77");
     ASSERT_EQ(stage->loadedObj.size(), 1u);
     eng::Transform* block = stage->loadedObj[0]->GetTransform();
     RunFor(0.5f);
@@ -387,7 +392,8 @@ TEST_F(TemplatesTest, ABallFlyingUpShattersGlassFallsBackAtMostOfItsSpeedAndTheS
 
     std::vector<eng::Rigidbody*> shards;
     world->ForEachObject([&](eng::SceneObject* o) {
-        if (o->Name().rfind("Glass(Clone)", 0) == 0 && !o->IsDestroying()) shards.push_back(o->GetComponent<eng::Rigidbody>());
+        if (o->Name().rfind("Glass(Clone)", 0) == 0 && !o->IsDestroying())
+            shards.push_back(o->GetComponent<eng::Rigidbody>());
     });
     ASSERT_GE(shards.size(), 2u);
     RunFor(0.1f);

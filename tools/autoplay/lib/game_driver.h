@@ -35,9 +35,9 @@ enum class PressKind {
 
 struct PressProbe {
     PressKind kind = PressKind::Nothing;
-    int object = -1;  ///< index of the object in the document, -1 for none
-    float bullseye = -1;  ///< targets: distance of the pin from the centre (x-y plane); else -1
-    float finishDrop = 0; ///< wooden boxes: how far the finish comes down when it breaks
+    int object = -1;       ///< index of the object in the document, -1 for none
+    float bullseye = -1;   ///< targets: distance of the pin from the centre (x-y plane); else -1
+    float finishDrop = 0;  ///< wooden boxes: how far the finish comes down when it breaks
 };
 
 enum class Outcome { Playing, Success, Fail };
@@ -48,8 +48,8 @@ struct BallView {
     bool pinned = false;
     int buff = 0;  ///< fever state: 0 none, 1 armed, 2 in flight
     Outcome outcome = Outcome::Playing;
-    float deathLine = 0;            ///< the stage's death line
-    eng::Vec3 finish{0};            ///< the finish's position (it comes down with boxes)
+    float deathLine = 0;  ///< the stage's death line
+    eng::Vec3 finish{0};  ///< the finish's position (it comes down with boxes)
     bool hasFinish = false;
 };
 

@@ -25,8 +25,8 @@ NaiveResult PlayNaive(const LevelRun& run, double maxSeconds) {
     std::vector<TimedPointer> events;
     std::vector<double> clocks = {driver->Clock()};
     size_t next = 0;
-    int pinnedSince = -1;     // frame the ball was last seen pinned, waiting for the pull
-    int launchBy = -1;        // frame by which the pull has launched the ball
+    int pinnedSince = -1;  // frame the ball was last seen pinned, waiting for the pull
+    int launchBy = -1;     // frame by which the pull has launched the ball
     bool pressedThisFlight = false;
     for (int frame = 0; driver->Clock() < maxSeconds; ++frame) {
         const BallView ball = driver->Ball();

@@ -75,7 +75,7 @@ public:
         if (game::Stage* stage = game::Stage::CurWorldInst.Get()) {
             view.outcome = stage->gameState() == game::GameState::Success ? Outcome::Success
                            : stage->gameState() == game::GameState::Fail  ? Outcome::Fail
-                                                                         : Outcome::Playing;
+                                                                          : Outcome::Playing;
             view.deathLine = stage->DeathHight;
             if (stage->terminusTrans) {
                 view.finish = stage->terminusTrans->Position();

@@ -142,8 +142,9 @@ std::vector<ReportRow> BuildReport(const std::string& dir) {
 }
 
 std::string FormatReport(const std::vector<ReportRow>& rows) {
-    std::string out = "| level | document | objects | finish height | pulls to win | time (s) | closest call (s) |\n"
-                      "|---|---|---|---|---|---|---|\n";
+    std::string out =
+        "| level | document | objects | finish height | pulls to win | time (s) | closest call (s) |\n"
+        "|---|---|---|---|---|---|---|\n";
     char line[256];
     for (const ReportRow& r : rows) {
         if (!r.won) {

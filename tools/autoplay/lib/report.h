@@ -15,8 +15,8 @@ struct ReportRow {
     std::string doc;
     int objects = 0;
     float finishY = 0;
-    bool won = false;      ///< the solution wins (or, without one, a search found a win)
-    bool searched = false; ///< no solution file: the row was searched
+    bool won = false;       ///< the solution wins (or, without one, a search found a win)
+    bool searched = false;  ///< no solution file: the row was searched
     int pulls = 0;
     double seconds = 0;
     float closestCall = -1;  ///< seconds; -1 when the solution presses nothing in flight

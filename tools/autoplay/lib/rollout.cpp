@@ -49,7 +49,8 @@ RolloutResult Rollout(const LevelRun& run, const RolloutSpec& spec) {
         BallView ball = driver->Ball();
         if (modelLine && ball.outcome == Outcome::Playing) {
             const bool below = line.Update(ball.pos.y);
-            if (!ball.pinned) result.lowestLineGap = std::min(result.lowestLineGap, ball.pos.y - kBallMargin - line.Line());
+            if (!ball.pinned)
+                result.lowestLineGap = std::min(result.lowestLineGap, ball.pos.y - kBallMargin - line.Line());
             if (below) {
                 ball.outcome = Outcome::Fail;
                 result.lostToRisingLine = true;

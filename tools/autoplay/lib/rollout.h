@@ -35,9 +35,9 @@ struct Sample {
 struct RolloutSpec {
     const std::vector<TimedPointer>* events = nullptr;  ///< sorted by frame
     int maxFrames = 0;
-    int recordFrom = 1 << 30;  ///< samples are kept, and the stops below looked at, from this frame on
-    bool probes = false;       ///< also probe the press at every kept sample
-    int stopPinnedAfter = -1;  ///< stop at the first pinned frame after this one (-1: never)
+    int recordFrom = 1 << 30;        ///< samples are kept, and the stops below looked at, from this frame on
+    bool probes = false;             ///< also probe the press at every kept sample
+    int stopPinnedAfter = -1;        ///< stop at the first pinned frame after this one (-1: never)
     float stopFallingBelow = -1e9f;  ///< stop once the ball, falling and not pinned, is below this height
 };
 

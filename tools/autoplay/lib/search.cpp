@@ -185,7 +185,7 @@ private:
                 spec.probes = true;
                 spec.stopFallingBelow = n.y - kFallBelowStart;
                 RolloutResult r = Play(spec);
-                    Harvest(n, events, r, n.pulls + 1, pool, goals);
+                Harvest(n, events, r, n.pulls + 1, pool, goals);
             }
         }
     }
@@ -211,7 +211,8 @@ private:
                 for (int i = run.begin; i <= run.end; ++i) {
                     if (r.samples[i].ball.pos.y > r.samples[top].ball.pos.y) top = i;
                     const bool comfortable = i - run.begin >= kComfortFrames && run.end - i >= kComfortFrames;
-                    if (comfortable && (comfortableTop < 0 || r.samples[i].ball.pos.y > r.samples[comfortableTop].ball.pos.y)) {
+                    if (comfortable &&
+                        (comfortableTop < 0 || r.samples[i].ball.pos.y > r.samples[comfortableTop].ball.pos.y)) {
                         comfortableTop = i;
                     }
                 }
@@ -357,7 +358,8 @@ private:
 }  // namespace
 
 const std::vector<float>& PullGrid() {
-    static const std::vector<float> grid = {44, 52, 60, 68, 77, 87, 98, 110, 118, 125, 135, 145, 153, 160, 167, 174, 200};
+    static const std::vector<float> grid = {44,  52,  60,  68,  77,  87,  98,  110, 118,
+                                            125, 135, 145, 153, 160, 167, 174, 200};
     return grid;
 }
 

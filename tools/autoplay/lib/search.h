@@ -18,24 +18,24 @@
 namespace autoplay {
 
 struct SearchOptions {
-    uint64_t seed = 1;      ///< the game's random source, and the order of equal choices
-    int beamWidth = 10;     ///< pinned states kept per round
+    uint64_t seed = 1;   ///< the game's random source, and the order of equal choices
+    int beamWidth = 10;  ///< pinned states kept per round
     int maxPulls = 40;
-    int flightFrames = 300; ///< how long a flight is followed after the release (5 s)
-    bool log = false;       ///< one line per round on standard error
+    int flightFrames = 300;  ///< how long a flight is followed after the release (5 s)
+    bool log = false;        ///< one line per round on standard error
 };
 
 struct SearchResult {
     bool won = false;
-    std::string error;                ///< the level could not be played at all
-    std::vector<TimedPointer> events; ///< the winning plan
-    std::string script;               ///< its input script
+    std::string error;                 ///< the level could not be played at all
+    std::vector<TimedPointer> events;  ///< the winning plan
+    std::string script;                ///< its input script
     int pulls = 0;
-    double winSeconds = 0;            ///< game time at the win
-    float closestCall = 0;            ///< least press window of the plan, seconds either side
-    int closestPull = 0;              ///< the pull after which that press comes (1-based)
-    float lineGap = 0;                ///< rising-line levels: least height above the line in flight
-    int rollouts = 0;                 ///< attempts played
+    double winSeconds = 0;  ///< game time at the win
+    float closestCall = 0;  ///< least press window of the plan, seconds either side
+    int closestPull = 0;    ///< the pull after which that press comes (1-based)
+    float lineGap = 0;      ///< rising-line levels: least height above the line in flight
+    int rollouts = 0;       ///< attempts played
     int rounds = 0;
 };
 
