@@ -226,6 +226,19 @@ bool Input::IsTextInputActive() { return gTextInputActive; }
 
 Vec2 Input::WindowToScreen(float x, float y) { return Screen::ToScreenPoint(x, y); }
 
+namespace {
+bool gDevicePointerHeld = false;
+}  // namespace
+
+void Input::HoldDevicePointer(bool held) {
+    if (held && !gDevicePointerHeld && PointerHeld()) {
+        InjectPointerScreen(PointerAction::Up, PointerPosition());
+    }
+    gDevicePointerHeld = held;
+}
+
+bool Input::DevicePointerHeld() { return gDevicePointerHeld; }
+
 void Input::InjectPointer(PointerAction action, float x, float y, int pointerId) {
     InjectPointerScreen(action, WindowToScreen(x, y), pointerId);
 }

@@ -225,6 +225,12 @@ struct Input {
     /// x, y in window coordinates (origin top-left); pointerId 0 is the mouse or
     /// the first finger.
     static void InjectPointer(PointerAction action, float x, float y, int pointerId = 0);
+    /// While held, pointer events from the device (HandleSdlInputEvent) are dropped
+    /// and only injected ones (scripts, replays) move the pointer: a replay plays what
+    /// was recorded, not a finger resting on the screen. A pointer held down when the
+    /// hold starts gets its release, so nothing stays pressed.
+    static void HoldDevicePointer(bool held);
+    static bool DevicePointerHeld();
     /// The same with a position already in screen pixels, bottom-left origin.
     static void InjectPointerScreen(PointerAction action, Vec2 screenPos, int pointerId = 0);
     static void InjectKey(Key key, bool down, bool repeat = false);

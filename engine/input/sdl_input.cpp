@@ -78,11 +78,12 @@ bool HandleSdlInputEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button != SDL_BUTTON_LEFT) return true;
+            if (e.button.button != SDL_BUTTON_LEFT || Input::DevicePointerHeld()) return true;
             Input::InjectPointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
                                  static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             return true;
         case SDL_MOUSEMOTION:
+            if (Input::DevicePointerHeld()) return true;
             Input::InjectPointer(PointerAction::Move, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             return true;
         case SDL_MOUSEWHEEL:

@@ -360,13 +360,15 @@ void GameUI::ShowEndPanel(bool success) {
 }
 
 void GameUI::ScucessRestartGame(eng::Button* btn) {
+    // Leaving a replay's end panel shows no advert: a replay shows none.
+    const bool fromReplay = ReplaySession::IsReplaying();
     ReplaySession::End();
     eng::Ref<GameUI> self(this);
     auto step = [self] {
         UserData::SetLatelyLevel(UserData::latelyLevel() + 1);
         if (self) self->ResetGameData();
     };
-    if (ADSManager::ShowChartBoost(ADSManager::CBLoaction::int_finish, step)) {
+    if (!fromReplay && ADSManager::ShowChartBoost(ADSManager::CBLoaction::int_finish, step)) {
         if (btn) btn->SetInteractable(false);
     } else {
         step();
@@ -374,8 +376,10 @@ void GameUI::ScucessRestartGame(eng::Button* btn) {
 }
 
 void GameUI::RestartGame(eng::Button* btn) {
-    ReplaySession::End();
+    // Sent before the replay ends, so a replay's restart sends nothing, and shows no advert.
     TrackLevelEvent(AnalyticsEvents::click_restart_level);
+    const bool fromReplay = ReplaySession::IsReplaying();
+    ReplaySession::End();
     eng::Ref<GameUI> self(this);
     auto step = [self] {
         if (!self) return;
@@ -385,7 +389,7 @@ void GameUI::RestartGame(eng::Button* btn) {
         self->ResetGameData();
     };
     eng::Ref<eng::Button> button(btn);
-    if (ADSManager::ShowChartBoost(ADSManager::CBLoaction::Restart, step)) {
+    if (!fromReplay && ADSManager::ShowChartBoost(ADSManager::CBLoaction::Restart, step)) {
         if (button) button->SetInteractable(false);
     } else {
         step();

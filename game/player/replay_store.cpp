@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/platform/data_folder.h"
 #include "game/player/input_record.h"
 
@@ -67,16 +68,22 @@ void ReplaySession::Begin(int level, std::vector<ScriptedPointer> events, double
     level_ = level;
     start_ = startTime;
     player_ = std::make_unique<InputScriptPlayer>(std::move(events));
+    // The recorded touches play, not the player's: the finger comes back once the
+    // last recorded event has played (the end panel must stay tappable).
+    eng::Input::HoldDevicePointer(true);
 }
 
 void ReplaySession::Feed(double gameTime) {
-    if (active_ && player_) player_->InjectDue(gameTime - start_);
+    if (!active_ || !player_) return;
+    player_->InjectDue(gameTime - start_);
+    if (player_->Done()) eng::Input::HoldDevicePointer(false);
 }
 
 void ReplaySession::End() {
     active_ = false;
     level_ = 0;
     player_.reset();
+    eng::Input::HoldDevicePointer(false);
 }
 
 bool ReplaySession::Done() { return !player_ || player_->Done(); }

@@ -1,6 +1,9 @@
 // The input layer: one pointer, frame flags, window-to-screen conversion,
 // keys, text chunks and UTF-8 helpers.
 
+#include <SDL.h>
+
+#include "engine/input/sdl_input.h"
 #include "engine/platform/event_hooks.h"
 #include "engine/ui/selectable.h"
 #include "tests/engine/ui/ui_test_support.h"
@@ -35,6 +38,50 @@ TEST_F(InputLayer, PointerFlagsDescribeTheEventsSinceTheLastFrame) {
     // High-DPI: window coordinates map onto drawable pixels.
     Screen::Set(1080, 1920, 2);
     EXPECT_EQ(Input::WindowToScreen(270, 480), Vec2(540, 960));
+}
+
+// A replay holds the device pointer: the mouse (or finger) is dropped, injected
+// events still move the pointer, and a press held when the hold starts is released.
+TEST_F(InputLayer, AHeldDevicePointerLeavesOnlyInjectedEvents) {
+    auto mouse = [](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        HandleSdlInputEvent(e);
+    };
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    Frame();
+    ASSERT_TRUE(Input::PointerHeld());
+    Input::HoldDevicePointer(true);
+    Frame();
+    EXPECT_FALSE(Input::PointerHeld()) << "the finger resting on the screen is let go";
+    EXPECT_TRUE(Input::PointerUpThisFrame());
+
+    mouse(SDL_MOUSEBUTTONDOWN, 200, 200);
+    mouse(SDL_MOUSEMOTION, 210, 300);
+    Frame();
+    EXPECT_FALSE(Input::PointerDownThisFrame()) << "the device is held";
+    EXPECT_TRUE(Input::FramePointerEvents().empty());
+    Input::InjectPointer(PointerAction::Down, 270, 700);
+    Frame();
+    EXPECT_TRUE(Input::PointerDownThisFrame()) << "a replay's own events still play";
+    Input::InjectPointer(PointerAction::Up, 270, 700);
+    Frame();
+
+    Input::HoldDevicePointer(false);
+    mouse(SDL_MOUSEBUTTONDOWN, 50, 60);
+    Frame();
+    EXPECT_TRUE(Input::PointerDownThisFrame()) << "the device is back";
+    EXPECT_EQ(Input::PointerPosition(), Vec2(50, 960 - 60));
+    mouse(SDL_MOUSEBUTTONUP, 50, 60);
+    Frame();
 }
 
 TEST_F(InputLayer, SecondFingerWhileOneIsDownProducesNothing) {

@@ -227,6 +227,37 @@ TEST_F(GameFlowRunTest, InterstitialsWaitForLevelThreeAndTheCoolDownAndTheNextLe
     EXPECT_FALSE(samples[3].advert);
 }
 
+// Leaving a replay's end panel shows no advert, where the same tap after a real win
+// would (level 3, the cool-down long over).
+TEST_F(GameFlowRunTest, NextAfterAReplayShowsNoAdvert) {
+    UsePack({{"1001", "climb.json"}, {"1002", "climb.json"}, {"1003", "climb.json"}, {"1004", "climb.json"}});
+    const std::string next = "GameUI/GameOver/Success";
+    const std::string script = Climb(0.5f) + Tap(10, next) + Climb(10.5f) + Tap(75, next) + Climb(75.5f) +
+                               Tap(85, "GameUI/GameOver/Success/ReplayBtn") + Tap(100, next);
+    struct Sample {
+        float at;
+        int level = 0;
+        bool advert = false;
+        bool sampled = false;
+    };
+    std::vector<Sample> samples{{99}, {100.5f}, {104}};
+    const FlowRun run = Run(Options(105, Script(script)), [&](eng::World&) {
+        for (Sample& s : samples) {
+            if (!s.sampled && GameTime() >= s.at) {
+                s.sampled = true;
+                s.level = UserData::latelyLevel();
+                UIManager* manager = UIManager::Inst.Get();
+                s.advert = manager && manager->GetOpenWindow<InterstitialAdView>();
+            }
+        }
+    });
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(samples[0].level, 3) << "the replay of level 3 has ended on its panel";
+    EXPECT_EQ(samples[1].level, 4) << "next goes on at once";
+    EXPECT_FALSE(samples[1].advert);
+    EXPECT_FALSE(samples[2].advert);
+}
+
 TEST_F(GameFlowRunTest, TheStoreButtonComesBackWhenTheShopCannotOpen) {
     UsePack({{"1001", "climb.json"}});
     // A damaged shop template, found before the shipped one: the shop cannot open.

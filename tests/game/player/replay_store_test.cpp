@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/input/input.h"
 #include "engine/platform/data_folder.h"
 #include "game/player/replay_store.h"
 #include "game/progress/user_data.h"
@@ -70,6 +71,21 @@ TEST_F(ReplayStoreTest, AReplayChangesNoProgress) {
     ReplaySession::End();
     data.AddMoney(5);
     EXPECT_EQ(data.Money(), 15) << "play after the replay counts again";
+}
+
+TEST_F(ReplayStoreTest, TheDeviceIsHeldUntilTheRecordedTouchesHavePlayed) {
+    std::vector<ScriptedPointer> events(2);
+    events[0] = {0.5f, eng::PointerAction::Down, 270, 700, 1};
+    events[1] = {0.8f, eng::PointerAction::Up, 270, 900, 2};
+    ReplaySession::Begin(1, events, 10.0);
+    EXPECT_TRUE(eng::Input::DevicePointerHeld()) << "the recorded touches play, not the player's";
+    ReplaySession::Feed(10.6);
+    EXPECT_TRUE(eng::Input::DevicePointerHeld());
+    ReplaySession::Feed(10.9);
+    EXPECT_FALSE(eng::Input::DevicePointerHeld()) << "the end panel must stay tappable";
+    ReplaySession::Begin(1, events, 20.0);
+    ReplaySession::End();
+    EXPECT_FALSE(eng::Input::DevicePointerHeld()) << "leaving a replay gives the finger back";
 }
 
 }  // namespace
