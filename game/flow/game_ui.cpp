@@ -111,11 +111,13 @@ void GameUI::Awake() {
     eng::Ref<GameUI> self(this);
     if (gameOverBtn) {
         gameOverBtn->onClick.AddListener([self] {
+            PlayGameSound(GameSound::Button);
             if (self) self->RestartGame(self->gameOverBtn.Get());
         });
     }
     if (successBtn) {
         successBtn->onClick.AddListener([self] {
+            PlayGameSound(GameSound::Button);
             if (self) self->ScucessRestartGame(self->successBtn.Get());
         });
     }
@@ -134,6 +136,7 @@ void GameUI::Start() {
     if (skinStoreBtn) {
         skinStoreBtn->onClick.AddListener([self] {
             if (!self) return;
+            PlayGameSound(GameSound::Button);
             self->GetSceneObject()->SetActive(false);
             AnalyticsEventHelper::TrackEvent(AnalyticsEvents::click_skin);
             auto comeBack = [self] {
@@ -147,6 +150,7 @@ void GameUI::Start() {
     }
     if (feverVideoBtn) {
         feverVideoBtn->onClick.AddListener([self] {
+            PlayGameSound(GameSound::Button);
             if (self) self->FeverVideoBtnClick();
         });
         eng::Transform* pulse = feverVideoBtn->GetTransform();

@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "game/audio/sound_entity.h"
 #include "game/flow/continue_panel.h"
 #include "game/player/player_ball.h"
 #include "game/services/ad_views.h"
@@ -113,6 +114,10 @@ TEST_F(GameFlowRunTest, WinningLevelOnePaysCoinsKeepsTheBestScoreAndTheNextTapSt
     ASSERT_NE(ui, nullptr);
     EXPECT_EQ(std::to_string(ui->value("score", -1)), shownAtWin);
     EXPECT_EQ(ui->value("hight", -1), 2);
+    // The next button clicks audibly, as every button of the game does.
+    int clicks = 0;
+    for (const SoundPlayRecord& played : SoundEntity::s_playLog) clicks += played.clip == "button" ? 1 : 0;
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(GameFlowRunTest, DoingNothingOnTheReliveOfferRestartsTheLevelFromScoreZero) {
