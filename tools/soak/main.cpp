@@ -1,4 +1,4 @@
-// corvelle-soak: a long run in one process, to show what a long session leaks.
+// corvelle-soak: a long run in one process, to show what hours of play would leak.
 //
 //   corvelle-soak [--levels DIR] [--solutions DIR] [--builds N]
 //
