@@ -60,12 +60,12 @@ std::vector<TimedPointer> EventsByFrame(const LevelRun& run, const std::vector<g
 int PressWindow(const LevelRun& run, const std::vector<TimedPointer>& events, size_t tap) {
     const std::vector<TimedPointer> before(events.begin(), events.begin() + static_cast<long>(tap));
     const int at = events[tap].frame;
-    RolloutSpec spec;
-    spec.events = &before;
-    spec.maxFrames = at + kWindowLook;
-    spec.recordFrom = std::max(1, at - kWindowLook);
-    spec.probes = true;
-    const RolloutResult r = Rollout(run, spec);
+    RolloutRequest request;
+    request.events = &before;
+    request.maxFrames = at + kWindowLook;
+    request.recordFrom = std::max(1, at - kWindowLook);
+    request.probes = true;
+    const RolloutResult r = Rollout(run, request);
     auto same = [&](const Sample& s, const Sample& ref) {
         return !s.ball.pinned && s.ball.outcome == Outcome::Playing && s.probe.kind == ref.probe.kind &&
                s.probe.object == ref.probe.object;

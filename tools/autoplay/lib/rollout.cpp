@@ -26,7 +26,7 @@ bool RisingLineModel::Update(float ballY) {
     return ballY - kBallMargin < line_ + kSafety;
 }
 
-RolloutResult Rollout(const LevelRun& run, const RolloutSpec& spec) {
+RolloutResult Rollout(const LevelRun& run, const RolloutRequest& request) {
     RolloutResult result;
     std::unique_ptr<GameDriver> driver = MakeDriver();
     if (!driver->Begin(run, result.error)) return result;
@@ -34,7 +34,7 @@ RolloutResult Rollout(const LevelRun& run, const RolloutSpec& spec) {
     const bool modelLine = driver->LevelHasRisingDeathLine() && !driver->RunsRisingDeathLine();
     RisingLineModel line;
     const std::vector<TimedPointer> none;
-    const std::vector<TimedPointer>& events = spec.events ? *spec.events : none;
+    const std::vector<TimedPointer>& events = request.events ? *request.events : none;
     size_t next = 0;
     result.clocks.push_back(driver->Clock());
     for (int frame = 0;; ++frame) {
@@ -42,7 +42,7 @@ RolloutResult Rollout(const LevelRun& run, const RolloutSpec& spec) {
             const TimedPointer& e = events[next++];
             driver->Pointer(e.action, e.x, e.y);
         }
-        if (frame >= spec.maxFrames) break;
+        if (frame >= request.maxFrames) break;
         driver->Frame();
         result.frames = frame + 1;
         result.clocks.push_back(driver->Clock());
@@ -57,11 +57,11 @@ RolloutResult Rollout(const LevelRun& run, const RolloutSpec& spec) {
             }
         }
         result.last = ball;
-        if (result.frames >= spec.recordFrom) {
+        if (result.frames >= request.recordFrom) {
             Sample s;
             s.frame = result.frames;
             s.ball = ball;
-            if (spec.probes) s.probe = driver->ProbePress();
+            if (request.probes) s.probe = driver->ProbePress();
             result.samples.push_back(s);
         }
         if (ball.outcome != Outcome::Playing) {
@@ -69,9 +69,9 @@ RolloutResult Rollout(const LevelRun& run, const RolloutSpec& spec) {
             break;
         }
         // The stops look at the part of the run being studied, not at the replayed prefix.
-        if (result.frames < spec.recordFrom) continue;
-        if (!ball.pinned && ball.vel.y < 0 && ball.pos.y < spec.stopFallingBelow) break;
-        if (spec.stopPinnedAfter >= 0 && result.frames > spec.stopPinnedAfter && ball.pinned) break;
+        if (result.frames < request.recordFrom) continue;
+        if (!ball.pinned && ball.vel.y < 0 && ball.pos.y < request.stopFallingBelow) break;
+        if (request.stopPinnedAfter >= 0 && result.frames > request.stopPinnedAfter && ball.pinned) break;
     }
     return result;
 }

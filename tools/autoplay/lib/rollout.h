@@ -32,7 +32,7 @@ struct Sample {
     PressProbe probe;  ///< what a press queued now would do
 };
 
-struct RolloutSpec {
+struct RolloutRequest {
     const std::vector<TimedPointer>* events = nullptr;  ///< sorted by frame
     int maxFrames = 0;
     int recordFrom = 1 << 30;        ///< samples are kept, and the stops below looked at, from this frame on
@@ -53,6 +53,6 @@ struct RolloutResult {
     float lowestLineGap = 1e9f;  ///< least height of the ball over the rising line while flying
 };
 
-RolloutResult Rollout(const LevelRun& run, const RolloutSpec& spec);
+RolloutResult Rollout(const LevelRun& run, const RolloutRequest& request);
 
 }  // namespace autoplay

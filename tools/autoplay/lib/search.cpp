@@ -93,7 +93,7 @@ public:
     SearchResult Go() {
         SearchResult result;
         // The start: the ball pinned where the level puts it.
-        RolloutSpec start;
+        RolloutRequest start;
         start.maxFrames = 3;
         RolloutResult first = Play(start);
         if (!first.started) {
@@ -145,9 +145,9 @@ public:
     }
 
 private:
-    RolloutResult Play(const RolloutSpec& spec) {
+    RolloutResult Play(const RolloutRequest& request) {
         ++rollouts_;
-        return Rollout(run_, spec);
+        return Rollout(run_, request);
     }
 
     const std::vector<int>& Waits() const { return timed_ ? kTimedWaits : kStaticWaits; }
@@ -155,19 +155,19 @@ private:
     void Expand(const Node& n, std::vector<Node>& pool, std::vector<Goal>& goals) {
         if (!n.pinned) {
             // Falling after a box broke: follow the fall for the next pin.
-            RolloutSpec spec;
-            spec.events = &n.events;
-            spec.maxFrames = n.frame + options_.flightFrames;
-            spec.recordFrom = n.frame;
-            spec.probes = true;
-            spec.stopFallingBelow = n.y - kFallFollowed;
-            RolloutResult r = Play(spec);
+            RolloutRequest request;
+            request.events = &n.events;
+            request.maxFrames = n.frame + options_.flightFrames;
+            request.recordFrom = n.frame;
+            request.probes = true;
+            request.stopFallingBelow = n.y - kFallFollowed;
+            RolloutResult r = Play(request);
             Harvest(n, n.events, r, n.pulls, pool, goals);
             return;
         }
         // The predicted pin must hold: pinned and in play a few frames on.
         if (n.pulls > 0) {
-            RolloutSpec check;
+            RolloutRequest check;
             check.events = &n.events;
             check.maxFrames = n.frame + 2;
             RolloutResult r = Play(check);
@@ -178,13 +178,13 @@ private:
                 std::vector<TimedPointer> events = n.events;
                 const int press = n.frame + wait;
                 AppendPull(events, press, pixels);
-                RolloutSpec spec;
-                spec.events = &events;
-                spec.maxFrames = press + kReleaseFrames + kLaunchAfterRelease + options_.flightFrames;
-                spec.recordFrom = press + kReleaseFrames + 1;
-                spec.probes = true;
-                spec.stopFallingBelow = n.y - kFallBelowStart;
-                RolloutResult r = Play(spec);
+                RolloutRequest request;
+                request.events = &events;
+                request.maxFrames = press + kReleaseFrames + kLaunchAfterRelease + options_.flightFrames;
+                request.recordFrom = press + kReleaseFrames + 1;
+                request.probes = true;
+                request.stopFallingBelow = n.y - kFallBelowStart;
+                RolloutResult r = Play(request);
                 Harvest(n, events, r, n.pulls + 1, pool, goals);
             }
         }
@@ -316,10 +316,10 @@ private:
     }
 
     SearchResult Finish(const Goal& goal, SearchResult& result) {
-        RolloutSpec spec;
-        spec.events = &goal.events;
-        spec.maxFrames = goal.frames + 1;
-        RolloutResult r = Play(spec);
+        RolloutRequest request;
+        request.events = &goal.events;
+        request.maxFrames = goal.frames + 1;
+        RolloutResult r = Play(request);
         result.rollouts = rollouts_;
         if (r.outcome != Outcome::Success) {
             result.error = "the winning plan did not win when played again";
