@@ -25,11 +25,7 @@ void PauseView::Awake() {
     }
 }
 
-void PauseView::Init(const ViewArgs&) {
-    if (holding_) return;
-    holding_ = true;
-    PlayPause::Hold();
-}
+void PauseView::Init(const ViewArgs&) { hold_.Take(); }
 
 void PauseView::Resume() {
     PlayGameSound(GameSound::Button);
@@ -42,10 +38,7 @@ bool PauseView::OnBack() {
 }
 
 void PauseView::OnDestroy() {
-    if (holding_) {
-        holding_ = false;
-        PlayPause::Release();
-    }
+    hold_.Drop();
     if (inst.Get() == this) inst.Reset();
     BaseView::OnDestroy();
 }

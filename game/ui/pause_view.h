@@ -6,6 +6,7 @@
 
 #include "engine/core/ref.h"
 #include "game/ui/base_view.h"
+#include "game/ui/play_pause.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ public:
     void OnDestroy() override;
 
 private:
-    bool holding_ = false;
+    PlayHold hold_;
 };
 
 }  // namespace game

@@ -23,4 +23,23 @@ private:
     static inline float resumeScale_ = 1;
 };
 
+/// One view's hold on play: Take holds once however often it is called, Drop
+/// releases what was taken (a view drops it when it is destroyed).
+class PlayHold {
+public:
+    void Take() {
+        if (held_) return;
+        held_ = true;
+        PlayPause::Hold();
+    }
+    void Drop() {
+        if (!held_) return;
+        held_ = false;
+        PlayPause::Release();
+    }
+
+private:
+    bool held_ = false;
+};
+
 }  // namespace game

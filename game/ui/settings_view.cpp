@@ -99,11 +99,7 @@ void SettingsView::Awake() {
     Refresh();
 }
 
-void SettingsView::Init(const ViewArgs&) {
-    if (holding_) return;
-    holding_ = true;
-    PlayPause::Hold();
-}
+void SettingsView::Init(const ViewArgs&) { hold_.Take(); }
 
 bool SettingsView::OnBack() {
     PlayGameSound(GameSound::Button);
@@ -112,10 +108,7 @@ bool SettingsView::OnBack() {
 }
 
 void SettingsView::OnDestroy() {
-    if (holding_) {
-        holding_ = false;
-        PlayPause::Release();
-    }
+    hold_.Drop();
     if (inst.Get() == this) inst.Reset();
     BaseView::OnDestroy();
 }

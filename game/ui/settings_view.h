@@ -10,6 +10,7 @@
 
 #include "engine/core/ref.h"
 #include "game/ui/base_view.h"
+#include "game/ui/play_pause.h"
 
 namespace eng {
 class Image;
@@ -49,7 +50,7 @@ private:
         eng::Ref<eng::RectTransform> knob;
     };
     std::array<SwitchParts, 4> switches_;
-    bool holding_ = false;
+    PlayHold hold_;
 };
 
 }  // namespace game
