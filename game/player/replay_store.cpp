@@ -14,11 +14,18 @@ namespace game {
 namespace fs = std::filesystem;
 
 std::string ReplayStore::PathFor(int level) {
+    // A run without a data folder (the automatic player's) keeps no replays:
+    // a relative path would scatter them in whatever folder the run started in.
+    if (eng::DataFolder::Path().empty()) return {};
     return (fs::path(eng::DataFolder::Path()) / "replays" / ("level_" + std::to_string(level) + ".txt")).string();
 }
 
 bool ReplayStore::Save(int level, const std::string& recording, std::string& error) {
     const fs::path path = PathFor(level);
+    if (path.empty()) {
+        error = "no data folder: the replay of level " + std::to_string(level) + " is not kept";
+        return false;
+    }
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     const fs::path temporary = path.string() + ".part";
@@ -43,6 +50,7 @@ bool ReplayStore::Save(int level, const std::string& recording, std::string& err
 
 std::optional<std::vector<ScriptedPointer>> ReplayStore::Load(int level) {
     const std::string path = PathFor(level);
+    if (path.empty()) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
@@ -59,8 +67,9 @@ std::optional<std::vector<ScriptedPointer>> ReplayStore::Load(int level) {
 }
 
 bool ReplayStore::Has(int level) {
+    const std::string path = PathFor(level);
     std::error_code ec;
-    return fs::is_regular_file(PathFor(level), ec);
+    return !path.empty() && fs::is_regular_file(path, ec);
 }
 
 void ReplaySession::Begin(int level, std::vector<ScriptedPointer> events, double startTime) {

@@ -25,7 +25,8 @@ namespace game {
 
 class ReplayStore {
 public:
-    /// "<data folder>/replays/level_<level>.txt".
+    /// "<data folder>/replays/level_<level>.txt"; "" in a run without a data
+    /// folder, which keeps no replays (Save says so, Load and Has find none).
     static std::string PathFor(int level);
     /// Replaces the level's replay with `recording` (an input script). False with
     /// the reason when it cannot be written.

@@ -77,6 +77,8 @@ TEST_F(AutoplayToolTest, FindsAWinAndWritesItsScript) {
 TEST_F(AutoplayToolTest, BadCommandLinesAndDocumentsAreRefusedWithAMessage) {
     const std::string level = std::string(CORVELLE_FIXTURES_DIR) + "/player/climb.json";
     const std::string out = " --out '" + (dir_ / "x.txt").string() + "'";
+    const fs::path broken = dir_ / "broken.json";
+    std::ofstream(broken) << "{\"ObjWidth\":\"1\",\"root\":[{\"sx\":1";
     struct Case {
         std::string args;
         int exitCode;
@@ -89,6 +91,8 @@ TEST_F(AutoplayToolTest, BadCommandLinesAndDocumentsAreRefusedWithAMessage) {
         {"'" + level + "' --level seven" + out, 2, "not \"seven\""},
         {"'" + level + "' --frobnicate" + out, 2, "unknown option --frobnicate"},
         {"'" + (dir_ / "missing.json").string() + "'" + out, 1, "cannot read the level document"},
+        {"'" + broken.string() + "'" + out, 1, "broken.json: level document is not valid JSON"},
+        {"'" + broken.string() + "' --naive" + out, 1, "broken.json: level document is not valid JSON"},
     };
     for (const Case& c : cases) {
         const RunResult run = Run(c.args);

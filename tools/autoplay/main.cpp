@@ -1,5 +1,6 @@
 // corvelle-autoplay: finds a winning input script for a level row by playing the
-// real game headless, and reports the difficulty of a folder of levels.
+// real game headless (the main scene's game, as `corvelle --play-doc DOC --flow
+// --level N` plays it), and reports the difficulty of a folder of levels.
 
 #include <cstdio>
 #include <fstream>

@@ -1,7 +1,9 @@
-// Every level row is proven winnable: its solution (found by corvelle-autoplay)
-// replayed as `corvelle --headless --play-doc DOC --level N --input ROW.txt`
-// ends in Success. And every document from the fourth on asks for judgement: the
-// naive player (full pulls, a press at the top of each flight) does not win it.
+// Every level row is proven winnable as the main scene plays it: its solution
+// (found by corvelle-autoplay) replayed as `corvelle --headless --play-doc DOC
+// --flow --level N --input ROW.txt` ends in Success, through the in-game window
+// and its rising death line; the automatic player's own replay ends the same,
+// on the same frame. And every document from the fourth on asks for judgement:
+// the naive player (full pulls, a press at the top of each flight) does not win it.
 // One test per row and per document, so that CTest runs them side by side.
 
 #include <gtest/gtest.h>
@@ -28,7 +30,7 @@ constexpr int kReplayFrames = 60 * 120;
 
 class SolutionTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(SolutionTest, TheRowsSolutionWinsThroughPlayDoc) {
+TEST_P(SolutionTest, TheRowsSolutionWinsThroughTheInGameWindow) {
     const int row = GetParam();
     const LevelConfig* config = LevelConfig::Tem(row);
     ASSERT_NE(config, nullptr);
@@ -42,13 +44,16 @@ TEST_P(SolutionTest, TheRowsSolutionWinsThroughPlayDoc) {
     options.app.dataDir = dataDir.string();
     options.app.seed = 1;  // what the solutions were found with (and what a plain run starts with)
     options.game.playDoc = OfficialDoc(config->jsonIndex);
+    options.game.flow = true;
     options.game.level = row - 1000;
     options.game.input = SolutionFile(row);
     eng::AppHooks hooks = MakeAppHooks(options.game);
     std::string finalState;
+    double endClock = 0;
     auto finish = hooks.finish;
     hooks.finish = [&](eng::World& world) {
         finalState = FinalStateLine();
+        endClock = world.GetClock().time;
         if (finish) finish(world);
     };
     // Stop at the end of the game, won or lost.
@@ -61,11 +66,12 @@ TEST_P(SolutionTest, TheRowsSolutionWinsThroughPlayDoc) {
     std::filesystem::remove_all(dataDir, ignored);
     EXPECT_EQ(finalState, "state Success") << "row " << row << " plays " << config->jsonIndex;
 
-    // The rising death line is not run by --play-doc: keep the solution honest to it.
+    // What the search plays is what the game plays: the same end on the same frame.
     autoplay::LevelRun run{OfficialDoc(config->jsonIndex), std::to_string(row)};
     const autoplay::ReplayResult replay = autoplay::ReplayScript(run, ReadText(SolutionFile(row)), 120);
     EXPECT_EQ(replay.outcome, autoplay::Outcome::Success)
         << "row " << row << (replay.lostToRisingLine ? ": below the rising death line" : "");
+    EXPECT_DOUBLE_EQ(replay.seconds, endClock) << "row " << row;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SolutionTest, ::testing::Range(1001, 1101));

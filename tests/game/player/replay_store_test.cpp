@@ -56,6 +56,18 @@ TEST_F(ReplayStoreTest, KeepsTheLastWinOfEachLevelAndRefusesDamagedFiles) {
     EXPECT_EQ(CountLogs(eng::LogLevel::Warning, "is damaged"), 1);
 }
 
+TEST_F(ReplayStoreTest, ARunWithoutADataFolderKeepsNoReplays) {
+    eng::DataFolder::Set("");
+    const fs::path stray = fs::current_path() / "replays";
+    const bool strayBefore = fs::exists(stray);
+    std::string error;
+    EXPECT_FALSE(ReplayStore::Save(5, "0.5 down 270 600\n0.6 up 270 700\n", error));
+    EXPECT_NE(error.find("no data folder"), std::string::npos) << error;
+    EXPECT_FALSE(ReplayStore::Has(5));
+    EXPECT_FALSE(ReplayStore::Load(5));
+    EXPECT_EQ(fs::exists(stray), strayBefore) << "nothing is written beside the run";
+}
+
 TEST_F(ReplayStoreTest, AReplayChangesNoProgress) {
     UserData& data = UserData::Inst();
     data.SetMoney(10);

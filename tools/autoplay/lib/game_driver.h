@@ -2,8 +2,9 @@
 // The one seam between the automatic player and the game: a GameDriver plays a
 // level row the way a player's finger does (pointer events in window pixels,
 // one frame of 1/60 s at a time) and reports what the player would see. The
-// search never touches the game in any other way, so pointing it at another way
-// of playing (the main scene's in-game window) means writing one more driver.
+// search never touches the game in any other way. The driver plays the main
+// scene's game: the in-game window builds the level and runs its flow (the
+// rising death line included), so what the search finds is what a player meets.
 //
 // A driver is single-use: Begin once, then frames. One live driver per process
 // (the game keeps its live stage, ball and camera in statics).
@@ -48,15 +49,18 @@ struct BallView {
     bool pinned = false;
     int buff = 0;  ///< fever state: 0 none, 1 armed, 2 in flight
     Outcome outcome = Outcome::Playing;
-    float deathLine = 0;  ///< the stage's death line
-    eng::Vec3 finish{0};  ///< the finish's position (it comes down with boxes)
+    float deathLine = 0;          ///< the stage's death line
+    bool risingLine = false;      ///< the level's death line rises with the ball
+    bool belowDeathLine = false;  ///< the ball is low enough to be lost to the death line
+    eng::Vec3 finish{0};          ///< the finish's position (it comes down with boxes)
     bool hasFinish = false;
 };
 
 class GameDriver {
 public:
     virtual ~GameDriver() = default;
-    /// Builds the level. False with a message when the document or the game's assets fail.
+    /// Runs the game up to the frame its level is built on. False with a message
+    /// when the document cannot be read or built, or the game's assets fail.
     virtual bool Begin(const LevelRun& run, std::string& error) = 0;
     /// Queues a pointer event for the next frame (window pixels, origin top-left).
     virtual void Pointer(eng::PointerAction action, float x, float y) = 0;
@@ -67,20 +71,23 @@ public:
     virtual BallView Ball() const = 0;
     /// What a press queued now would do in the next frame.
     virtual PressProbe ProbePress() const = 0;
-    /// Whether the level's rising death line is part of this way of playing. When it
-    /// is not, the search keeps to the line as the in-game window would raise it.
-    virtual bool RunsRisingDeathLine() const = 0;
-    /// The level document asks for the rising death line.
-    virtual bool LevelHasRisingDeathLine() const = 0;
     /// Number of objects of the document and how many of them move with time.
     virtual int ObjectCount() const = 0;
     virtual int TimedObjectCount() const = 0;
 };
 
-/// The driver of today's way of playing a document: `corvelle --play-doc DOC --level N`.
+/// The driver of `corvelle --play-doc DOC --flow --level N`.
 std::unique_ptr<GameDriver> MakeDriver();
 
 /// The frame length every driver runs at.
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+/// Height of the ball over the death line it would be lost to (negative: lost).
+inline float LineGap(const BallView& ball) { return ball.pos.y - 0.52f - ball.deathLine; }
+
+/// The ball was lost to the level's rising death line (not to a spike or a fall).
+inline bool LostToRisingLine(const BallView& ball) {
+    return ball.outcome == Outcome::Fail && ball.risingLine && ball.belowDeathLine;
+}
 
 }  // namespace autoplay

@@ -20,8 +20,6 @@ NaiveResult PlayNaive(const LevelRun& run, double maxSeconds) {
     std::unique_ptr<GameDriver> driver = MakeDriver();
     if (!driver->Begin(run, result.error)) return result;
     result.started = true;
-    const bool modelLine = driver->LevelHasRisingDeathLine() && !driver->RunsRisingDeathLine();
-    RisingLineModel line;
     std::vector<TimedPointer> events;
     std::vector<double> clocks = {driver->Clock()};
     size_t next = 0;
@@ -57,9 +55,7 @@ NaiveResult PlayNaive(const LevelRun& run, double maxSeconds) {
         }
         driver->Frame();
         clocks.push_back(driver->Clock());
-        BallView after = driver->Ball();
-        result.outcome = after.outcome;
-        if (modelLine && after.outcome == Outcome::Playing && line.Update(after.pos.y)) result.outcome = Outcome::Fail;
+        result.outcome = driver->Ball().outcome;
         if (result.outcome != Outcome::Playing) break;
     }
     result.seconds = driver->Clock();

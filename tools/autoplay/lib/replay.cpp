@@ -14,8 +14,6 @@ ReplayResult ReplayScript(const LevelRun& run, const std::string& script, double
     std::unique_ptr<GameDriver> driver = MakeDriver();
     if (!driver->Begin(run, result.error)) return result;
     result.started = true;
-    const bool modelLine = driver->LevelHasRisingDeathLine() && !driver->RunsRisingDeathLine();
-    RisingLineModel line;
     game::InputScriptPlayer player(std::move(events));
     player.InjectDue(driver->Clock());
     while (driver->Clock() < maxSeconds) {
@@ -24,10 +22,7 @@ ReplayResult ReplayScript(const LevelRun& run, const std::string& script, double
         player.InjectDue(driver->Clock());
         const BallView ball = driver->Ball();
         result.outcome = ball.outcome;
-        if (modelLine && ball.outcome == Outcome::Playing && line.Update(ball.pos.y)) {
-            result.outcome = Outcome::Fail;
-            result.lostToRisingLine = true;
-        }
+        result.lostToRisingLine = LostToRisingLine(ball);
         if (result.outcome != Outcome::Playing) break;
     }
     result.seconds = driver->Clock();

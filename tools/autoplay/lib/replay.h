@@ -1,7 +1,6 @@
 #pragma once
-// Plays an input script the way `corvelle --play-doc DOC --level N --input
-// SCRIPT` does (events queued as the game clock reaches their times), keeping
-// the rising death line when the driver does not run it.
+// Plays an input script the way `corvelle --play-doc DOC --flow --level N
+// --input SCRIPT` does (events queued as the game clock reaches their times).
 
 #include <string>
 

@@ -41,15 +41,11 @@ std::vector<TimedPointer> EventsByFrame(const LevelRun& run, const std::vector<g
         }
     };
     take(0);
-    const bool modelLine = driver->LevelHasRisingDeathLine() && !driver->RunsRisingDeathLine();
-    RisingLineModel line;
     outcome = Outcome::Playing;
     for (int frame = 1; driver->Clock() < 180; ++frame) {
         driver->Frame();
         take(frame);
-        BallView ball = driver->Ball();
-        outcome = ball.outcome;
-        if (modelLine && outcome == Outcome::Playing && line.Update(ball.pos.y)) outcome = Outcome::Fail;
+        outcome = driver->Ball().outcome;
         if (outcome != Outcome::Playing) break;
     }
     seconds = driver->Clock();

@@ -12,20 +12,6 @@
 
 namespace autoplay {
 
-/// The rising death line of the in-game window, kept by the search when the
-/// driver does not run it: the line follows the ball up in steps of two units and
-/// then sits 5.55 below it; a ball below the line (with a little safety) is lost.
-class RisingLineModel {
-public:
-    /// After each frame: raises the line as the window would; true when the ball is below it.
-    bool Update(float ballY);
-    float Line() const { return line_; }
-
-private:
-    int step_ = 1;
-    float line_ = -1e9f;
-};
-
 struct Sample {
     int frame = 0;  ///< frames run when the sample was taken
     BallView ball;
@@ -45,12 +31,12 @@ struct RolloutResult {
     bool started = false;
     std::string error;
     Outcome outcome = Outcome::Playing;
-    bool lostToRisingLine = false;  ///< lost by the search's own death line (not the game's)
+    bool lostToRisingLine = false;  ///< lost to the level's rising death line
     int frames = 0;                 ///< frames run
     BallView last;
     std::vector<Sample> samples;
     std::vector<double> clocks;  ///< game time after f frames, f = 0 … frames
-    float lowestLineGap = 1e9f;  ///< least height of the ball over the rising line while flying
+    float lowestLineGap = 1e9f;  ///< rising-line levels: least height of the ball over the line while flying
 };
 
 RolloutResult Rollout(const LevelRun& run, const RolloutRequest& request);

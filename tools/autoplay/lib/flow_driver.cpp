@@ -1,28 +1,39 @@
-// The driver of `corvelle --play-doc DOC --level N`: the same stage, ball,
-// camera and touch path as that run, set up the way the app runner sets up a
-// headless run (seeded random source, silent audio, a fresh settings store, the
-// default 540x960 window), so that an input script found here replays there
-// frame for frame.
+// The driver of the game as the main scene plays it, `corvelle --play-doc DOC
+// --flow --level N`: the in-game window builds the level on its first frame and
+// runs its flow around it (the rising death line, the end of a game), set up the
+// way the app runner sets up a headless run (seeded random source, silent audio,
+// the default 540x960 window, adverts that close by themselves), so that an
+// input script found here replays there frame for frame. A driver keeps nothing:
+// its settings store lives in memory and it has no data folder.
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
+#include "engine/app/app_options.h"
+#include "engine/app/frame_services.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/screen.h"
 #include "engine/store/settings_store.h"
 #include "game/flow/game_ui.h"
-#include "game/player/play_doc_player.h"
 #include "game/player/player_ball.h"
+#include "game/progress/user_data.h"
+#include "game/services/service_setup.h"
+#include "game/shell/game_options.h"
+#include "game/shell/init_scene.h"
 #include "game/world/base_obj.h"
 #include "game/world/objects/move_obj.h"
 #include "game/world/objects/target_obj.h"
 #include "game/world/objects/winnower.h"
 #include "game/world/objects/wooden_box.h"
-#include "game/world/play_doc.h"
 #include "game/world/stage.h"
+#include "game/world/world_links.h"
 #include "tools/autoplay/lib/game_driver.h"
 
 namespace autoplay {
@@ -34,33 +45,91 @@ constexpr int kWindowHeight = 960;
 // The ball's fixing ray: straight into the level, 10 units, the default layer.
 constexpr float kFixingRay = 10;
 constexpr int kDefaultLayerMask = 1;
+// More than the game takes from its first frame to its level (two frames).
+constexpr int kStartFrames = 10;
+// Below this the ball is lost to the death line (the ball's own check).
+constexpr float kDeathLineMargin = 0.52f;
 
-class PlayDocDriver final : public GameDriver {
+// The level number whose row is `levelKey` (what the HUD shows and the flow's
+// first-level guide and advert rules go by); 1 for a key of no row.
+int LevelNumberOf(const std::string& levelKey) {
+    const game::UserData& user = game::UserData::Inst();
+    for (int level = 1; level <= static_cast<int>(game::LevelConfig::Dic().size()); ++level) {
+        if (user.GetLevelKey(level) == levelKey) return level;
+    }
+    return 1;
+}
+
+bool ReadDocument(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    std::ifstream in(path, std::ios::binary);
+    if (!in || std::filesystem::is_directory(path, ec)) {
+        error = "cannot read the level document " + path;
+        return false;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    text = content.str();
+    if (text.empty()) {
+        error = "the level document " + path + " is empty";
+        return false;
+    }
+    return true;
+}
+
+class FlowDriver final : public GameDriver {
 public:
-    ~PlayDocDriver() override {
+    ~FlowDriver() override {
         world_.reset();
+        game::GameUI::levelOverride.reset();
         eng::SettingsStore::Install(nullptr);
     }
 
     bool Begin(const LevelRun& run, std::string& error) override {
+        game::GameUI::LevelOverride level;
+        if (!ReadDocument(run.docPath, level.document, error)) return false;
+        level.levelKey = run.levelKey;
         eng::Random::Seed(run.seed);
         eng::AudioSystem::SetPreferredOutput(eng::AudioOutput::Silent);
         eng::Screen::Set(kWindowWidth, kWindowHeight, 1);
+        eng::DataFolder::Set("");
         store_ = std::make_unique<eng::SettingsStore>("");
         eng::SettingsStore::Install(store_.get());
         world_ = std::make_unique<eng::World>();
-        game::PlayDocOptions options;
-        options.file = run.docPath;
-        options.levelKey = run.levelKey;
-        // As --play-doc does: the document without the game's flow, whose window the main scene holds.
-        const bool built = game::StartPlayDoc(*world_, options, error);
-        game::GameUI::RemoveFromScene();
-        return built && game::JoinPlayDoc(*world_, error);
+        // As the game's start does for --play-doc DOC --flow --level N.
+        app_.headless = true;
+        game::InitScene::keepLog = false;
+        game::StartServices(app_, game::GameOptions{});
+        game::GameUI::levelOverride = std::move(level);
+        game::UserData::SetLatelyLevel(LevelNumberOf(run.levelKey));
+        if (!world_->LoadSceneNow("Boot")) {
+            error = "the scene Boot is missing from the resources";
+            return false;
+        }
+        // The boot scene loads the main scene at the end of its first frame, and
+        // the in-game window builds the level on its own first frame: the run is
+        // the game's from then on. (The game's clock has run those frames too, so
+        // scripts found here keep their times there.)
+        for (int frame = 0; frame < kStartFrames && !game::Stage::CurWorldInst.Get(); ++frame) Frame();
+        auto* window = dynamic_cast<game::GameUI*>(game::InGameWindow::Find());
+        if (!window || !game::Stage::CurWorldInst.Get()) {
+            error = "the main scene's in-game window started no game";
+            return false;
+        }
+        if (!window->LastBuildError().empty()) {
+            error = run.docPath + ": " + window->LastBuildError();
+            return false;
+        }
+        return true;
     }
 
     void Pointer(eng::PointerAction action, float x, float y) override { eng::Input::InjectPointer(action, x, y); }
 
-    void Frame() override { world_->Frame(kFrameSeconds); }
+    // As the headless loop runs a frame.
+    void Frame() override {
+        eng::DeliverPlatformCallbacks();
+        world_->Frame(kFrameSeconds);
+    }
 
     double Clock() const override { return world_->GetClock().time; }
 
@@ -77,6 +146,8 @@ public:
                            : stage->gameState() == game::GameState::Fail  ? Outcome::Fail
                                                                           : Outcome::Playing;
             view.deathLine = stage->DeathHight;
+            view.risingLine = stage->refreshDeathLine;
+            view.belowDeathLine = view.pos.y - kDeathLineMargin < stage->DeathHight;
             if (stage->terminusTrans) {
                 view.finish = stage->terminusTrans->Position();
                 view.hasFinish = true;
@@ -118,13 +189,6 @@ public:
         return probe;
     }
 
-    bool RunsRisingDeathLine() const override { return false; }
-
-    bool LevelHasRisingDeathLine() const override {
-        game::Stage* stage = game::Stage::CurWorldInst.Get();
-        return stage && stage->refreshDeathLine;
-    }
-
     int ObjectCount() const override {
         game::Stage* stage = game::Stage::CurWorldInst.Get();
         return stage ? static_cast<int>(stage->loadedObj.size()) : 0;
@@ -143,12 +207,13 @@ public:
     }
 
 private:
+    eng::AppOptions app_;
     std::unique_ptr<eng::SettingsStore> store_;
     std::unique_ptr<eng::World> world_;
 };
 
 }  // namespace
 
-std::unique_ptr<GameDriver> MakeDriver() { return std::make_unique<PlayDocDriver>(); }
+std::unique_ptr<GameDriver> MakeDriver() { return std::make_unique<FlowDriver>(); }
 
 }  // namespace autoplay
