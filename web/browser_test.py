@@ -2,7 +2,9 @@
 """The browser test of the web build: headless Chromium loads build-web's page
 from a local server on 127.0.0.1, plays a level with an input script, and the
 run must match the native build: the --trace lines exactly, the screenshot
-within a small tolerance.
+within a small tolerance. Then, in a fresh browser profile, a run through the
+game's flow banks the level's coins, the page is loaded again, and the game
+must find them: its settings store persists across page reloads.
 
 Drives Chromium over its DevTools protocol on a pipe (--remote-debugging-pipe),
 so nothing but Debian's chromium and python3 is needed.
@@ -108,9 +110,11 @@ def serve(folder):
     return server
 
 
-def run_page(chromium, url, screenshot=None):
-    """Loads the page, waits for the program's exit; returns (exit code, output lines, screenshot bytes, first frame s).
-    The first frame is of windowed runs: headless ones draw nothing on the page."""
+def run_page(chromium, url, read=None):
+    """Loads the page, waits for the program's exit and for the page's last copy of the data
+    folder to IndexedDB; returns (exit code, output lines, bytes of the file `read` from the
+    page's file system, first frame s). The first frame is of windowed runs: headless ones draw
+    nothing on the page."""
     start = time.monotonic()
     chromium.page("Page.navigate", url=url)
     first_frame = None
@@ -124,12 +128,49 @@ def run_page(chromium, url, screenshot=None):
         time.sleep(0.05)
     else:
         fail("the page did not finish within %d s: %s" % (TIMEOUT, url))
+    # The program saves the store as it exits; the copy to IndexedDB completes after that,
+    # and a reload before then would lose the run's last values.
+    while chromium.evaluate("Module.corvelleSyncing()"):
+        if time.monotonic() - start > TIMEOUT:
+            fail("the page's copy of its data to IndexedDB did not complete: " + url)
+        time.sleep(0.05)
     code, output = chromium.evaluate("[Module.corvelleExitCode, Module.corvelleOutput]")
-    picture = None
-    if screenshot:
-        data = chromium.evaluate("btoa(Array.from(FS.readFile(%s), c => String.fromCharCode(c)).join(''))" % json.dumps(screenshot))
-        picture = base64.b64decode(data) if data else None
-    return code, output, picture, first_frame
+    data = None
+    if read:
+        text = chromium.evaluate("btoa(Array.from(FS.readFile(%s), c => String.fromCharCode(c)).join(''))" % json.dumps(read))
+        data = base64.b64decode(text) if text else None
+    return code, output, data, first_frame
+
+
+def hud_coins(dump):
+    """The number on the in-game window's coin counter in a --dump (bytes), or None."""
+    try:
+        todo = [("", node) for node in json.loads(dump)["objects"]]
+        while todo:
+            parent, node = todo.pop()
+            path = parent + "/" + node["name"]
+            if path.endswith("/GameUI/Top/money/Text"):
+                text = next((c.get("text") for c in node["components"] if c["type"] == "Text"), "")
+                return int(text) if text.isdigit() else None
+            todo += [(path, child) for child in node["children"]]
+    except (TypeError, ValueError, KeyError, AttributeError):
+        pass
+    return None
+
+
+def store_in_indexeddb(chromium):
+    """Whether the page's IndexedDB holds the settings store (the file's SQLite header)."""
+    return chromium.evaluate("""new Promise((done) => {
+        const open = indexedDB.open('/libsdl');
+        open.onerror = () => done(false);
+        open.onsuccess = () => {
+            const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA')
+                .get('/libsdl/Corvelle/Corvelle/settings.db');
+            get.onsuccess = () => done(!!(get.result && get.result.contents &&
+                String.fromCharCode(...get.result.contents.slice(0, 15)) === 'SQLite format 3'));
+            get.onerror = () => done(false);
+        };
+    })""") is True
 
 
 def png_pixels(data):
@@ -182,6 +223,35 @@ def compare_pictures(native, web):
     return differing / (wn * hn)
 
 
+def check_coins(chromium, base, frames, native_coins, failures):
+    """The settings store persists across page reloads: the scripted play through the game's flow
+    banks the level's coins into the player's progress, as natively; then the page is loaded
+    again in the same profile, where only IndexedDB carries the store over, and the game's coin
+    counter must show them."""
+    if not native_coins:
+        failures.append("the native run through the game banked no coins (its counter shows %r): "
+                        "with this input script the ball does not touch the level's coins" % native_coins)
+        return
+    flow = base + "?headless&play-doc=test-files/level.json&flow"
+    code, output, dump, _ = run_page(chromium, flow + "&input=test-files/input.txt&frames=%s&dump=/banked.json" % frames,
+                                     "/banked.json")
+    banked = hud_coins(dump) if code == 0 else None
+    if banked != native_coins:
+        failures.append("the run through the game exited with %s and banked %s coins, natively %d: %s" % (
+            code, banked, native_coins, "\n".join(output[-10:])))
+        return
+    # A few frames are enough: the counter shows the stored coins from the in-game window's start.
+    code, output, dump, _ = run_page(chromium, flow + "&frames=10&dump=/found.json", "/found.json")
+    found = hud_coins(dump) if code == 0 else None
+    print("coins: %d banked, %s found after a reload" % (banked, found))
+    if code != 0:
+        failures.append("the run after the reload exited with %s: %s" % (code, "\n".join(output[-10:])))
+    elif found != banked:
+        failures.append("the settings store did not persist across a reload: the game found %s coins, %d were banked "
+                        "(the store is %sin the page's IndexedDB)" % (
+                            found, banked, "" if store_in_indexeddb(chromium) else "not "))
+
+
 def main():
     if len(sys.argv) != 6:
         fail(__doc__.strip().splitlines()[-1])
@@ -192,11 +262,12 @@ def main():
     shutil.copy(level, os.path.join(served, "level.json"))
     shutil.copy(script, os.path.join(served, "input.txt"))
 
-    # The native runs to match: the scripted play, and the level's first second as a picture.
+    # The native runs to match: the scripted play, the level's first second as a picture, and
+    # the scripted play through the game's flow (on a data folder of its own) for its coins.
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
 
-    def native_run(*args):
-        run = subprocess.run([native, "--headless", "--data-dir", os.path.join(work, "native-data"), "--play-doc", level]
+    def native_run(*args, data="native-data"):
+        run = subprocess.run([native, "--headless", "--data-dir", os.path.join(work, data), "--play-doc", level]
                              + list(args), capture_output=True, text=True, env=env, timeout=TIMEOUT)
         if run.returncode != 0:
             fail("the native run failed: " + run.stderr)
@@ -206,6 +277,10 @@ def main():
     native_trace = [l for l in native_run("--input", script, "--frames", frames, "--trace", "--window", "540x960",
                                           "--screenshot", native_png).splitlines()
                     if l.startswith(("trace", "state"))]
+    native_dump = os.path.join(work, "native-coins.json")
+    native_run("--flow", "--input", script, "--frames", frames, "--dump", native_dump, data="native-coins")
+    with open(native_dump, "rb") as f:
+        native_coins = hud_coins(f.read())
 
     server = serve(build)
     base = "http://127.0.0.1:%d/corvelle.html" % server.server_address[1]
@@ -234,22 +309,6 @@ def main():
             failures.append("the windowed run drew no frame")
         else:
             print("first frame: %.2f s after the page was asked for" % first_frame)
-        # The settings store reached the page's persistent storage, where the next load reads it.
-        stored = chromium.evaluate("""new Promise((done) => {
-            const open = indexedDB.open('/libsdl');
-            open.onerror = () => done(null);
-            open.onsuccess = () => {
-                const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA')
-                    .get('/libsdl/Corvelle/Corvelle/settings.db');
-                get.onsuccess = () => done(get.result && get.result.contents
-                    ? String.fromCharCode(...get.result.contents.slice(0, 15)) : null);
-                get.onerror = () => done(null);
-            };
-        })""")
-        if stored != "SQLite format 3":
-            failures.append("the settings store is not in the page's persistent storage (%r)" % stored)
-        else:
-            print("settings: the store is in the page's persistent storage")
         if picture is None:
             failures.append("the page wrote no screenshot")
         else:
@@ -263,6 +322,11 @@ def main():
                 print("screenshot: %.3f %% of the pixels differ from the native one" % (100 * share))
                 if share > 0.01:
                     failures.append("the screenshot differs from the native one in %.2f %% of its pixels" % (100 * share))
+
+        # A fresh profile, so that the coins on the counter are this run's.
+        chromium.close()
+        chromium = Chromium(os.path.join(work, "profile-coins"))
+        check_coins(chromium, base, frames, native_coins, failures)
     finally:
         chromium.close()
         server.shutdown()
