@@ -47,8 +47,6 @@ constexpr float kFixingRay = 10;
 constexpr int kDefaultLayerMask = 1;
 // More than the game takes from its first frame to its level (two frames).
 constexpr int kStartFrames = 10;
-// Below this the ball is lost to the death line (the ball's own check).
-constexpr float kDeathLineMargin = 0.52f;
 
 // The level number whose row is `levelKey` (what the HUD shows and the flow's
 // first-level guide and advert rules go by); 1 for a key of no row.
@@ -147,7 +145,7 @@ public:
                                                                           : Outcome::Playing;
             view.deathLine = stage->DeathHight;
             view.risingLine = stage->refreshDeathLine;
-            view.belowDeathLine = view.pos.y - kDeathLineMargin < stage->DeathHight;
+            view.belowDeathLine = LineGap(view) < 0;
             if (stage->terminusTrans) {
                 view.finish = stage->terminusTrans->Position();
                 view.hasFinish = true;

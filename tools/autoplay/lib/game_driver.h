@@ -82,8 +82,12 @@ std::unique_ptr<GameDriver> MakeDriver();
 /// The frame length every driver runs at.
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 
+/// The ball is lost when its centre is less than this above the death line (the
+/// ball's own check).
+constexpr float kDeathLineMargin = 0.52f;
+
 /// Height of the ball over the death line it would be lost to (negative: lost).
-inline float LineGap(const BallView& ball) { return ball.pos.y - 0.52f - ball.deathLine; }
+inline float LineGap(const BallView& ball) { return ball.pos.y - kDeathLineMargin - ball.deathLine; }
 
 /// The ball was lost to the level's rising death line (not to a spike or a fall).
 inline bool LostToRisingLine(const BallView& ball) {
