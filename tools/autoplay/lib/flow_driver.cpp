@@ -99,6 +99,11 @@ public:
         game::InitScene::keepLog = false;
         game::StartServices(app_, game::GameOptions{});
         game::GameUI::levelOverride = std::move(level);
+        // The progress singleton's caches belong to the driver before (a fresh
+        // process starts them empty; the store behind them is new).
+        game::UserData& user = game::UserData::Inst();
+        user.bestScore = 0;
+        user.money = 0;
         game::UserData::SetLatelyLevel(LevelNumberOf(run.levelKey));
         if (!world_->LoadSceneNow("Boot")) {
             error = "the scene Boot is missing from the resources";
