@@ -9,18 +9,6 @@
 
 namespace game {
 
-namespace {
-
-const char* ActionName(eng::PointerAction action) {
-    switch (action) {
-        case eng::PointerAction::Down: return "down";
-        case eng::PointerAction::Up: return "up";
-        default: return "move";
-    }
-}
-
-}  // namespace
-
 bool ReadScriptWindowSize(std::string_view text, eng::Vec2& size) {
     std::istringstream in{std::string(text)};
     for (std::string line; std::getline(in, line);) {
@@ -72,7 +60,8 @@ void InputRecorder::RecordFrame(const std::vector<eng::PointerEvent>& events, do
     for (const eng::PointerEvent& e : events) {
         const float x = e.position.x / scale;
         const float y = (height - e.position.y) / scale;
-        std::snprintf(buffer, sizeof buffer, "%.6f %s %.9g %.9g", stamp < 0 ? 0.0 : stamp, ActionName(e.action), x, y);
+        std::snprintf(buffer, sizeof buffer, "%.6f %s %.9g %.9g", stamp < 0 ? 0.0 : stamp, ScriptActionName(e.action),
+                      x, y);
         lines_.emplace_back(buffer);
     }
     previousEnd_ = lastEnd_;

@@ -66,6 +66,14 @@ PlayTools& Tools() {
 
 }  // namespace
 
+const char* ScriptActionName(eng::PointerAction action) {
+    switch (action) {
+        case eng::PointerAction::Down: return "down";
+        case eng::PointerAction::Up: return "up";
+        default: return "move";
+    }
+}
+
 bool ParseInputScript(std::string_view text, std::vector<ScriptedPointer>& events, std::string& error) {
     events.clear();
     std::istringstream in{std::string(text)};

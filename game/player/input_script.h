@@ -49,6 +49,9 @@ struct ScriptedPointer {
 /// `error` when no open view has that class, or the node is missing or inactive.
 bool ResolveTapTarget(std::string_view path, eng::Vec2& screen, std::string& error);
 
+/// A pointer action's word in a script line ("down", "move", "up").
+const char* ScriptActionName(eng::PointerAction action);
+
 /// Parses a script into events sorted by time. False, with "line N: ..." in
 /// `error`, on the first malformed line.
 bool ParseInputScript(std::string_view text, std::vector<ScriptedPointer>& events, std::string& error);

@@ -1,10 +1,7 @@
 #include "game/shell/game_app.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "engine/core/log.h"
@@ -45,20 +42,8 @@ bool StartTools(eng::World& world, const GameOptions& options) {
 
 // --play-doc FILE --flow: every game plays FILE, with --level's row.
 bool UseDocumentForEveryLevel(const GameOptions& options, std::string& error) {
-    std::error_code ec;
-    std::ifstream in(options.playDoc, std::ios::binary);
-    if (!in || std::filesystem::is_directory(options.playDoc, ec)) {
-        error = "cannot read the level document " + options.playDoc;
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (text.str().empty()) {
-        error = "the level document " + options.playDoc + " is empty";
-        return false;
-    }
     GameUI::LevelOverride level;
-    level.document = text.str();
+    if (!ReadLevelDocumentFile(options.playDoc, level.document, error)) return false;
     if (options.level) level.levelKey = UserData::Inst().GetLevelKey(*options.level);
     GameUI::levelOverride = std::move(level);
     return true;

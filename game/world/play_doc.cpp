@@ -17,18 +17,6 @@ namespace game {
 
 namespace {
 
-bool ReadFile(const std::string& path, std::string& text) {
-    // A folder opens like a file and reads as nothing.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return static_cast<bool>(in) || in.eof();
-}
-
 void EnsureLight(eng::World& world) {
     if (world.FindWithTag("Light")) return;
     eng::SceneObject* light = eng::SceneObject::Create("Directional Light");
@@ -59,17 +47,31 @@ void EnsureOverviewCamera(const Stage& stage) {
 
 }  // namespace
 
+bool ReadLevelDocumentFile(const std::string& path, std::string& text, std::string& error) {
+    // A folder opens like a file and reads as nothing.
+    std::error_code ec;
+    std::ifstream in(path, std::ios::binary);
+    if (std::filesystem::is_directory(path, ec) || !in) {
+        error = "cannot read the level document " + path;
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (!in && !in.eof()) {
+        error = "cannot read the level document " + path;
+        return false;
+    }
+    text = buffer.str();
+    if (text.empty()) {
+        error = "the level document " + path + " is empty";
+        return false;
+    }
+    return true;
+}
+
 bool StartPlayDoc(eng::World& world, const PlayDocOptions& options, std::string& error) {
     std::string json;
-    if (!ReadFile(options.file, json)) {
-        error = "cannot read the level document " + options.file;
-        return false;
-    }
-    // An empty text builds an empty stage (the editor's new level); from a file it is a damaged document.
-    if (json.empty()) {
-        error = "the level document " + options.file + " is empty";
-        return false;
-    }
+    if (!ReadLevelDocumentFile(options.file, json, error)) return false;
     if (!world.LoadSceneNow("MainScene")) {
         error = "the scene MainScene is missing from the resources";
         return false;

@@ -17,6 +17,11 @@ struct PlayDocOptions {
     std::string levelKey;  ///< the level row for floor, decorations and death line; "" = the first level
 };
 
+/// Reads the level document at `path`. False with a message in `error` when the
+/// file cannot be read (a folder included) or is empty: from a file, an empty
+/// text is a damaged document, not the editor's new level.
+bool ReadLevelDocumentFile(const std::string& path, std::string& text, std::string& error);
+
 /// Builds the stage in `world` (the main scene is loaded first). False with a
 /// message in `error` when the file cannot be read or the document is malformed
 /// (the partly built stage stays, as in the game).

@@ -35,18 +35,21 @@ int Usage(const std::string& problem) {
     return 2;
 }
 
+bool WriteScript(const std::string& script, const std::string& out) {
+    std::ofstream file(out, std::ios::binary);
+    file << script;
+    if (file) return true;
+    std::fprintf(stderr, "corvelle-autoplay: cannot write %s\n", out.c_str());
+    return false;
+}
+
 int PlayNaive(const autoplay::LevelRun& run, const std::string& out) {
     const autoplay::NaiveResult result = autoplay::PlayNaive(run, kNaiveSeconds);
     if (!result.started) {
         std::fprintf(stderr, "corvelle-autoplay: %s\n", result.error.c_str());
         return 1;
     }
-    std::ofstream file(out, std::ios::binary);
-    file << result.script;
-    if (!file) {
-        std::fprintf(stderr, "corvelle-autoplay: cannot write %s\n", out.c_str());
-        return 1;
-    }
+    if (!WriteScript(result.script, out)) return 1;
     const char* how = result.outcome == autoplay::Outcome::Success ? "won"
                       : result.outcome == autoplay::Outcome::Fail  ? "lost"
                                                                    : "still playing";
@@ -129,12 +132,7 @@ int main(int argc, char** argv) {
                      run.levelKey.c_str(), result.rollouts);
         return 1;
     }
-    std::ofstream file(out, std::ios::binary);
-    file << result.script;
-    if (!file) {
-        std::fprintf(stderr, "corvelle-autoplay: cannot write %s\n", out.c_str());
-        return 1;
-    }
+    if (!WriteScript(result.script, out)) return 1;
     std::printf("level %s: won in %d pulls at %.2f s; closest call %.2f s (pull %d); %d attempts", run.levelKey.c_str(),
                 result.pulls, result.winSeconds, result.closestCall, result.closestPull, result.rollouts);
     if (result.lineGap < 1e8f) std::printf("; least height over the rising line %.2f", result.lineGap);

@@ -6,10 +6,7 @@
 // input script found here replays there frame for frame. A driver keeps nothing:
 // its settings store lives in memory and it has no data folder.
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "engine/app/app_options.h"
 #include "engine/app/frame_services.h"
@@ -32,6 +29,7 @@
 #include "game/world/objects/target_obj.h"
 #include "game/world/objects/winnower.h"
 #include "game/world/objects/wooden_box.h"
+#include "game/world/play_doc.h"
 #include "game/world/stage.h"
 #include "game/world/world_links.h"
 #include "tools/autoplay/lib/game_driver.h"
@@ -58,23 +56,6 @@ int LevelNumberOf(const std::string& levelKey) {
     return 1;
 }
 
-bool ReadDocument(const std::string& path, std::string& text, std::string& error) {
-    std::error_code ec;
-    std::ifstream in(path, std::ios::binary);
-    if (!in || std::filesystem::is_directory(path, ec)) {
-        error = "cannot read the level document " + path;
-        return false;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    text = content.str();
-    if (text.empty()) {
-        error = "the level document " + path + " is empty";
-        return false;
-    }
-    return true;
-}
-
 class FlowDriver final : public GameDriver {
 public:
     ~FlowDriver() override {
@@ -85,7 +66,7 @@ public:
 
     bool Begin(const LevelRun& run, std::string& error) override {
         game::GameUI::LevelOverride level;
-        if (!ReadDocument(run.docPath, level.document, error)) return false;
+        if (!game::ReadLevelDocumentFile(run.docPath, level.document, error)) return false;
         level.levelKey = run.levelKey;
         eng::Random::Seed(run.seed);
         eng::AudioSystem::SetPreferredOutput(eng::AudioOutput::Silent);

@@ -3,19 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/player/input_script.h"
+
 namespace autoplay {
-
-namespace {
-
-const char* ActionName(eng::PointerAction action) {
-    switch (action) {
-        case eng::PointerAction::Down: return "down";
-        case eng::PointerAction::Up: return "up";
-        default: return "move";
-    }
-}
-
-}  // namespace
 
 void AppendPull(std::vector<TimedPointer>& events, int frame, float pixels) {
     events.push_back({frame, eng::PointerAction::Down, kFingerX, kFingerY});
@@ -39,7 +29,7 @@ std::string ScriptText(const std::vector<TimedPointer>& events, const std::vecto
             // frame's clock (16 ms earlier) and not after this one, however it rounds.
             t = std::floor((clocks[e.frame] - 0.001) * 1000) / 1000;
         }
-        std::snprintf(line, sizeof line, "%.3f %s %g %g\n", t, ActionName(e.action), e.x, e.y);
+        std::snprintf(line, sizeof line, "%.3f %s %g %g\n", t, game::ScriptActionName(e.action), e.x, e.y);
         out += line;
     }
     return out;
