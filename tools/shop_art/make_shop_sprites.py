@@ -10,59 +10,16 @@ library is used. Rerun after changing a shape and commit the PNGs."""
 
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "ui_art"))
+from sprite_png import fill, render as render_png, sd_circle, sd_round_rect  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "Resources", "Textures", "UI", "Shop")
 
 
-def write_png(path, w, h, rows):
-    raw = bytearray()
-    for row in rows:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes(max(0, min(255, int(round(c * 255)))) for c in (r, g, b, a))
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
 def render(name, w, h, shade, samples=4):
-    """shade(x, y) -> (r, g, b, a) at a point in pixels (y down)."""
-    rows = []
-    for py in range(h):
-        row = []
-        for px in range(w):
-            acc = [0.0, 0.0, 0.0, 0.0]
-            for sy in range(samples):
-                for sx in range(samples):
-                    r, g, b, a = shade(px + (sx + 0.5) / samples, py + (sy + 0.5) / samples)
-                    acc[0] += r * a
-                    acc[1] += g * a
-                    acc[2] += b * a
-                    acc[3] += a
-            n = samples * samples
-            a = acc[3] / n
-            row.append((acc[0] / acc[3], acc[1] / acc[3], acc[2] / acc[3], a) if a > 0 else (1, 1, 1, 0))
-        rows.append(row)
-    write_png(os.path.join(OUT, name + ".png"), w, h, rows)
-
-
-def sd_round_rect(x, y, cx, cy, hw, hh, r):
-    qx = abs(x - cx) - (hw - r)
-    qy = abs(y - cy) - (hh - r)
-    outside = math.hypot(max(qx, 0), max(qy, 0))
-    return outside + min(max(qx, qy), 0) - r
-
-
-def sd_circle(x, y, cx, cy, r):
-    return math.hypot(x - cx, y - cy) - r
+    render_png(os.path.join(OUT, name + ".png"), w, h, shade, samples)
 
 
 def sd_segment(x, y, ax, ay, bx, by):
@@ -81,10 +38,6 @@ def sd_triangle(x, y, pts):
         if (bx - ax) * (y - ay) - (by - ay) * (x - ax) < 0:
             inside = False
     return -d if inside else d
-
-
-def fill(d):
-    return 1.0 if d <= 0 else 0.0
 
 
 WHITE = (1.0, 1.0, 1.0)

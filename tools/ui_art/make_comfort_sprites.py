@@ -11,42 +11,15 @@ library is used. Rerun after changing a shape and commit the PNGs."""
 
 import math
 import os
-import struct
-import zlib
+
+from sprite_png import render as render_png
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "Resources", "Textures", "UI", "Comfort")
 
 
-def write_png(path, w, h, rows):
-    raw = bytearray()
-    for row in rows:
-        raw.append(0)
-        for a in row:
-            raw += bytes((255, 255, 255, max(0, min(255, int(round(a * 255))))))
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
 def render(name, w, h, inside, samples=3):
-    """inside(x, y) -> coverage 0..1 at a point in pixel units (y down)."""
-    rows = []
-    for py in range(h):
-        row = []
-        for px in range(w):
-            acc = 0.0
-            for sy in range(samples):
-                for sx in range(samples):
-                    acc += inside(px + (sx + 0.5) / samples, py + (sy + 0.5) / samples)
-            row.append(acc / (samples * samples))
-        rows.append(row)
-    write_png(os.path.join(OUT, name + ".png"), w, h, rows)
+    """inside(x, y) -> coverage 0..1 at a point in pixel units (y down); drawn white."""
+    render_png(os.path.join(OUT, name + ".png"), w, h, lambda x, y: (1, 1, 1, inside(x, y)), samples)
 
 
 def round_rect(w, h, r):

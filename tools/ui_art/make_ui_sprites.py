@@ -9,62 +9,14 @@ standard library is used. Rerun after changing a shape and commit the PNGs."""
 
 import math
 import os
-import struct
-import zlib
+
+from sprite_png import fill, render as render_png, sd_circle, sd_round_rect
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "Resources", "Textures", "UI")
 
 
-def write_png(path, w, h, pixels):
-    """pixels: rows top to bottom of (r, g, b, a) floats 0..1."""
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes(max(0, min(255, int(round(c * 255)))) for c in (r, g, b, a))
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
 def render(name, w, h, shade, samples=4):
-    """shade(x, y) -> (r, g, b, a) at a point in pixel units (y down)."""
-    rows = []
-    for py in range(h):
-        row = []
-        for px in range(w):
-            acc = [0.0, 0.0, 0.0, 0.0]
-            for sy in range(samples):
-                for sx in range(samples):
-                    r, g, b, a = shade(px + (sx + 0.5) / samples, py + (sy + 0.5) / samples)
-                    acc[0] += r * a
-                    acc[1] += g * a
-                    acc[2] += b * a
-                    acc[3] += a
-            n = samples * samples
-            a = acc[3] / n
-            if a > 0:
-                row.append((acc[0] / acc[3], acc[1] / acc[3], acc[2] / acc[3], a))
-            else:
-                row.append((1, 1, 1, 0))
-        rows.append(row)
-    write_png(os.path.join(OUT, name + ".png"), w, h, rows)
-
-
-def sd_round_rect(x, y, cx, cy, hw, hh, r):
-    qx = abs(x - cx) - (hw - r)
-    qy = abs(y - cy) - (hh - r)
-    return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
-
-
-def sd_circle(x, y, cx, cy, r):
-    return math.hypot(x - cx, y - cy) - r
+    render_png(os.path.join(OUT, name + ".png"), w, h, shade, samples)
 
 
 def sd_polygon(x, y, pts):
@@ -81,11 +33,6 @@ def sd_polygon(x, y, pts):
         if (ay > y) != (by > y) and x < ax + (y - ay) * ex / ey:
             inside = not inside
     return -d if inside else d
-
-
-def fill(d):
-    """Coverage of a shape at signed distance d (already anti-aliased by sampling)."""
-    return 1.0 if d <= 0 else 0.0
 
 
 WHITE = (1, 1, 1)
