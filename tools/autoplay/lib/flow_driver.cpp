@@ -76,9 +76,10 @@ public:
         eng::SettingsStore::Install(store_.get());
         world_ = std::make_unique<eng::World>();
         // As the game's start does for --play-doc DOC --flow --level N.
-        app_.headless = true;
+        eng::AppOptions app;
+        app.headless = true;
         game::InitScene::keepLog = false;
-        game::StartServices(app_, game::GameOptions{});
+        game::StartServices(app, game::GameOptions{});
         game::GameUI::levelOverride = std::move(level);
         // The progress singleton's caches belong to the driver before (a fresh
         // process starts them empty; the store behind them is new).
@@ -131,7 +132,6 @@ public:
                                                                           : Outcome::Playing;
             view.deathLine = stage->DeathHight;
             view.risingLine = stage->refreshDeathLine;
-            view.belowDeathLine = LineGap(view) < 0;
             if (stage->terminusTrans) {
                 view.finish = stage->terminusTrans->Position();
                 view.hasFinish = true;
@@ -191,7 +191,6 @@ public:
     }
 
 private:
-    eng::AppOptions app_;
     std::unique_ptr<eng::SettingsStore> store_;
     std::unique_ptr<eng::World> world_;
 };

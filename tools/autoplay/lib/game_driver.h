@@ -49,10 +49,9 @@ struct BallView {
     bool pinned = false;
     int buff = 0;  ///< fever state: 0 none, 1 armed, 2 in flight
     Outcome outcome = Outcome::Playing;
-    float deathLine = 0;          ///< the stage's death line
-    bool risingLine = false;      ///< the level's death line rises with the ball
-    bool belowDeathLine = false;  ///< the ball is low enough to be lost to the death line
-    eng::Vec3 finish{0};          ///< the finish's position (it comes down with boxes)
+    float deathLine = 0;      ///< the stage's death line
+    bool risingLine = false;  ///< the level's death line rises with the ball
+    eng::Vec3 finish{0};      ///< the finish's position (it comes down with boxes)
     bool hasFinish = false;
 };
 
@@ -91,7 +90,7 @@ inline float LineGap(const BallView& ball) { return ball.pos.y - kDeathLineMargi
 
 /// The ball was lost to the level's rising death line (not to a spike or a fall).
 inline bool LostToRisingLine(const BallView& ball) {
-    return ball.outcome == Outcome::Fail && ball.risingLine && ball.belowDeathLine;
+    return ball.outcome == Outcome::Fail && ball.risingLine && LineGap(ball) < 0;
 }
 
 }  // namespace autoplay
