@@ -2,38 +2,25 @@
 // script that wins it, and bad command lines or documents get a clear message.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/tools/tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using tooltest::ReadText;
+using tooltest::RunResult;
 
 class AutoplayToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::error_code code;
-        tool_ = fs::read_symlink("/proc/self/exe", code).parent_path() / "corvelle-autoplay";
+        tool_ = tooltest::ToolBesideTest("corvelle-autoplay");
         ASSERT_TRUE(fs::exists(tool_)) << tool_ << " is missing: build the corvelle-autoplay target";
         dir_ = fs::temp_directory_path() / ("corvelle-autoplay-test-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
@@ -42,18 +29,7 @@ protected:
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
     }
-    RunResult Run(const std::string& args) const {
-        const fs::path out = dir_ / "stdout.txt";
-        const fs::path err = dir_ / "stderr.txt";
-        const std::string command =
-            "'" + tool_.string() + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
-        RunResult result;
-        const int status = std::system(command.c_str());
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = ReadText(out);
-        result.err = ReadText(err);
-        return result;
-    }
+    RunResult Run(const std::string& args) const { return tooltest::RunTool(tool_, args, dir_); }
     fs::path tool_;
     fs::path dir_;
 };

@@ -4,44 +4,24 @@
 // The binary is looked up beside this test executable (both land in bin/).
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/tools/tool_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using tooltest::Quote;
+using tooltest::ReadText;
+using tooltest::RunResult;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-fs::path PackTool() {
-    std::error_code code;
-    const fs::path self = fs::read_symlink("/proc/self/exe", code);
-    return self.parent_path() / "corvelle-pack";
-}
-
-std::string Quote(const std::string& arg) {
-    std::string quoted = "'";
-    for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+fs::path PackTool() { return tooltest::ToolBesideTest("corvelle-pack"); }
 
 void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -73,17 +53,9 @@ protected:
     }
 
     RunResult Run(const std::vector<std::string>& args) const {
-        std::string command = Quote(PackTool().string());
-        for (const std::string& arg : args) command += " " + Quote(arg);
-        const fs::path out = dir_ / "stdout.txt";
-        const fs::path err = dir_ / "stderr.txt";
-        command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
-        RunResult result;
-        const int status = std::system(command.c_str());
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = ReadText(out);
-        result.err = ReadText(err);
-        return result;
+        std::string words;
+        for (const std::string& arg : args) words += " " + Quote(arg);
+        return tooltest::RunTool(PackTool(), words, dir_);
     }
 
     fs::path dir_;
