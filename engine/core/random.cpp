@@ -20,6 +20,14 @@ void Random::Seed(uint64_t seed) {
     for (auto& s : gState) s = SplitMix(seed);
 }
 
+Random::State Random::GetState() { return {gState[0], gState[1], gState[2], gState[3]}; }
+
+void Random::SetState(const State& state) {
+    // An all-zero state would draw zeros for ever: it is no state a seed gives.
+    if (state[0] == 0 && state[1] == 0 && state[2] == 0 && state[3] == 0) return;
+    for (int i = 0; i < 4; ++i) gState[i] = state[i];
+}
+
 uint64_t Random::Next() {
     uint64_t result = Rotl(gState[1] * 5, 7) * 9;
     uint64_t t = gState[1] << 17;

@@ -1,6 +1,7 @@
 #pragma once
 // Seedable random source shared by the game (the --seed option sets it).
 
+#include <array>
 #include <cstdint>
 
 namespace eng {
@@ -15,6 +16,12 @@ public:
     /// Float in [0, 1].
     static float Value();
     static uint64_t Next();
+
+    /// The whole generator state: saved at a moment and restored later, the
+    /// numbers drawn after it come again (a replay repeats its run's draws).
+    using State = std::array<uint64_t, 4>;
+    static State GetState();
+    static void SetState(const State& state);
 };
 
 }  // namespace eng

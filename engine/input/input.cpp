@@ -95,6 +95,12 @@ void InputSystem::PreFrame() {
     lastFramePosition_ = position;
 }
 
+bool InputSystem::ApplyNow(const PointerEvent& e) {
+    const size_t before = frameEvents.size();
+    ApplyPointer(e);
+    return frameEvents.size() > before;
+}
+
 void InputSystem::ApplyPointer(const PointerEvent& e) {
     const bool multi = InputSettings::multiTouchEnabled;
     auto extra = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.id == e.pointerId; });

@@ -151,6 +151,10 @@ public:
 
     // Queued by the Inject* calls; applied at the next PreFrame.
     void Queue(const PointerEvent& e) { queuedPointer_.push_back(e); }
+    /// Applies `e` now, in the middle of a frame (a replay feeds its events on
+    /// the fixed step they were recorded on); it joins this frame's events. False
+    /// when the one-pointer rule drops it.
+    bool ApplyNow(const PointerEvent& e);
     void QueueKey(Key key, bool down, bool repeat);
     void QueueText(std::string_view utf8);
     void QueueTextEdit(TextEdit edit);

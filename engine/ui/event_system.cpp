@@ -123,20 +123,21 @@ void EventSystem::PreFrame() {
         if (in->anyPointerSeen) UpdateHover(in->position);
     } else {
         // Handlers may inject input; that lands in the next frame's queue.
-        for (size_t i = 0; i < in->frameEvents.size(); ++i) {
-            PointerEvent e = in->frameEvents[i];
-            switch (e.action) {
-                case PointerAction::Down: ProcessPress(e.position, e.pointerId); break;
-                case PointerAction::Move: ProcessMove(e.position); break;
-                case PointerAction::Up: ProcessRelease(e.position); break;
-            }
-        }
+        for (size_t i = 0; i < in->frameEvents.size(); ++i) Dispatch(PointerEvent(in->frameEvents[i]));
     }
     if (in->wheel.x != 0 || in->wheel.y != 0) {
         data_.scrollDelta = in->wheel;
         SceneObject* over = data_.pointerCurrentRaycast.gameObject.Get();
         ExecuteHierarchy<IScrollHandler>(over, EventTriggerType::Scroll, [&](IScrollHandler& h) { h.OnScroll(data_); });
         data_.scrollDelta = Vec2(0);
+    }
+}
+
+void EventSystem::Dispatch(const PointerEvent& e) {
+    switch (e.action) {
+        case PointerAction::Down: ProcessPress(e.position, e.pointerId); break;
+        case PointerAction::Move: ProcessMove(e.position); break;
+        case PointerAction::Up: ProcessRelease(e.position); break;
     }
 }
 

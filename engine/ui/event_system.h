@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/ui/event_data.h"
 
 namespace eng {
@@ -46,6 +47,9 @@ public:
     static EventSystem& Current();
 
     void PreFrame() override;
+    /// Sends one pointer event now, as PreFrame sends each of the frame's events
+    /// (for input applied mid-frame with InputSystem::ApplyNow).
+    void Dispatch(const PointerEvent& e);
     void OnObjectDestroying(SceneObject* object) override;
 
     /// Pixels the pointer must move from its press before a drag begins.

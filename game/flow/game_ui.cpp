@@ -197,7 +197,7 @@ void GameUI::StartGame() {
     if (newHighScoreText) newHighScoreText->SetActive(false);
     if (gameOverTrans) gameOverTrans->GetSceneObject()->SetActive(false);
     AttachEvent();
-    RunReplays::AttemptStarted(level);
+    RunReplays::AttemptStarted(level, levelKey, document);
 }
 
 void GameUI::ResetScoreLook() {

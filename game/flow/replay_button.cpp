@@ -1,6 +1,7 @@
 #include "game/flow/replay_button.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/core/type_registry.h"
 #include "engine/ui/selectable.h"
 #include "game/audio/game_sounds.h"
@@ -30,17 +31,28 @@ void ReplayButton::OnEnable() {
 bool ReplayButton::Play() {
     UIManager* manager = UIManager::GetInst(true);
     GameUI* ui = manager ? manager->FindWindow<GameUI>() : nullptr;
-    if (!ui || !ReplayStore::Has(UserData::latelyLevel())) return false;
+    if (!ui || !RunReplays::StartReplay(UserData::latelyLevel())) return false;
     // The level again from its start, as a restart does but with no advert,
     // behind a fade: rebuilt inside the click, the tap's own release would still
-    // be on its way to the new game.
+    // be on its way to the new game. The new game stands still until the cover
+    // is gone (the cover takes every touch): then the replay's clock starts.
     eng::Ref<GameUI> window(ui);
-    manager->ShowBlack([window] {
-        if (!window || !RunReplays::StartReplay(UserData::latelyLevel())) return;
-        window->hight = 0;
-        window->score = 0;
-        window->ResetGameData();
-    });
+    manager->ShowBlack(
+        [window] {
+            if (!window) {
+                ReplaySession::End();
+                return;
+            }
+            window->hight = 0;
+            window->score = 0;
+            window->ResetGameData();
+            eng::Time::SetTimeScale(0);
+        },
+        {},
+        [] {
+            eng::Time::SetTimeScale(1);
+            ReplaySession::Release();
+        });
     return true;
 }
 

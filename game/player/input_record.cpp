@@ -40,6 +40,16 @@ eng::Vec2 CurrentWindowSize() {
                      static_cast<float>(eng::Screen::Height()) / scale);
 }
 
+std::string RecordedEventLine(double stamp, const eng::PointerEvent& e) {
+    const float scale = eng::Screen::PixelScale() > 0 ? eng::Screen::PixelScale() : 1.0f;
+    const float height = static_cast<float>(eng::Screen::Height());
+    const float x = e.position.x / scale;
+    const float y = (height - e.position.y) / scale;
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "%.6f %s %.9g %.9g", stamp < 0 ? 0.0 : stamp, ScriptActionName(e.action), x, y);
+    return buffer;
+}
+
 InputRecorder::InputRecorder(double startTime) { Restart(startTime); }
 
 void InputRecorder::Restart(double startTime) {
@@ -54,16 +64,7 @@ void InputRecorder::RecordFrame(const std::vector<eng::PointerEvent>& events, do
     // the first frame ending at or after its stamp, so any stamp in
     // (previousEnd_, lastEnd_] lands in this frame again: take the middle.
     const double stamp = (previousEnd_ + lastEnd_) * 0.5 - origin_;
-    const float scale = eng::Screen::PixelScale() > 0 ? eng::Screen::PixelScale() : 1.0f;
-    const float height = static_cast<float>(eng::Screen::Height());
-    char buffer[128];
-    for (const eng::PointerEvent& e : events) {
-        const float x = e.position.x / scale;
-        const float y = (height - e.position.y) / scale;
-        std::snprintf(buffer, sizeof buffer, "%.6f %s %.9g %.9g", stamp < 0 ? 0.0 : stamp, ScriptActionName(e.action),
-                      x, y);
-        lines_.emplace_back(buffer);
-    }
+    for (const eng::PointerEvent& e : events) lines_.push_back(RecordedEventLine(stamp, e));
     previousEnd_ = lastEnd_;
     lastEnd_ = frameEndTime;
 }

@@ -38,6 +38,10 @@ void ScaleScriptToWindow(std::vector<ScriptedPointer>& events, eng::Vec2 recorde
 /// The window size scripts are written in: the screen in window pixels.
 eng::Vec2 CurrentWindowSize();
 
+/// One event as a script line ("0.180000 down 270 600", no newline) at
+/// `stamp` seconds, its position in window pixels.
+std::string RecordedEventLine(double stamp, const eng::PointerEvent& event);
+
 class InputRecorder {
 public:
     /// Starts at game time `startTime` (the events of the first frame are

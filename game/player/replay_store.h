@@ -20,8 +20,15 @@
 #include <vector>
 
 #include "game/player/input_script.h"
+#include "game/player/replay_file.h"
 
 namespace game {
+
+/// A replay as read from its file.
+struct Replay {
+    ReplayHeader header;
+    std::vector<ScriptedPointer> events;  ///< scaled to the current window
+};
 
 class ReplayStore {
 public:
@@ -31,22 +38,33 @@ public:
     /// Replaces the level's replay with `recording` (an input script). False with
     /// the reason when it cannot be written.
     static bool Save(int level, const std::string& recording, std::string& error);
-    /// The level's replay as events ready to play, scaled to the current window;
-    /// nothing when there is none or it is damaged.
-    static std::optional<std::vector<ScriptedPointer>> Load(int level);
+    /// The level's replay, its events scaled to the current window; nothing
+    /// when there is none or it is damaged (one log line says why).
+    static std::optional<Replay> Load(int level);
     static bool Has(int level);
 };
 
 class ReplaySession {
 public:
-    /// Starts playing `events` from game time `startTime` (the attempt's start);
-    /// the player's own touches are not what moves the ball until End.
-    static void Begin(int level, std::vector<ScriptedPointer> events, double startTime);
+    /// Starts playing `replay` from game time `startTime` (the attempt's start);
+    /// the player's own touches are not what moves the ball until End. Nothing
+    /// plays until Release: the level is rebuilt behind a cover first.
+    static void Begin(int level, Replay replay, double startTime);
     /// The attempt being replayed starts now (the level was built again): event
-    /// times count from `startTime`.
-    static void Rebase(double startTime) { start_ = startTime; }
-    /// Once per frame while replaying: injects the events due by `gameTime`.
+    /// times count from `startTime`, fixed steps from `step`; the random
+    /// generator goes back to the recorded attempt's state.
+    static void Rebase(double startTime, int64_t step);
+    /// The cover is gone: the recorded events start to play.
+    static void Release() { waiting_ = false; }
+    static bool Waiting() { return active_ && waiting_; }
+    /// Once per frame while replaying a file without fixed steps: injects the
+    /// events due by `gameTime`, for the next frame.
     static void Feed(double gameTime);
+    /// While replaying a file of fixed steps, after each fixed step (and at the
+    /// start of each frame): applies the events due after step `step`, at once.
+    static void FeedSteps(int64_t step);
+    /// The replay's times are fixed steps.
+    static bool OnFixedSteps() { return active_ && fixedSteps_; }
     /// Ends the replay (the level's end, or the player leaving it).
     static void End();
     static bool IsReplaying() { return active_; }
@@ -57,7 +75,13 @@ public:
 private:
     static inline bool active_ = false;
     static inline int level_ = 0;
+    static inline bool waiting_ = false;
+    static inline bool fixedSteps_ = false;
     static inline double start_ = 0;
+    static inline int64_t startStep_ = 0;
+    static inline std::optional<eng::Random::State> seed_;
+    static inline std::vector<ScriptedPointer> stepEvents_;
+    static inline size_t nextStepEvent_ = 0;
     static inline std::unique_ptr<InputScriptPlayer> player_;
 };
 

@@ -11,6 +11,7 @@
 #include "game/audio/sound_entity.h"
 #include "game/flow/game_ui.h"
 #include "game/player/input_script.h"
+#include "game/player/replay_store.h"
 #include "game/player/play_doc_player.h"
 #include "game/progress/user_data.h"
 #include "game/services/service_setup.h"
@@ -57,6 +58,7 @@ eng::AppHooks MakeAppHooks(const GameOptions& game) {
     hooks.start = [&game](eng::World& world, const eng::AppOptions& options) {
         InitScene::keepLog = options.log;
         SoundEntity::s_playLog.clear();  // --sound-log tells of this run only
+        ReplaySession::End();            // nor is a replay of a run before still playing
         StartServices(options, game);
         GameUI::levelOverride.reset();
         if (!game.playDoc.empty() && game.flow) {

@@ -44,16 +44,23 @@ TEST_F(ReplayStoreTest, KeepsTheLastWinOfEachLevelAndRefusesDamagedFiles) {
     ASSERT_TRUE(ReplayStore::Save(3, "# window 1080 1920\n0.5 down 540 1200\n0.8 up 540 1700\n", error)) << error;
     ASSERT_TRUE(ReplayStore::Save(3, "# window 1080 1920\n0.25 down 540 1200\n0.5 up 540 1700\n", error)) << error;
     ASSERT_TRUE(ReplayStore::Has(3));
-    auto events = ReplayStore::Load(3);
-    ASSERT_TRUE(events);
-    ASSERT_EQ(events->size(), 2u);
-    EXPECT_FLOAT_EQ((*events)[0].time, 0.25f) << "the newer win replaced the older";
-    EXPECT_FLOAT_EQ((*events)[0].x, 270) << "scaled to this 540 x 960 screen";
+    auto replay = ReplayStore::Load(3);
+    ASSERT_TRUE(replay);
+    const std::vector<ScriptedPointer>& events = replay->events;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_FLOAT_EQ(events[0].time, 0.25f) << "the newer win replaced the older";
+    EXPECT_FLOAT_EQ(events[0].x, 270) << "scaled to this 540 x 960 screen";
     EXPECT_FALSE(fs::exists(ReplayStore::PathFor(3) + ".part"));
 
-    std::ofstream(ReplayStore::PathFor(4)) << "0.5 sideways 1 2\n";
-    EXPECT_FALSE(ReplayStore::Load(4));
-    EXPECT_EQ(CountLogs(eng::LogLevel::Warning, "is damaged"), 1);
+    // Damaged: a bad line, a tap (a replay presses no buttons by name), a bad header.
+    const char* damaged[] = {"0.5 sideways 1 2\n", "0.5 down 1 2\n0.6 up 1 2\n3.0 tap GameUI/Top/StoreBtn\n",
+                             "# seed 12 nope\n0.5 down 1 2\n", "# steps 0.0166\n0.5 down 1 2\n"};
+    for (const char* text : damaged) {
+        std::ofstream(ReplayStore::PathFor(4)) << text;
+        EXPECT_FALSE(ReplayStore::Load(4)) << text;
+    }
+    EXPECT_EQ(CountLogs(eng::LogLevel::Warning, "is damaged"), 4);
+    EXPECT_EQ(CountLogs(eng::LogLevel::Warning, "line 3: a replay holds only pointer events"), 1);
 }
 
 TEST_F(ReplayStoreTest, ARunWithoutADataFolderKeepsNoReplays) {
@@ -72,7 +79,7 @@ TEST_F(ReplayStoreTest, AReplayChangesNoProgress) {
     UserData& data = UserData::Inst();
     data.SetMoney(10);
     UserData::SetLatelyLevel(2);
-    ReplaySession::Begin(2, {}, 0);
+    ReplaySession::Begin(2, Replay{}, 0);
     ASSERT_TRUE(ReplaySession::IsReplaying());
     data.AddMoney(5);
     data.SetBestScore(999999);
@@ -89,13 +96,16 @@ TEST_F(ReplayStoreTest, TheDeviceIsHeldUntilTheRecordedTouchesHavePlayed) {
     std::vector<ScriptedPointer> events(2);
     events[0] = {0.5f, eng::PointerAction::Down, 270, 700, 1};
     events[1] = {0.8f, eng::PointerAction::Up, 270, 900, 2};
-    ReplaySession::Begin(1, events, 10.0);
+    ReplaySession::Begin(1, Replay{{}, events}, 10.0);
     EXPECT_TRUE(eng::Input::DevicePointerHeld()) << "the recorded touches play, not the player's";
+    ReplaySession::Feed(10.9);
+    EXPECT_TRUE(eng::Input::DevicePointerHeld()) << "nothing plays while the cover is on";
+    ReplaySession::Release();
     ReplaySession::Feed(10.6);
     EXPECT_TRUE(eng::Input::DevicePointerHeld());
     ReplaySession::Feed(10.9);
     EXPECT_FALSE(eng::Input::DevicePointerHeld()) << "the end panel must stay tappable";
-    ReplaySession::Begin(1, events, 20.0);
+    ReplaySession::Begin(1, Replay{{}, events}, 20.0);
     ReplaySession::End();
     EXPECT_FALSE(eng::Input::DevicePointerHeld()) << "leaving a replay gives the finger back";
 }
