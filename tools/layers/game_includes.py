@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""Prints how game/'s folders include each other, and the game state kept in statics.
+
+    python3 tools/layers/game_includes.py [ROOT]
+
+The matrix counts, for each folder (row), the #include lines naming a header of another
+game folder (column); world/objects counts as part of world. Pairs of folders that
+include each other are listed below it, then every static handle or pointer field in
+game/ (process-wide game state), with its file and line.
+"""
+import os
+import re
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"game/([a-z_]+)/')
+STATIC_FIELD = re.compile(r'^\s*static\s+(inline\s+)?(eng::Ref<[^;]*>|[A-Za-z_:<>]+\s*\*)\s*[A-Za-z_]\w*\s*(=|;|\{)')
+
+
+def folder_of(root, path):
+    rel = os.path.relpath(path, os.path.join(root, "game"))
+    return rel.split(os.sep)[0]
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
+    game = os.path.join(root, "game")
+    folders = sorted(d for d in os.listdir(game) if os.path.isdir(os.path.join(game, d)))
+    counts = {a: {b: 0 for b in folders} for a in folders}
+    statics = []
+    for dirpath, _, files in os.walk(game):
+        for name in sorted(files):
+            if not name.endswith((".h", ".cpp")):
+                continue
+            path = os.path.join(dirpath, name)
+            here = folder_of(root, path)
+            with open(path, encoding="utf-8") as f:
+                for number, line in enumerate(f, 1):
+                    m = INCLUDE.match(line)
+                    if m and m.group(1) in counts[here] and m.group(1) != here:
+                        counts[here][m.group(1)] += 1
+                    if STATIC_FIELD.match(line) and "constexpr" not in line:
+                        statics.append(f"{os.path.relpath(path, root)}:{number}: {line.strip()}")
+
+    width = max(len(f) for f in folders)
+    print(" " * width + " " + " ".join(f"{f[:8]:>8}" for f in folders))
+    for a in folders:
+        cells = " ".join(f"{(counts[a][b] or '.'):>8}" if a != b else f"{'-':>8}" for b in folders)
+        print(f"{a:>{width}} {cells}")
+    pairs = [(a, b) for i, a in enumerate(folders) for b in folders[i + 1:]
+             if counts[a][b] and counts[b][a]]
+    print(f"\nfolders that include each other: {len(pairs)}")
+    for a, b in pairs:
+        print(f"  {a} <-> {b} ({counts[a][b]} / {counts[b][a]})")
+    print(f"\nstatic handle or pointer fields in game/: {len(statics)}")
+    for s in statics:
+        print("  " + s)
+
+
+if __name__ == "__main__":
+    main()
