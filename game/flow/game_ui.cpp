@@ -182,6 +182,8 @@ void GameUI::StartGame() {
         if (QuickHint* hint = QuickHint::Inst()) hint->AddContent(StaticUtils::Language("@LevelBroken"));
     }
 
+    tips_.GameStarted(Stage::CurWorldInst.Get(), level);
+
     PlayerBall* ball = PlayerBall::inst.Get();
     if (!ball) ball = PlayerBall::Create();
     else ball->Reset(false);
@@ -220,6 +222,7 @@ void GameUI::AttachEvent() {
 }
 
 void GameUI::Update() {
+    tips_.Update();
     Stage* stage = Stage::CurWorldInst.Get();
     PlayerBall* ball = PlayerBall::inst.Get();
     if (stage && ball && stage->gameState() == GameState::Starting) {
@@ -416,6 +419,7 @@ void GameUI::ContinueGame() {
     if (PlayerBall* ball = PlayerBall::inst.Get()) ball->Reset(true);
     if (Stage* stage = Stage::CurWorldInst.Get()) stage->SetGameState(GameState::Starting);
     canContinue = false;
+    tips_.Relived();
     SetActive(skinStoreBtn.Get(), true);
     TrackLevelEvent(AnalyticsEvents::click_start_level);
     ShowFeverBtn();

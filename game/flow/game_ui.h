@@ -27,6 +27,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/math.h"
+#include "game/flow/first_tips.h"
 #include "game/ui/base_view.h"
 #include "game/world/world_links.h"
 
@@ -117,6 +118,9 @@ public:
     /// good one): the window logged it and showed the "@LevelBroken" hint.
     const std::string& LastBuildError() const { return lastBuildError_; }
 
+    /// The first-encounter tips of this window's games.
+    FirstTips& Tips() { return tips_; }
+
     void Reflect(eng::Reflector& r) override;
     void Awake() override;
     /// Replaces the base first-frame step: the first game starts here.
@@ -135,6 +139,7 @@ private:
     uint64_t moneyToken_ = 0;
     bool moneySubscribed_ = false;
     std::string lastBuildError_;
+    FirstTips tips_;
     int shownScore_ = -1;  // the number now in scoreText, so an unchanged score costs nothing
 };
 

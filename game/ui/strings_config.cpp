@@ -83,6 +83,16 @@ std::vector<StringsConfig> StringsConfig::MakeRows() {
         Row("@Paused", "PAUSED"),
         Row("@TapToResume", "TAP TO RESUME"),
         Row("@Replay", "REPLAY"),
+        // The first-encounter tips.
+        Row("@TipPin", "TAP TO STICK!"),
+        Row("@TipPinMore", "Press as it flies to pin it again"),
+        Row("@TipGlass", "MIND THE GLASS!"),
+        Row("@TipGlassMore", "It breaks, but the ball drops: pin it again"),
+        Row("@TipBoxes", "BURST THE BOXES"),
+        Row("@TipBoxesMore", "Press over a box as you fly: the finish comes down"),
+        Row("@TipFinish", "FINISH LOWERED!"),
+        Row("@TipFinishMore", "Each box you burst brings it closer"),
+        Row("@TipSkip", "SKIP"),
         // The level editor.
         Row("EditorObjectLimit", "关卡最多只能有{0}个物体"),
     };

@@ -115,6 +115,59 @@ def main():
         return solid(min(sd_round_rect(u, v, 0, 0, 46, 9, 9), sd_round_rect(u, v, 0, 0, 9, 46, 9)))
 
     render("Cross", 128, 128, cross)
+    # The first-encounter tips' icons, in their own colours.
+    # Glass: a pale pane with a bright rim, two shine streaks and a crack.
+    def glass(x, y):
+        d = sd_round_rect(x, y, 64, 64, 54, 54, 10)
+        if d > 0:
+            return (1, 1, 1, 0)
+        if d > -7:
+            return (0.93, 0.98, 1.0, 1)
+        u = x + y
+        if 70 < u < 80 or 88 < u < 93:
+            return (1, 1, 1, 0.95)
+        crack = [(64, 64), (92, 40), (98, 30), (64, 64), (100, 76), (64, 64), (44, 100), (64, 64), (30, 58)]
+        for (ax, ay), (bx, by) in zip(crack[::2], crack[1::2]):
+            ex, ey = bx - ax, by - ay
+            t = max(0.0, min(1.0, ((x - ax) * ex + (y - ay) * ey) / (ex * ex + ey * ey)))
+            if math.hypot(x - ax - ex * t, y - ay - ey * t) < 2.2:
+                return (1, 1, 1, 1)
+        return (0.55, 0.85, 1.0, 0.72)
+
+    render("Glass", 128, 128, glass)
+
+    # Crate: a wooden box, planks framed by darker boards and a diagonal brace.
+    def crate(x, y):
+        d = sd_round_rect(x, y, 64, 64, 56, 56, 8)
+        if d > 0:
+            return (1, 1, 1, 0)
+        dark = (0.48, 0.27, 0.11)
+        if d > -12:
+            return (*dark, 1)
+        if abs((x - 64) - (y - 64)) < 8:
+            return (*dark, 1)
+        plank = (0.84, 0.56, 0.28) if int((y - 20) // 22) % 2 == 0 else (0.78, 0.5, 0.24)
+        return (*plank, 1)
+
+    render("Crate", 128, 128, crate)
+
+    # Chest: the finish, a gold-trimmed box with a rounded lid and a lock.
+    def chest(x, y):
+        wood = (0.74, 0.4, 0.16)
+        trim = (1.0, 0.8, 0.2)
+        body = sd_round_rect(x, y, 64, 84, 54, 30, 6)
+        lid = sd_round_rect(x, y, 64, 46, 54, 24, 20)
+        if y > 54:
+            lid = max(lid, 1.0)
+        if min(body, lid) > 0:
+            return (1, 1, 1, 0)
+        if sd_round_rect(x, y, 64, 66, 12, 15, 4) <= 0:
+            return (*trim, 1)
+        if abs(y - 56) < 4 or min(body, lid) > -5 or abs(x - 30) < 4 or abs(x - 98) < 4:
+            return (*trim, 1)
+        return (*wood, 1)
+
+    render("Chest", 128, 128, chest)
     # Vertical gradient, white to transparent (shades behind the HUD's top).
     render("FadeDown", 4, 64, lambda x, y: (1, 1, 1, (1 - y / 64.0) ** 1.5), samples=1)
 

@@ -30,6 +30,7 @@ SKY_CARD = [0.97, 0.98, 1.0, 1]
 GREY = [0.62, 0.66, 0.74, 1]
 GOLD = [1.0, 0.8, 0.18, 1]
 CYAN = [0.35, 0.9, 1.0, 1]
+CARD_DARK = [0.04, 0.06, 0.14, 0.82]
 
 
 def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5), anchor_max=None):
@@ -258,6 +259,44 @@ def guide_ui():
     write("GuideUI", node("GuideUI", stretch(), [{"type": "GuideUI"}], [shot, fever]))
 
 
+def tip_guide():
+    """The first-encounter tips: a card above the ball with an icon, a title and a
+    line, and a "Skip" pill on its top edge. Only the pill takes touches, and it
+    stands clear of the ball, so the tips never get in the way of a press."""
+    def tip(name, title_key, title, more_key, more, icon):
+        return node(name, stretch(), None, [
+            node("Card", rect((0.5, 0.615), (0, 0), (1000, 240)), [panel(CARD_DARK, 2)], [
+                node("IconBg", rect((0, 0.5), (140, 0), (180, 180)), [image([1, 1, 1, 0.14], "Circle")], icon),
+                label(title_key, title, rect((0, 0.5), (260, 44), (700, 80), pivot=(0, 0.5)), 54, YELLOW, align=3),
+                label(more_key, more, rect((0, 0.5), (260, -40), (700, 110), pivot=(0, 0.5)), 40,
+                      [1, 1, 1, 0.9], align=3, bold=False, wrap=True),
+            ]),
+            node("Skip", rect((0.5, 0.615), (400, 140), (180, 76)), [panel([1, 1, 1, 0.9], 2.8, True), button()], [
+                label("@TipSkip", "SKIP", stretch(), 40, INK),
+            ]),
+        ], active=False)
+
+    bounce = {"type": "LoopMove", "offset": [0, -22, 0], "period": 0.55}
+    write("TipGuide", node("TipGuide", stretch(), [{"type": "TipGuide"}], [
+        tip("Pin", "@TipPin", "TAP TO STICK!", "@TipPinMore", "Press as it flies to pin it again", [
+            node("Ring", rect((0.5, 0.5), (0, -8), (132, 132)), [image([1, 1, 1, 0.55], "Ring")]),
+            node("Finger", rect((0.5, 0.5), (0, 14), (150, 150)), [image(WHITE, "Finger"), dict(bounce)]),
+        ]),
+        tip("Glass", "@TipGlass", "MIND THE GLASS!", "@TipGlassMore",
+            "It breaks, but the ball drops: pin it again", [
+                node("Icon", rect((0.5, 0.5), (0, 0), (130, 130)), [image(WHITE, "Glass")]),
+            ]),
+        tip("Boxes", "@TipBoxes", "BURST THE BOXES", "@TipBoxesMore",
+            "Press over a box as you fly: the finish comes down", [
+                node("Icon", rect((0.5, 0.5), (0, 0), (124, 124)), [image(WHITE, "Crate")]),
+            ]),
+        tip("Finish", "@TipFinish", "FINISH LOWERED!", "@TipFinishMore", "Each box you burst brings it closer", [
+            node("Icon", rect((0.5, 0.5), (-14, -10), (120, 120)), [image(WHITE, "Chest")]),
+            node("Arrow", rect((0.5, 0.5), (56, 30), (60, 60)), [image(GREEN, "ArrowDown"), dict(bounce)]),
+        ]),
+    ]))
+
+
 def evaluate_ui():
     stars = [node("Star%d" % i, rect((0.5, 0.5), (-240 + 120 * i, 60), (104, 104)), [image(YELLOW, "Star")])
              for i in range(5)]
@@ -358,6 +397,7 @@ def main():
     game_ui()
     continue_panel()
     guide_ui()
+    tip_guide()
     evaluate_ui()
     award_view()
     adverts()
