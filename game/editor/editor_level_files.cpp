@@ -14,10 +14,45 @@
 #include "game/editor/editor_stage.h"
 #include "game/editor/editor_transform_border.h"
 #include "game/editor/editor_ui_window.h"
+#include "game/ui/quick_hint.h"
 #include "game/ui/ui_manager.h"
+#include "game/world/level_check.h"
 #include "game/world/level_document.h"
 
 namespace game {
+
+namespace {
+
+constexpr const char* kLevelCheckMessage = "<color=yellow>关卡检查：</color>";
+
+// What the level check finds in the level just saved: every problem in the log,
+// the first (with how many more) on screen. The level is saved all the same.
+void ShowLevelCheck(const EditorStage& stage) {
+    std::vector<BaseObj*> objects;
+    if (eng::Transform* parent = stage.GameObjParent.Get()) {
+        // The saved document's records, in its order (as WriteJson walks them).
+        for (eng::Transform* child : parent->Children()) {
+            eng::SceneObject* o = child->GetSceneObject();
+            if (o->IsDestroying()) continue;
+            if (BaseObj* obj = o->GetComponent<BaseObj>()) objects.push_back(obj);
+        }
+    }
+    const std::vector<LevelProblem> problems =
+        CheckLevelObjects(objects, stage.GameObjParent.Get(), GameLevelCheckRules());
+    if (problems.empty()) return;
+    std::vector<std::string> lines;
+    const std::string text = FormatLevelProblems(problems);
+    for (size_t from = 0, end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+        lines.push_back(text.substr(from, end - from));
+        eng::Log::Warning(kLevelCheckMessage + lines.back());
+    }
+    if (QuickHint* hint = QuickHint::Inst()) {
+        const size_t more = lines.size() - 1;
+        hint->AddContent(lines.front() + (more > 0 ? " (+" + std::to_string(more) + ")" : std::string()));
+    }
+}
+
+}  // namespace
 
 void EditorUIWindow::LoadBtnClick() {
     const std::string key = levelNumIn ? levelNumIn->GetText() : std::string();
@@ -73,6 +108,7 @@ void EditorUIWindow::SaveBtnClick() {
     std::optional<std::string> safeKey = EditorData::CheckLevelKey(key);
     if (!safeKey) return;
     if (!EditorData::SaveJsonData(*safeKey, stage->GetJson())) return;
+    ShowLevelCheck(*stage);
     eng::AssetPtr<eng::Texture> shot = Utils::Snapshoot(eng::Camera::Main(), kThumbnailSize, kThumbnailSize);
     SaveTex(*safeKey, shot.Get());
 }

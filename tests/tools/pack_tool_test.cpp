@@ -79,6 +79,22 @@ TEST_F(PackToolTest, BuildThenListShowsTheCountAndEveryKey) {
                                                          "1003 " + std::to_string(kDoc3.size())}));
 }
 
+TEST_F(PackToolTest, BuildRunsTheLevelCheckOnEveryDocumentAndStillPacks) {
+    Document(1001, R"({"ObjWidth":"1","RefreshDeathLine":"False","root":[)"
+                   R"({"sx":2,"sy":30,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":15,"pz":0,"isGravity":0,"type":"Pillar"},)"
+                   R"({"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":10,"pz":4,"isGravity":0,"type":"Coin"},)"
+                   R"({"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":36,"pz":-1.5,"isGravity":0,"type":"Terminus"}]})");
+    Document(1002, kDoc1);
+    const RunResult build = Run({"build", (dir_ / "docs").string(), Path("pack.bytes").string()});
+    ASSERT_EQ(build.exitCode, 0) << build.err;
+    EXPECT_NE(build.err.find("corvelle-pack: 1001.json: object 1 (Coin): the ball must pick the coin up"),
+              std::string::npos)
+        << build.err;
+    EXPECT_NE(build.err.find("1002.json: level: the level has no finish"), std::string::npos) << build.err;
+    EXPECT_NE(build.err.find("2 of 2 documents fail the level check"), std::string::npos) << build.err;
+    EXPECT_TRUE(fs::exists(Path("pack.bytes")));
+}
+
 TEST_F(PackToolTest, RangeWithAMissingKeyCountsItAndTheListShowsOneErrorLine) {
     Document(1001, kDoc1);
     Document(1003, kDoc3);

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/json/number_text.h"
+#include "game/world/level_check.h"
+#include "game/world/play_doc.h"
 #include "tools/autoplay/lib/naive.h"
 #include "tools/autoplay/lib/report.h"
 #include "tools/autoplay/lib/search.h"
@@ -22,6 +25,9 @@ constexpr const char* kUsage =
     "           document's own key); print the pulls, the time to win and the closest call\n"
     "       corvelle-autoplay DOC.json [--level N] --naive --out SCRIPT\n"
     "           play full pulls with a press at the top of each flight, and say how that ends\n"
+    "       corvelle-autoplay --check DOC.json...\n"
+    "           check that every object can do in play what its kind promises; one\n"
+    "           line per problem, exit code 1 when a document has any\n"
     "       corvelle-autoplay --report DIR\n"
     "           a table of every level row whose document is in DIR, measured by\n"
     "           replaying DIR/solutions/ROW.txt (searched when missing)\n";
@@ -58,6 +64,30 @@ int PlayNaive(const autoplay::LevelRun& run, const std::string& out) {
     return 0;
 }
 
+// The level check of each document; 0 when all pass.
+int CheckDocuments(const std::vector<std::string>& docs) {
+    eng::World world;
+    const game::LevelCheckRules rules = game::GameLevelCheckRules();
+    int failed = 0;
+    for (const std::string& doc : docs) {
+        std::string text, error;
+        if (!game::ReadLevelDocumentFile(doc, text, error)) {
+            std::fprintf(stderr, "corvelle-autoplay: %s\n", error.c_str());
+            ++failed;
+            continue;
+        }
+        const std::vector<game::LevelProblem> problems = game::CheckLevelDocument(text, rules);
+        if (problems.empty()) {
+            std::printf("%s: passes\n", doc.c_str());
+            continue;
+        }
+        ++failed;
+        std::printf("%s: %zu problem%s\n%s", doc.c_str(), problems.size(), problems.size() == 1 ? "" : "s",
+                    game::FormatLevelProblems(problems).c_str());
+    }
+    return failed == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +99,8 @@ int main(int argc, char** argv) {
     std::optional<long long> level;
     autoplay::SearchOptions options;
     bool naive = false;
+    bool check = false;
+    std::vector<std::string> checked;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](const char* what) -> std::optional<std::string> {
@@ -94,15 +126,25 @@ int main(int argc, char** argv) {
             else options.beamWidth = static_cast<int>(*n);
         } else if (a == "--naive") {
             naive = true;
+        } else if (a == "--check") {
+            check = true;
         } else if (a == "--log") {
             options.log = true;
         } else if (!a.empty() && a[0] == '-') {
             return Usage("unknown option " + a);
+        } else if (check) {
+            checked.push_back(a);
         } else if (doc.empty()) {
             doc = a;
         } else {
             return Usage("one level document at a time");
         }
+    }
+    if (check) {
+        if (!doc.empty()) checked.insert(checked.begin(), doc);
+        if (!out.empty() || !reportDir.empty() || naive || level) return Usage("--check takes level documents only");
+        if (checked.empty()) return Usage("--check needs a level document");
+        return CheckDocuments(checked);
     }
     if (!reportDir.empty()) {
         if (!doc.empty() || !out.empty()) return Usage("--report takes a folder and nothing else");

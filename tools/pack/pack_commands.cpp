@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/json/json.h"
+#include "game/world/level_check.h"
 #include "game/world/level_pack.h"
 
 namespace pack_tool {
@@ -108,6 +110,32 @@ bool IsSafeFileName(std::string_view key) {
 
 void Fail(const std::string& message) { std::fprintf(stderr, "corvelle-pack: %s\n", message.c_str()); }
 
+// The level check of every document packed, as warnings: the pack is still
+// written (the game plays what it holds), but a designer sees what will not work.
+void CheckDocuments(const std::vector<game::LevelPackEntry>& entries) {
+    const bool logging = eng::Log::Enabled();
+    // The check names unknown kinds itself; the factory's own line would repeat it.
+    eng::Log::SetEnabled(false);
+    eng::World world;
+    const game::LevelCheckRules rules = game::GameLevelCheckRules();
+    int failing = 0;
+    for (const game::LevelPackEntry& entry : entries) {
+        const std::vector<game::LevelProblem> problems = game::CheckLevelDocument(entry.document, rules);
+        if (problems.empty()) continue;
+        ++failing;
+        const std::string lines = game::FormatLevelProblems(problems);
+        size_t from = 0;
+        for (size_t end; (end = lines.find('\n', from)) != std::string::npos; from = end + 1) {
+            std::fprintf(stderr, "corvelle-pack: %s.json: %s\n", entry.key.c_str(), lines.substr(from, end - from).c_str());
+        }
+    }
+    if (failing > 0) {
+        std::fprintf(stderr, "corvelle-pack: %d of %zu documents fail the level check (packed all the same)\n", failing,
+                     entries.size());
+    }
+    eng::Log::SetEnabled(logging);
+}
+
 // Reads a pack file with the game's reader; false (after a message) when the
 // file is unreadable or holds no pack.
 bool ReadPack(const std::string& file, std::map<std::string, std::string>& documents, game::LevelPackReport& report,
@@ -190,6 +218,7 @@ int Build(const std::string& dir, const std::string& out, const std::optional<Ke
         entries.push_back({std::to_string(key), std::move(text)});
     }
 
+    CheckDocuments(entries);
     const std::vector<uint8_t> pack = game::WriteLevelPack(static_cast<int32_t>(count), entries);
     std::string error;
     if (!WriteFileBytes(out, pack, error)) {
