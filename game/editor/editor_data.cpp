@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/json/number_text.h"
 #include "engine/store/settings_store.h"
+#include "game/shell/editor_launch.h"
 #include "game/shell/game_setting.h"
 #include "game/world/level_pack.h"
 
@@ -100,7 +101,18 @@ void EditorData::levelFilePath(std::string_view path) {
     eng::SettingsStore::Current()->SetString(kLevelFilePathKey, path);
 }
 
-std::string EditorData::GetPath(bool isSigle) { return isSigle ? levelFilePath() + "/Sigle" : levelFilePath(); }
+void EditorData::SetDocumentFolder(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    EditorLaunch::levelsFolder = std::move(folder);
+}
+
+const std::string& EditorData::DocumentFolder() { return EditorLaunch::levelsFolder; }
+
+std::string EditorData::GetPath(bool isSigle) {
+    if (!isSigle) return levelFilePath();
+    if (!EditorLaunch::levelsFolder.empty()) return EditorLaunch::levelsFolder;
+    return levelFilePath() + "/Sigle";
+}
 
 std::string EditorData::GetSaveTexturePath() { return levelFilePath() + "/LevelTexture"; }
 
@@ -169,7 +181,7 @@ std::string EditorData::OfficialFileName(const std::tm& t) {
     return std::string("OfficialJson") + stamp + ".bytes";
 }
 
-std::optional<std::string> EditorData::SaveOfficialData(int endlevel) {
+std::optional<std::string> EditorData::SaveOfficialData(int endlevel, ExportResult* result) {
     const std::string& firstText = GameSetting::inst()->FristLevelId;
     std::optional<long long> parsed = eng::ParseInt(firstText);
     if (!parsed || *parsed < INT32_MIN || *parsed > INT32_MAX) {
@@ -207,6 +219,7 @@ std::optional<std::string> EditorData::SaveOfficialData(int endlevel) {
     const std::vector<uint8_t> bytes = WriteLevelPack(announced, entries);
     if (!WriteFileReplacing(path, bytes.data(), bytes.size())) return std::nullopt;
     if (!exported.empty()) eng::Log::Info(std::string(kExportedMessage) + path + kExportedListMessage + exported);
+    if (result) *result = ExportResult{path, static_cast<int>(first), static_cast<int>(entries.size())};
     return path;
 }
 

@@ -5,6 +5,10 @@
 //     B/Sigle/<key>.json                     one level document per level key
 //     B/LevelTexture/<key>.png               its 512x512 thumbnail (written by the main window)
 //     B/OfficialJson/OfficialJson<yyyyMMddHHmm>.bytes   exported level packs
+// The level documents may live in a folder of their own instead of B/Sigle
+// (SetDocumentFolder: `corvelle --editor --levels DIR` works on DIR/<key>.json,
+// such as the shipped levels); thumbnails and exports stay under B, and
+// "LevelFilePath" is left as it is.
 // Level keys are plain decimal level numbers; a key that is anything else never
 // becomes part of a path. Messages go to the program's log with the editor's
 // colour tags. Main thread only.
@@ -45,7 +49,13 @@ struct EditorData {
     static void SetPersistentDataPath(std::string folder);
     static std::string PersistentDataPath();
 
-    /// B + "/Sigle" when `isSigle`, else B.
+    /// The folder of the level documents for this run in place of B/Sigle; an
+    /// empty text goes back to B/Sigle. Not stored.
+    static void SetDocumentFolder(std::string folder);
+    static const std::string& DocumentFolder();
+
+    /// The folder of the level documents when `isSigle` (B + "/Sigle", or the
+    /// document folder when one is set), else B.
     static std::string GetPath(bool isSigle = true);
     /// B + "/LevelTexture".
     static std::string GetSaveTexturePath();
@@ -67,11 +77,18 @@ struct EditorData {
     /// missing file, logged with the level number). Empty when start > end, or
     /// (logged) when the range holds more than kMaxRange levels.
     static std::vector<std::string> LoadListData(int startlevel, int endLevel);
+    /// What an export wrote.
+    struct ExportResult {
+        std::string path;  ///< the pack file
+        int first = 0;     ///< the first level of the range (FristLevelId)
+        int exported = 0;  ///< how many levels had a document and are in the pack
+    };
     /// Exports the levels FristLevelId..endlevel as a level pack in
     /// B/OfficialJson, named by the local time to the minute. Returns the pack's
     /// path, or nothing when the export failed (logged: the first level is not
-    /// a number, the range is too large, the file cannot be written).
-    static std::optional<std::string> SaveOfficialData(int endlevel);
+    /// a number, the range is too large, the file cannot be written); `result`,
+    /// when given, receives what was written.
+    static std::optional<std::string> SaveOfficialData(int endlevel, ExportResult* result = nullptr);
 
     /// Creates `folder` when missing; false (logged kCannotWriteMessage + folder) on failure.
     static bool EnsureFolder(const std::string& folder);

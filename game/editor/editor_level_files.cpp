@@ -1,8 +1,11 @@
 // The editor main window's level panel: load and save by level key (with a
 // thumbnail), the pack export, the level browser, and the level's two settings
-// (width and death line).
+// (width and death line). Each outcome is logged in the editor's own words and
+// shown on the screen in the player's language.
 
+#include <algorithm>
 #include <exception>
+#include <filesystem>
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -10,6 +13,7 @@
 #include "engine/render/texture.h"
 #include "engine/store/settings_store.h"
 #include "game/editor/editor_data.h"
+#include "game/editor/editor_language.h"
 #include "game/editor/editor_list_window.h"
 #include "game/editor/editor_stage.h"
 #include "game/editor/editor_transform_border.h"
@@ -52,14 +56,34 @@ void ShowLevelCheck(const EditorStage& stage) {
     }
 }
 
+/// A typed level key as a path may hold it, or nothing (logged, and said on the screen).
+std::optional<std::string> CheckedKey(std::string_view key) {
+    std::optional<std::string> safe = EditorData::CheckLevelKey(key);
+    if (!safe) ShowEditorNotice("EditorBadKey", std::string(key));
+    return safe;
+}
+
 }  // namespace
 
 void EditorUIWindow::LoadBtnClick() {
     const std::string key = levelNumIn ? levelNumIn->GetText() : std::string();
-    if (key.empty()) return;
-    std::optional<std::string> json = EditorData::ReadJsonData(key);
-    if (!json || json->empty()) return;
-    if (LoadWorld(*json)) eng::Log::Info(eng::Format(kLoadedMessage, key));
+    if (key.empty()) {
+        ShowEditorNotice("EditorNeedKey");
+        return;
+    }
+    std::optional<std::string> safeKey = CheckedKey(key);
+    if (!safeKey) return;
+    std::optional<std::string> json = EditorData::ReadJsonData(*safeKey);
+    if (!json || json->empty()) {
+        ShowEditorNotice("EditorNoFile", *safeKey);
+        return;
+    }
+    if (LoadWorld(*json)) {
+        eng::Log::Info(eng::Format(kLoadedMessage, key));
+        ShowEditorNotice("EditorLoaded", *safeKey);
+    } else {
+        ShowEditorNotice("EditorBadDocument");
+    }
 }
 
 bool EditorUIWindow::LoadWorld(std::string_view jsonStr) {
@@ -101,16 +125,21 @@ void EditorUIWindow::SaveBtnClick() {
     const std::string key = levelNumIn ? levelNumIn->GetText() : std::string();
     if (key.empty()) {
         eng::Log::Error(kEmptyKeyMessage);
+        ShowEditorNotice("EditorNeedKey");
         return;
     }
     EditorStage* stage = EditorStage::Inst.Get();
     if (!stage) return;
-    std::optional<std::string> safeKey = EditorData::CheckLevelKey(key);
+    std::optional<std::string> safeKey = CheckedKey(key);
     if (!safeKey) return;
-    if (!EditorData::SaveJsonData(*safeKey, stage->GetJson())) return;
+    if (!EditorData::SaveJsonData(*safeKey, stage->GetJson())) {
+        ShowEditorNotice("EditorCannotWrite", *safeKey);
+        return;
+    }
     ShowLevelCheck(*stage);
     eng::AssetPtr<eng::Texture> shot = Utils::Snapshoot(eng::Camera::Main(), kThumbnailSize, kThumbnailSize);
     SaveTex(*safeKey, shot.Get());
+    ShowEditorNotice("EditorSaved", *safeKey);
 }
 
 bool EditorUIWindow::SaveTex(std::string_view key, eng::Texture* tex) {
@@ -130,11 +159,22 @@ void EditorUIWindow::SaveAllBtnClick() {
     const std::string text = levelNumIn ? levelNumIn->GetText() : std::string();
     if (text.empty()) {
         eng::Log::Error(kEmptyEndMessage);
+        ShowEditorNotice("EditorNeedLastLevel");
         return;
     }
     std::optional<int> last = ParseEditorInt(text);
-    if (!last) return;
-    EditorData::SaveOfficialData(*last);
+    if (!last) {
+        ShowEditorNotice("EditorNotNumber", text);
+        return;
+    }
+    EditorData::ExportResult result;
+    if (!EditorData::SaveOfficialData(*last, &result)) {
+        ShowEditorNotice("EditorExportFailed");
+    } else if (result.exported == 0) {
+        ShowEditorNotice("EditorNothingExported", result.first, *last);
+    } else {
+        ShowEditorNotice("EditorExported", result.exported, std::filesystem::path(result.path).filename().string());
+    }
 }
 
 void EditorUIWindow::LevelListBtnClick() {
@@ -145,16 +185,28 @@ void EditorUIWindow::LevelListBtnClick() {
     const std::string endText = levelListEndIn ? levelListEndIn->GetText() : std::string();
     // Both fields are read before anything is stored, so a bad one changes nothing.
     std::optional<int> typedStart, typedEnd;
-    if (!startText.empty() && !(typedStart = ParseEditorInt(startText))) return;
-    if (!endText.empty() && !(typedEnd = ParseEditorInt(endText))) return;
+    for (auto [text, typed] : {std::pair{&startText, &typedStart}, std::pair{&endText, &typedEnd}}) {
+        if (text->empty() || (*typed = ParseEditorInt(*text))) continue;
+        ShowEditorNotice("EditorNotNumber", *text);
+        return;
+    }
     std::string current = levelNumIn ? levelNumIn->GetText() : std::string();
     if (current.empty()) current = std::to_string(typedStart.value_or(start));
     std::optional<int> n = ParseEditorInt(current);
-    if (!n) return;
+    if (!n) {
+        ShowEditorNotice("EditorNotNumber", current);
+        return;
+    }
     if (typedStart) store->SetInt(EditorData::kLevelListStartKey, start = *typedStart);
     if (typedEnd) store->SetInt(EditorData::kLevelListEndKey, end = *typedEnd);
 
     std::vector<std::string> list = EditorData::LoadListData(start, end);
+    if (start <= end && list.empty()) {
+        ShowEditorNotice("EditorRangeTooLarge", start, end);
+    }
+    // Each missing file has its line in the log; the screen gets one summary.
+    const auto missing = std::count_if(list.begin(), list.end(), [](const std::string& doc) { return doc.empty(); });
+    if (missing > 0) ShowEditorNotice("EditorMissingFiles", missing, list.size());
     const int selected = (*n < start || *n > end) ? start : *n;
     UIManager* ui = UIManager::GetInst();
     if (!ui) return;
@@ -167,7 +219,10 @@ void EditorUIWindow::LevelListBtnClick() {
         if (!level) return;
         const int64_t index = static_cast<int64_t>(*level) - start;
         if (index < 0 || index >= static_cast<int64_t>(list.size())) return;
-        w->LoadWorld(list[static_cast<size_t>(index)]);
+        const std::string& doc = list[static_cast<size_t>(index)];
+        if (!w->LoadWorld(doc)) ShowEditorNotice("EditorBadDocument");
+        else if (doc.empty()) ShowEditorNotice("EditorNoFile", k);
+        else ShowEditorNotice("EditorLoaded", k);
     };
     ui->OpenWindow<EditorListWindow>({start, end, selected, callback});
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/editor/editor_language.h"
 #include "game/editor/editor_stage.h"
 #include "game/editor/editor_ui_window.h"
 #include "game/editor/obj_image_event.h"
@@ -76,7 +77,12 @@ void EditorUIWindow::CreateAllEntities() {
         }
 
         entry->SetName(data.name);
-        if (auto* label = entry->GetComponentInChildren<eng::Text>(true)) label->SetText(data.EditorShowName);
+        if (auto* label = entry->GetComponentInChildren<eng::Text>(true)) {
+            label->SetText(data.EditorShowName);
+            // Named after its strings-table row, the label follows the player's language.
+            const std::string key = EditorObjectNameKey(data.name);
+            if (!key.empty()) label->GetSceneObject()->SetName(key);
+        }
 
         auto* click = entry->AddComponent<ObjImageEvent>();
         click->data = data;

@@ -11,6 +11,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/editor/editor_language.h"
 #include "game/editor/editor_stage.h"
 #include "game/editor/editor_ui_window.h"
 #include "game/ui/ui_pointer_event.h"
@@ -78,12 +79,15 @@ void EditorTransformBorder::SetOtherProperty(BaseObj* obj) {
         });
     }
     auto* mover = dynamic_cast<MoveObj*>(obj);
-    if (!mover) return;
+    if (!mover) {
+        FitHeight(0, false);
+        return;
+    }
     eng::Ref<MoveObj> moving(mover);
     if (propToggle) {
         propToggle->GetSceneObject()->SetActive(true);
         propToggle->SetIsOn(mover->isMove);
-        if (auto* label = Utils::Find<eng::Text>(propToggle->GetTransform(), "Label")) label->SetText(kMoveLabel);
+        SetLabel(propToggle->GetTransform(), "Label", kMoveLabel);
         propToggle->onValueChanged.AddListener([moving](bool v) {
             if (!moving || moving->isMove == v) return;
             Record();
@@ -94,6 +98,30 @@ void EditorTransformBorder::SetOtherProperty(BaseObj* obj) {
     AddRow(mover, kDelayLabel, &MoveObj::delay, 1);
     AddRow(mover, kStartLabel, &MoveObj::start, 2);
     AddRow(mover, kEndLabel, &MoveObj::end, 3);
+    FitHeight(4, true);
+}
+
+void EditorTransformBorder::SetLabel(eng::Transform* parent, std::string_view path, const char* key) {
+    auto* label = Utils::Find<eng::Text>(parent, path);
+    if (!label) return;
+    label->SetText(StaticUtils::Language(key));
+    keyedLabels_.push_back({eng::Ref<eng::Text>(label), key});
+}
+
+void EditorTransformBorder::Relabel() {
+    LocaliseEditorLabels(GetTransform());
+    for (KeyedLabel& keyed : keyedLabels_)
+        if (keyed.label) keyed.label->SetText(StaticUtils::Language(keyed.key));
+}
+
+void EditorTransformBorder::FitHeight(int rowCount, bool mover) {
+    auto* rect = dynamic_cast<eng::RectTransform*>(GetTransform());
+    auto* templateRow = dynamic_cast<eng::RectTransform*>(porpItemTrans.Get());
+    if (!rect) return;
+    float height = kCommonHeight + kHintHeight;
+    if (mover && templateRow) height += -templateRow->AnchoredPosition().y + kRowStep * static_cast<float>(rowCount);
+    if (otherTrans) otherTrans->GetSceneObject()->SetActive(mover);
+    rect->SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Vertical, height);
 }
 
 void EditorTransformBorder::AddRow(MoveObj* mover, const char* label, float MoveObj::*field, int index) {
@@ -106,7 +134,7 @@ void EditorTransformBorder::AddRow(MoveObj* mover, const char* label, float Move
         // Rows stack downwards from where the template row stands.
         rt->SetAnchoredPosition(templateRect->AnchoredPosition() - eng::Vec2(0, kRowStep * static_cast<float>(index)));
     }
-    if (auto* text = Utils::Find<eng::Text>(row->GetTransform(), "Text")) text->SetText(label);
+    SetLabel(row->GetTransform(), "Text", label);
     auto* input = Utils::Find<eng::InputField>(row->GetTransform(), "InputField");
     if (!input) return;
     input->SetText(eng::ToText(mover->*field));

@@ -11,7 +11,9 @@
 // "Other" with the inactive row template "item" (label "Text", field
 // "InputField") and the toggle "Toggle" (label "Label"); "Common/Gravity" (a
 // toggle) and "Common/CopyBtn". Opened by the main window for one object and
-// never re-targeted. Main thread only.
+// never re-targeted. The panel is as tall as what it shows: the gravity row
+// alone for most objects, the mover's rows below it for movers. Its labels come
+// from the strings table in the player's language. Main thread only.
 
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 #include "game/ui/base_view.h"
 
 namespace game {
@@ -29,13 +32,18 @@ class MoveObj;
 class EditorTransformBorder : public BaseView {
     ENG_TYPE(EditorTransformBorder)
 public:
-    static constexpr const char* kMoveLabel = "是否可以移动";
-    static constexpr const char* kSpeedLabel = "速度";
-    static constexpr const char* kDelayLabel = "延迟";
-    static constexpr const char* kStartLabel = "最左边";
-    static constexpr const char* kEndLabel = "最右边";
+    /// Strings-table keys of the mover's labels.
+    static constexpr const char* kMoveLabel = "EditorMoves";
+    static constexpr const char* kSpeedLabel = "EditorSpeed";
+    static constexpr const char* kDelayLabel = "EditorDelay";
+    static constexpr const char* kStartLabel = "EditorLeftEnd";
+    static constexpr const char* kEndLabel = "EditorRightEnd";
     /// Vertical distance between two property rows, canvas units.
     static constexpr float kRowStep = 80;
+    /// The panel's height above the type-specific rows (title and gravity row)
+    /// and below them (the shortcut hint), canvas units.
+    static constexpr float kCommonHeight = 180;
+    static constexpr float kHintHeight = 100;
 
     eng::Ref<BaseObj> target;
     eng::Ref<eng::Transform> otherTrans;
@@ -54,12 +62,23 @@ public:
     void CopyObj(bool isCopy);
     /// Destroys the target and closes the panel.
     void OnDeleClick();
+    /// Sets every label again in the player's language (after it changed).
+    void Relabel();
 
     void Awake() override;
     void Update() override;
 
 private:
     void AddRow(MoveObj* mover, const char* label, float MoveObj::*field, int index);
+    void SetLabel(eng::Transform* parent, std::string_view path, const char* key);
+    /// Makes the panel as tall as the rows it shows.
+    void FitHeight(int rowCount, bool mover);
+
+    struct KeyedLabel {
+        eng::Ref<eng::Text> label;
+        std::string key;
+    };
+    std::vector<KeyedLabel> keyedLabels_;
 };
 
 }  // namespace game

@@ -10,6 +10,8 @@
 #include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "game/editor/editor_language.h"
+#include "game/editor/editor_play_check.h"
 #include "game/editor/editor_stage.h"
 #include "game/editor/editor_transform_border.h"
 #include "game/ui/ui_manager.h"
@@ -85,6 +87,7 @@ EditorUIWindow* EditorUIWindow::Find() {
 void EditorUIWindow::Awake() {
     LookUpControls();
     CreateAllEntities();
+    LocaliseEditorLabels(GetTransform());
     BindHandlers();
 }
 
@@ -136,6 +139,8 @@ void EditorUIWindow::BindHandlers() {
     bind(LevelSaveAllBtn, &EditorUIWindow::SaveAllBtnClick);
     bind(levelListBtn, &EditorUIWindow::LevelListBtnClick);
     bind(addVecBtn, &EditorUIWindow::AddVecBtnClick);
+    if (auto* language = Utils::Find<eng::Button>(content.Get(), "LanguageBtn"))
+        language->onClick.AddListener([] { ToggleEditorLanguage(); });
     if (widthIN) {
         widthIN->onValueChanged.AddListener([self](const std::string& v) {
             if (self) self->OnWidthChanged(v);
@@ -188,6 +193,9 @@ void EditorUIWindow::PlayOrEdit(eng::Toggle* toggle) {
         const std::string doc = stage ? stage->GetJson() : std::string();
         Stage::Create(doc, levelNumIn ? levelNumIn->GetText() : std::string());
         if (stage) stage->ToPreview();
+        // A level that cannot be played says why, rather than dropping the ball.
+        if (std::optional<PlayTestProblem> problem = FindPlayTestProblem())
+            ShowEditorNotice(problem->key, problem->arg);
         SetNodeActive(openMenu.Get(), false);
         ShowEditingControls(false);
         if (panel) panel->GetSceneObject()->SetActive(false);

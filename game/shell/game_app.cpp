@@ -1,6 +1,7 @@
 #include "game/shell/game_app.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "game/player/play_doc_player.h"
 #include "game/progress/user_data.h"
 #include "game/services/service_setup.h"
+#include "game/shell/editor_launch.h"
 #include "game/shell/calm_mode.h"
 #include "game/shell/init_scene.h"
 #include "game/world/play_doc.h"
@@ -47,6 +49,21 @@ bool UseDocumentForEveryLevel(const GameOptions& options, std::string& error) {
     if (!ReadLevelDocumentFile(options.playDoc, level.document, error)) return false;
     if (options.level) level.levelKey = UserData::Inst().GetLevelKey(*options.level);
     GameUI::levelOverride = std::move(level);
+    return true;
+}
+
+// --editor --levels DIR: the editor works on DIR's level documents.
+bool UseEditorLevelFolder(const GameOptions& options, std::string& error) {
+    if (!options.editor) {
+        error = "--levels works with --editor";
+        return false;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.levels, ec)) {
+        error = "--levels: no folder " + options.levels;
+        return false;
+    }
+    EditorLaunch::levelsFolder = options.levels;
     return true;
 }
 
@@ -87,6 +104,14 @@ eng::AppHooks MakeAppHooks(const GameOptions& game) {
             // Boot's sound player is skipped with boot: a test-play sounds like the game.
             StartTestPlaySound();
             return StartTools(world, game);
+        }
+        EditorLaunch::levelsFolder.clear();
+        if (!game.levels.empty()) {
+            std::string error;
+            if (!UseEditorLevelFolder(game, error)) {
+                std::fprintf(stderr, "corvelle: %s\n", error.c_str());
+                return false;
+            }
         }
         // The game at a chosen level: the player's progress moves there.
         if (game.level && !game.editor) UserData::SetLatelyLevel(*game.level);

@@ -17,6 +17,10 @@ eng::AppInfo GameAppInfo() {
 std::vector<eng::CommandOption> GameCommandOptions(GameOptions& into) {
     std::vector<eng::CommandOption> options;
     options.push_back(eng::FlagOption("--editor", "start in the level editor", into.editor));
+    options.push_back(eng::TextOption("--levels", "DIR",
+                                      "with --editor: load and save the level documents DIR/KEY.json "
+                                      "(such as levels/official)",
+                                      "--levels needs a folder", into.levels));
     options.push_back(eng::TextOption("--play-doc", "FILE", "play one level document (test-play)",
                                       "--play-doc needs a file", into.playDoc));
     eng::CommandOption level;

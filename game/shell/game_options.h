@@ -13,6 +13,7 @@ namespace game {
 
 struct GameOptions {
     bool editor = false;       // --editor
+    std::string levels;        // --levels DIR: the editor's level documents are DIR/KEY.json
     std::string playDoc;       // --play-doc FILE
     std::optional<int> level;  // --level N
     std::string input;         // --input FILE

@@ -94,7 +94,7 @@ std::string StaticUtils::LanguageArgs(std::string_view key, const std::vector<st
         eng::Log::Error(std::string(kMissingKeyMessage) + std::string(key));
         return {};
     }
-    return FormatIfArgs(row->text, args);
+    return FormatIfArgs(row->TextIn(StringsConfig::CurrentLanguage()), args);
 }
 
 std::string StaticUtils::LocalisedOr(std::string_view key, std::string fallbackFormat,
@@ -104,7 +104,7 @@ std::string StaticUtils::LocalisedOr(std::string_view key, std::string fallbackF
         eng::Log::Error(std::string(kMissingKeyMessage) + std::string(key));
         return FormatIfArgs(std::move(fallbackFormat), args);
     }
-    return FormatIfArgs(row->text, args);
+    return FormatIfArgs(row->TextIn(StringsConfig::CurrentLanguage()), args);
 }
 
 std::string StaticUtils::SetStringArgs(eng::Text& text, std::string_view key, const std::vector<std::string>& args) {

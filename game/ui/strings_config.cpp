@@ -1,5 +1,7 @@
 #include "game/ui/strings_config.h"
 
+#include "engine/store/settings_store.h"
+
 namespace game {
 namespace {
 
@@ -12,8 +14,23 @@ StringsConfig Row(const char* key, const char* text) {
 
 }  // namespace
 
+const std::string& StringsConfig::TextIn(std::string_view language) const {
+    return language == kChinese && !zh.empty() ? zh : text;
+}
+
+std::string StringsConfig::CurrentLanguage() {
+    eng::SettingsStore* store = eng::SettingsStore::Current();
+    if (store && store->GetString(kLanguageKey) == kChinese) return kChinese;
+    return kEnglish;
+}
+
+void StringsConfig::SetLanguage(std::string_view language) {
+    if (eng::SettingsStore* store = eng::SettingsStore::Current())
+        store->SetString(kLanguageKey, language == kChinese ? kChinese : kEnglish);
+}
+
 std::vector<StringsConfig> StringsConfig::MakeRows() {
-    return {
+    std::vector<StringsConfig> rows = {
         Row("@level", "LEVEL {0}"),
         Row("@NotEnoughMoney", "Not Enough Money"),
         Row("@InternetLost", "Internet connection lost, please check it out and try again."),
@@ -93,9 +110,10 @@ std::vector<StringsConfig> StringsConfig::MakeRows() {
         Row("@TipFinish", "FINISH LOWERED!"),
         Row("@TipFinishMore", "Each box you burst brings it closer"),
         Row("@TipSkip", "SKIP"),
-        // The level editor.
-        Row("EditorObjectLimit", "关卡最多只能有{0}个物体"),
     };
+    // The level editor's rows, kept beside the editor.
+    for (StringsConfig& row : EditorStringRows()) rows.push_back(std::move(row));
+    return rows;
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/render/outline.h"
 #include "engine/ui/text.h"
+#include "game/editor/editor_language.h"
 #include "game/world/objects/move_obj.h"
 #include "tests/game/editor/editor_fixture.h"
 
@@ -30,6 +31,7 @@ TEST_F(EditorPanel, GlassShowsGravityOnlyAMoverItsMovement) {
     EXPECT_FALSE(Panel()->propToggle->GetSceneObject()->ActiveSelf());
     EXPECT_TRUE(Panel()->rows.empty());
     EXPECT_FALSE(Panel()->useGravityToggle->IsOn());
+    const float glassPanelHeight = dynamic_cast<eng::RectTransform*>(Panel()->GetTransform())->Size().y;
     Click(Panel()->useGravityToggle->GetTransform());
     EXPECT_TRUE(glass->isGravity);
     EXPECT_NE(Stage()->GetJson().find(R"("isGravity":1,"type":"Glass")"), std::string::npos);
@@ -47,9 +49,17 @@ TEST_F(EditorPanel, GlassShowsGravityOnlyAMoverItsMovement) {
     ASSERT_EQ(panel->target.Get(), mover);
     EXPECT_TRUE(panel->propToggle->GetSceneObject()->ActiveSelf());
     EXPECT_EQ(panel->propToggle->IsOn(), mover->isMove);
-    EXPECT_EQ(Utils::Find<eng::Text>(panel->propToggle->GetTransform(), "Label")->GetText(), "是否可以移动");
+    EXPECT_EQ(Utils::Find<eng::Text>(panel->propToggle->GetTransform(), "Label")->GetText(), "Moves");
     ASSERT_EQ(panel->rows.size(), 4u);
+    EXPECT_EQ(RowLabels(panel), (std::vector<std::string>{"Speed", "Delay", "Left end", "Right end"}));
+    // The panel is as tall as its rows: the glass's holds one, the mover's six.
+    const float moverPanelHeight = dynamic_cast<eng::RectTransform*>(panel->GetTransform())->Size().y;
+    EXPECT_LT(glassPanelHeight, moverPanelHeight * 0.5f);
+    // In Chinese the same rows speak Chinese, as soon as the language changes.
+    ToggleEditorLanguage();
+    EXPECT_EQ(Utils::Find<eng::Text>(panel->propToggle->GetTransform(), "Label")->GetText(), "是否可以移动");
     EXPECT_EQ(RowLabels(panel), (std::vector<std::string>{"速度", "延迟", "最左边", "最右边"}));
+    ToggleEditorLanguage();
     EXPECT_EQ(panel->rows[0]->GetText(), "1.25");
     EXPECT_EQ(panel->rows[1]->GetText(), "0");
     EXPECT_EQ(panel->rows[2]->GetText(), "-3");
