@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/app/frame_services.h"
+#include "engine/audio/audio_backend.h"
 #include "engine/core/world.h"
 #include "engine/input/sdl_input.h"
 #include "engine/platform/event_hooks.h"
@@ -98,6 +99,8 @@ bool WindowedLoop::Step() {
     window_.Swap();
     pacer_.FrameSubmitted();
     ++frames_;
+    // The sound device and its libraries open once a picture is on screen.
+    if (RenderSystem::Of(world_).LastFrameStats().cameras > 0) NotifyFirstFramePresented();
     if (hooks_.exitCode && hooks_.exitCode() >= 0) quit_ = true;
     // Without vsync (drivers that draw nowhere) do not spin faster than needed.
     if (kMayWait && !window_.HasVsync() && !window_.Offscreen()) SDL_Delay(1);

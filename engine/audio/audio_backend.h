@@ -5,7 +5,9 @@
 // Two implementations: the SDL_mixer back end (a real device, 32 channels) and the
 // silent back end (no device: headless runs, tests, or a machine whose device does
 // not open), which simulates every voice on the audio clock from the clip lengths,
-// so the playing state the game sees is the same with either.
+// so the playing state the game sees is the same with either. The late-device back
+// end joins them for the windowed game: silent until the first frame is on screen,
+// then it opens the device on the side and hands its voices over.
 //
 // A VoiceId names one start of one clip. Once that voice has finished or been
 // stopped the id is dead forever, even if its channel plays something else.
@@ -14,10 +16,21 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/assets/resources.h"
 
 namespace eng {
 
 class AudioClip;
+struct LifeToken;
+
+/// A clip decoded ahead of the device into its format (DecodeForDevice).
+struct DecodedClip {
+    uint64_t clipId = 0;  ///< AudioClip::InstanceId
+    std::weak_ptr<LifeToken> owner;  ///< the clip's life token: the samples go with the clip
+    std::vector<uint8_t> samples;
+};
 
 struct VoiceId {
     uint32_t slot = 0;
@@ -63,7 +76,19 @@ double AudioClockNow();
 /// The silent back end; `now` is read whenever the simulation needs the time.
 std::unique_ptr<AudioBackend> MakeSilentBackend(double (*now)() = &AudioClockNow);
 /// The SDL_mixer back end on the default output device, or null (with the reason
-/// in `error`) when no device opens. Only one can be open in a process.
-std::unique_ptr<AudioBackend> MakeMixerBackend(std::string* error);
+/// in `error`) when no device opens. Only one can be open in a process. The clips
+/// in `decoded` are taken as they are, without decoding them again.
+std::unique_ptr<AudioBackend> MakeMixerBackend(std::string* error, std::vector<DecodedClip> decoded = {});
+/// Decodes a WAV file into the mixer back end's device format. Pure: may run on
+/// any thread, before any device is open. False with a reason for other files.
+bool DecodeForDevice(const Bytes& file, std::vector<uint8_t>& samples, std::string& error);
+/// The windowed game's back end: silent until NotifyFirstFramePresented (or a
+/// few frames, whichever comes first), then loads the mixer library and decodes
+/// the clips that are sounding on a worker thread, opens the device and moves
+/// the sounding voices onto it. When no device opens it stays silent, with one
+/// warning. Only one can exist in a process at a time.
+std::unique_ptr<AudioBackend> MakeLateDeviceBackend();
+/// Tells a late-device back end that a picture is on screen and the device may open.
+void NotifyFirstFramePresented();
 
 }  // namespace eng

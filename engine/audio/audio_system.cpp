@@ -13,11 +13,8 @@ namespace {
 AudioOutput gPreferred = AudioOutput::Silent;
 
 std::unique_ptr<AudioBackend> MakePreferred() {
-    if (gPreferred == AudioOutput::Device) {
-        std::string error;
-        if (auto mixer = MakeMixerBackend(&error)) return mixer;
-        Log::Warning("audio: no audio device (" + error + "); the game runs without sound");
-    }
+    // The device opens once the first frame is on screen (MakeLateDeviceBackend).
+    if (gPreferred == AudioOutput::Device) return MakeLateDeviceBackend();
     return MakeSilentBackend();
 }
 

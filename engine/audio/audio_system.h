@@ -6,7 +6,9 @@
 // Output: the silent back end unless the program asked for the device with
 // SetPreferredOutput(AudioOutput::Device) before the system was created (the
 // windowed game does; headless runs and tests do not). A device that does not
-// open gives the silent back end and one warning. Main thread only.
+// open gives the silent back end and one warning. The device opens after the
+// first frame is on screen (MakeLateDeviceBackend), so it costs the start
+// nothing; until then voices are simulated. Main thread only.
 
 #include <memory>
 #include <vector>

@@ -6,16 +6,22 @@
 // main thread reads that in IsActive and Update. A channel is reused only after
 // its previous voice is known to be over, so a late notification can never end
 // the wrong voice.
+//
+// The device is opened in exactly the format clips are decoded to (44.1 kHz,
+// 16-bit, stereo; SDL converts for the hardware), so a clip can be decoded
+// before the device opens, off the main thread (DecodeForDevice).
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <array>
 #include <atomic>
 #include <unordered_map>
+#include <vector>
+#include <algorithm>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -23,6 +29,9 @@ namespace {
 
 constexpr int kChannels = AudioBackend::kMaxVoices;
 constexpr int kMixVolumeMax = MIX_MAX_VOLUME;
+constexpr int kDeviceRate = 44100;
+constexpr SDL_AudioFormat kDeviceFormat = AUDIO_S16SYS;
+constexpr int kDeviceChannels = 2;
 
 // Written by the main thread before a start; read by the audio thread.
 std::array<std::atomic<uint32_t>, kChannels> gPlayingGeneration{};
@@ -45,38 +54,43 @@ int ToMixVolume(float gain) {
 class MixerBackend final : public AudioBackend {
 public:
     ~MixerBackend() override {
-        Mix_ChannelFinished(nullptr);
-        Mix_HaltChannel(-1);
+        mix_.ChannelFinished(nullptr);
+        mix_.HaltChannel(-1);
         for (auto& [id, entry] : chunks_) {
-            if (entry.chunk) Mix_FreeChunk(entry.chunk);
+            if (entry.chunk) mix_.FreeChunk(entry.chunk);
         }
         chunks_.clear();
-        Mix_CloseAudio();
-        Mix_Quit();
+        mix_.CloseAudio();
+        mix_.Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         gMixerOpen.store(false);
     }
 
-    static std::unique_ptr<AudioBackend> Open(std::string* error) {
+    static std::unique_ptr<AudioBackend> Open(std::string* error, std::vector<DecodedClip> decoded) {
         auto fail = [error](std::string why) -> std::unique_ptr<AudioBackend> {
             if (error) *error = std::move(why);
             return nullptr;
         };
+        std::string why;
+        const MixerLibrary* mix = LoadMixerLibrary(&why);
+        if (!mix) return fail("SDL_mixer: " + why);
         if (gMixerOpen.exchange(true)) return fail("the audio device is already in use by another world");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
             gMixerOpen.store(false);
             return fail(std::string("SDL audio: ") + SDL_GetError());
         }
-        Mix_Init(MIX_INIT_OGG);  // Ogg clips; WAV needs no decoder library
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) < 0) {
-            std::string why = std::string("SDL_mixer: ") + Mix_GetError();
-            Mix_Quit();
+        mix->Init(MIX_INIT_OGG);  // Ogg clips; WAV needs no decoder library
+        // No format changes allowed: SDL converts for the hardware, and clips decoded
+        // ahead of the device (DecodeForDevice) are already in this format.
+        if (mix->OpenAudioDevice(kDeviceRate, kDeviceFormat, kDeviceChannels, 1024, nullptr, 0) < 0) {
+            why = std::string("SDL_mixer: ") + SDL_GetError();
+            mix->Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             gMixerOpen.store(false);
             return fail(why);
         }
         // The default is 8 channels; with all busy Mix_PlayChannel(-1) fails.
-        Mix_AllocateChannels(kChannels);
+        mix->AllocateChannels(kChannels);
         // Mix_Pause records the pause as the SDL tick count, and a count of 0 reads
         // as "not paused": a pause in SDL's first millisecond would be lost.
         while (SDL_GetTicks() == 0) SDL_Delay(1);
@@ -84,8 +98,10 @@ public:
             gPlayingGeneration[i].store(0);
             gFinishedGeneration[i].store(0);
         }
-        Mix_ChannelFinished(&OnChannelFinished);
-        return std::unique_ptr<AudioBackend>(new MixerBackend());
+        mix->ChannelFinished(&OnChannelFinished);
+        auto backend = std::unique_ptr<MixerBackend>(new MixerBackend(*mix));
+        for (DecodedClip& clip : decoded) backend->Adopt(std::move(clip));
+        return backend;
     }
 
     const char* Name() const override { return "SDL_mixer"; }
@@ -104,10 +120,10 @@ public:
             ch.generation = ++generationCounter_;
             if (ch.generation == 0) ch.generation = ++generationCounter_;
             gPlayingGeneration[c].store(ch.generation, std::memory_order_release);
-            Mix_Volume(c, ToMixVolume(gain));
-            if (Mix_PlayChannel(c, chunk, loop ? -1 : 0) < 0) {
+            mix_.Volume(c, ToMixVolume(gain));
+            if (mix_.PlayChannelTimed(c, chunk, loop ? -1 : 0, -1) < 0) {
                 ch.busy = false;
-                Log::Warning("audio: cannot play " + clip.Name() + ": " + Mix_GetError());
+                Log::Warning("audio: cannot play " + clip.Name() + ": " + SDL_GetError());
                 return {};
             }
             return VoiceId{static_cast<uint32_t>(c), ch.generation};
@@ -123,22 +139,22 @@ public:
     void Stop(VoiceId id) override {
         if (!Live(id)) return;
         channels_[id.slot].busy = false;
-        Mix_HaltChannel(static_cast<int>(id.slot));
+        mix_.HaltChannel(static_cast<int>(id.slot));
     }
     void Pause(VoiceId id) override {
         if (!Live(id) || channels_[id.slot].paused) return;
         channels_[id.slot].paused = true;
-        Mix_Pause(static_cast<int>(id.slot));
+        mix_.Pause(static_cast<int>(id.slot));
     }
     void Resume(VoiceId id) override {
         if (!Live(id) || !channels_[id.slot].paused) return;
         channels_[id.slot].paused = false;
-        Mix_Resume(static_cast<int>(id.slot));
+        mix_.Resume(static_cast<int>(id.slot));
     }
     void SetGain(VoiceId id, float gain) override {
         if (!Live(id)) return;
         channels_[id.slot].gain = gain;
-        Mix_Volume(static_cast<int>(id.slot), ToMixVolume(gain));
+        mix_.Volume(static_cast<int>(id.slot), ToMixVolume(gain));
     }
     bool IsActive(VoiceId id) const override { return Live(id); }
     bool IsPaused(VoiceId id) const override { return Live(id) && channels_[id.slot].paused; }
@@ -157,7 +173,7 @@ public:
         if (++updates_ % 120 == 0) {
             for (auto it = chunks_.begin(); it != chunks_.end();) {
                 if (it->second.owner.expired() || !it->second.owner.lock()->object) {
-                    if (it->second.chunk) Mix_FreeChunk(it->second.chunk);  // also halts its channels
+                    if (it->second.chunk) mix_.FreeChunk(it->second.chunk);  // also halts its channels
                     it = chunks_.erase(it);
                 } else {
                     ++it;
@@ -176,9 +192,17 @@ private:
     struct ChunkEntry {
         std::weak_ptr<LifeToken> owner;
         Mix_Chunk* chunk = nullptr;  // null: the clip failed to decode (reported once)
+        std::vector<uint8_t> samples;  // the chunk's memory when it was decoded ahead
     };
 
-    MixerBackend() = default;
+    explicit MixerBackend(const MixerLibrary& mix) : mix_(mix) {}
+
+    void Adopt(DecodedClip clip) {
+        if (clip.samples.empty() || chunks_.count(clip.clipId)) return;
+        ChunkEntry entry{std::move(clip.owner), nullptr, std::move(clip.samples)};
+        entry.chunk = mix_.QuickLoad_RAW(entry.samples.data(), static_cast<Uint32>(entry.samples.size()));
+        if (entry.chunk) chunks_.emplace(clip.clipId, std::move(entry));
+    }
 
     bool Over(int c) const { return gFinishedGeneration[c].load(std::memory_order_acquire) == channels_[c].generation; }
     bool Live(VoiceId id) const {
@@ -192,12 +216,13 @@ private:
         if (it != chunks_.end()) return it->second.chunk;
         const Bytes& data = clip.Data();
         SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-        if (!chunk) Log::Error("audio: cannot decode " + clip.Name() + ": " + Mix_GetError());
-        chunks_[clip.InstanceId()] = ChunkEntry{clip.Token(), chunk};
+        Mix_Chunk* chunk = rw ? mix_.LoadWAV_RW(rw, 1) : nullptr;
+        if (!chunk) Log::Error("audio: cannot decode " + clip.Name() + ": " + SDL_GetError());
+        chunks_[clip.InstanceId()] = ChunkEntry{clip.Token(), chunk, {}};
         return chunk;
     }
 
+    const MixerLibrary& mix_;
     std::array<Channel, kChannels> channels_{};
     std::unordered_map<uint64_t, ChunkEntry> chunks_;
     uint32_t generationCounter_ = 0;
@@ -207,6 +232,39 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> MakeMixerBackend(std::string* error) { return MixerBackend::Open(error); }
+std::unique_ptr<AudioBackend> MakeMixerBackend(std::string* error, std::vector<DecodedClip> decoded) {
+    return MixerBackend::Open(error, std::move(decoded));
+}
+
+bool DecodeForDevice(const Bytes& file, std::vector<uint8_t>& samples, std::string& error) {
+    samples.clear();
+    SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+        error = std::string("not a WAV file SDL reads: ") + SDL_GetError();
+        return false;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kDeviceFormat, kDeviceChannels, kDeviceRate) <
+        0) {
+        error = std::string("cannot convert: ") + SDL_GetError();
+        SDL_FreeWAV(buffer);
+        return false;
+    }
+    samples.resize(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
+    std::copy(buffer, buffer + length, samples.begin());
+    SDL_FreeWAV(buffer);
+    cvt.buf = samples.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+        error = std::string("cannot convert: ") + SDL_GetError();
+        samples.clear();
+        return false;
+    }
+    samples.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : static_cast<int>(length)));
+    return true;
+}
 
 }  // namespace eng

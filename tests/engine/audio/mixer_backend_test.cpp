@@ -76,15 +76,57 @@ TEST_F(MixerBackendTest, OnlyOneDeviceBackEndAtATime) {
     std::string error;
     EXPECT_EQ(eng::MakeMixerBackend(&error), nullptr);
     EXPECT_NE(error.find("already in use"), std::string::npos);
-    // A world that asks for the device then runs silent, with a warning.
+    // A world that asks for the device then stays silent, with a warning once it tries.
     audiotest::LogCapture log;
     eng::AudioSystem::SetPreferredOutput(eng::AudioOutput::Device);
     {
         eng::World world;
-        EXPECT_TRUE(eng::AudioSystem::Get().Backend().IsSilent());
+        eng::NotifyFirstFramePresented();
+        eng::AudioBackend& late = eng::AudioSystem::Get().Backend();
+        for (int i = 0; i < 200 && !log.Contains("no audio device", eng::LogLevel::Warning); ++i) {
+            late.Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(late.IsSilent());
     }
     eng::AudioSystem::SetPreferredOutput(eng::AudioOutput::Silent);
     EXPECT_TRUE(log.Contains("no audio device", eng::LogLevel::Warning));
+}
+
+// The windowed game's back end: voices started before the device opens carry on
+// under the same ids once it has, on the device.
+TEST(LateDeviceBackendTest, VoicesStartedBeforeTheDeviceMoveOntoIt) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto music = eng::AudioClip::FromBytes("music", audiotest::MakeWav(5.0, 22050), error);
+    auto blip = eng::AudioClip::FromBytes("blip", audiotest::MakeWav(0.05, 22050), error);
+    eng::World world;  // the silent simulation runs on its clock
+    auto late = eng::MakeLateDeviceBackend();
+    const eng::VoiceId loop = late->Start(*music, true, 0.5f, 0);
+    const eng::VoiceId held = late->Start(*music, false, 1, 0);
+    late->Pause(held);
+    const eng::VoiceId shortOne = late->Start(*blip, false, 1, 0);
+    ASSERT_TRUE(loop && held && shortOne);
+    EXPECT_TRUE(late->IsSilent());
+    eng::NotifyFirstFramePresented();
+    for (int i = 0; i < 300 && late->IsSilent(); ++i) {
+        late->Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (late->IsSilent()) GTEST_SKIP() << "no audio device";
+    EXPECT_STREQ(late->Name(), "SDL_mixer");
+    EXPECT_TRUE(late->IsActive(loop));
+    EXPECT_FLOAT_EQ(late->Gain(loop), 0.5f);
+    EXPECT_TRUE(late->IsPaused(held));
+    // New voices play on the device; old ids keep answering for their voice only.
+    const eng::VoiceId after = late->Start(*blip, false, 1, 0);
+    EXPECT_TRUE(after);
+    EXPECT_NE(after, loop);
+    late->Stop(loop);
+    EXPECT_FALSE(late->IsActive(loop));
+    EXPECT_TRUE(late->IsActive(held));
+    late->Resume(held);
+    EXPECT_FALSE(late->IsPaused(held));
 }
 
 }  // namespace
