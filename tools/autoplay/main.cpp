@@ -20,9 +20,11 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: corvelle-autoplay DOC.json [--level N] [--seed S] [--beam W] [--log] --out SCRIPT\n"
+    "usage: corvelle-autoplay DOC.json [--level N] [--seed S] [--beam W] [--jobs J] [--log] --out SCRIPT\n"
     "           search a winning input script for DOC played on level N (default: the\n"
-    "           document's own key); print the pulls, the time to win and the closest call\n"
+    "           document's own key); print the pulls, the time to win and the closest call.\n"
+    "           J attempts are played at once (default: one per core); the script is the\n"
+    "           same for every J\n"
     "       corvelle-autoplay DOC.json [--level N] --naive --out SCRIPT\n"
     "           play full pulls with a press at the top of each flight, and say how that ends\n"
     "       corvelle-autoplay --check DOC.json...\n"
@@ -115,14 +117,16 @@ int main(int argc, char** argv) {
             auto v = value(a.c_str());
             if (!v) return Usage(a + " needs a path");
             (a == "--out" ? out : reportDir) = *v;
-        } else if (a == "--level" || a == "--seed" || a == "--beam") {
+        } else if (a == "--level" || a == "--seed" || a == "--beam" || a == "--jobs") {
             auto v = value(a.c_str());
             const std::optional<long long> n = v ? eng::ParseInt(*v) : std::nullopt;
-            if (!n || *n < 1 || (a == "--level" && *n > 100000) || (a == "--beam" && *n > 200)) {
+            if (!n || *n < 1 || (a == "--level" && *n > 100000) || (a == "--beam" && *n > 200) ||
+                (a == "--jobs" && *n > 1024)) {
                 return Usage(a + " needs a positive whole number" + (v ? ", not \"" + *v + "\"" : ""));
             }
             if (a == "--level") level = n;
             else if (a == "--seed") options.seed = static_cast<uint64_t>(*n);
+            else if (a == "--jobs") options.jobs = static_cast<int>(*n);
             else options.beamWidth = static_cast<int>(*n);
         } else if (a == "--naive") {
             naive = true;

@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 
+#include "tools/autoplay/lib/attempt_pool.h"
 #include "tools/autoplay/lib/replay.h"
 #include "tools/autoplay/lib/rollout.h"
 
@@ -41,9 +42,12 @@ struct Node {
     int marginPull = 0;
     float lineGap = 1e9f;
     double score = 0;
+    StateId parentState = -1;  ///< the kept game of the state this one was found from
+    StateId state = -1;        ///< its own kept game, once it is in the beam
 };
 
 struct Goal {
+    StateId from = kStartState;
     std::vector<TimedPointer> events;
     int pulls = 0;
     int frames = 0;
@@ -88,24 +92,23 @@ std::vector<Run> PressRuns(const std::vector<Sample>& samples) {
 
 class Searcher {
 public:
-    Searcher(const LevelRun& run, const SearchOptions& options) : run_(run), options_(options) {}
+    Searcher(const LevelRun& run, const SearchOptions& options)
+        : run_(run), options_(options), attempts_(options.jobs > 0 ? options.jobs : DefaultJobs()) {}
 
     SearchResult Go() {
         SearchResult result;
+        if (!attempts_.Start(run_, result.error)) return result;
+        timed_ = attempts_.TimedObjectCount() > 0;
         // The start: the ball pinned where the level puts it.
-        RolloutRequest start;
-        start.maxFrames = 3;
-        RolloutResult first = Play(start);
+        Attempt start;
+        start.request.maxFrames = 3;
+        RolloutResult first = PlayOne(start);
         if (!first.started) {
             result.error = first.error;
             return result;
         }
-        {
-            std::unique_ptr<GameDriver> probe = MakeDriver();
-            std::string ignored;
-            if (probe->Begin(run_, ignored)) timed_ = probe->TimedObjectCount() > 0;
-        }
         Node root;
+        root.state = kStartState;
         root.frame = 3;
         root.x = first.last.pos.x;
         root.y = first.last.pos.y;
@@ -123,7 +126,11 @@ public:
             result.rounds = round + 1;
             std::vector<Node> pool;
             std::vector<Goal> goals;
-            for (const Node& n : beam) Expand(n, pool, goals);
+            Expand(beam, pool, goals);
+            if (!failure_.empty()) {
+                result.error = failure_;
+                return result;
+            }
             const size_t states = pool.size();
             if (!goals.empty()) return Finish(PickGoal(goals), result);
             beam = Select(std::move(pool));
@@ -145,48 +152,101 @@ public:
     }
 
 private:
-    RolloutResult Play(const RolloutRequest& request) {
+    // Plays attempts (counted), each resuming from its kept game where it can.
+    std::vector<RolloutResult> Play(std::vector<Attempt>& attempts, std::vector<StateId>* kept = nullptr) {
+        if (!options_.resume) {
+            for (Attempt& a : attempts) {
+                a.from = kStartState;
+                a.keepAt = -1;
+            }
+        }
+        std::vector<RolloutResult> results = attempts_.Play(attempts, kept);
+        for (const RolloutResult& r : results) {
+            if (!r.started && failure_.empty()) failure_ = r.error;
+        }
+        return results;
+    }
+
+    RolloutResult PlayOne(Attempt attempt) {
         ++rollouts_;
-        return Rollout(run_, request);
+        std::vector<Attempt> one = {std::move(attempt)};
+        return Play(one).front();
     }
 
     const std::vector<int>& Waits() const { return timed_ ? kTimedWaits : kStaticWaits; }
 
-    void Expand(const Node& n, std::vector<Node>& pool, std::vector<Goal>& goals) {
-        if (!n.pinned) {
-            // Falling after a box broke: follow the fall for the next pin.
-            RolloutRequest request;
-            request.events = &n.events;
-            request.maxFrames = n.frame + options_.flightFrames;
-            request.recordFrom = n.frame;
-            request.probes = true;
-            request.stopFallingBelow = n.y - kFallFollowed;
-            RolloutResult r = Play(request);
-            Harvest(n, n.events, r, n.pulls, pool, goals);
-            return;
+    // One round: every state of the beam is kept in a game of its own (a pin
+    // predicted after a pull must hold, pinned and in play a few frames on), then
+    // every pull after every wait is played from each state (or, falling after a
+    // box broke, the fall is followed for the next pin), and the flights are read
+    // in that order.
+    void Expand(std::vector<Node>& beam, std::vector<Node>& pool, std::vector<Goal>& goals) {
+        std::vector<Attempt> keeps;
+        std::vector<size_t> keptNode;
+        for (size_t i = 0; i < beam.size(); ++i) {
+            const Node& n = beam[i];
+            if (n.state >= 0) continue;  // the start
+            Attempt a;
+            a.from = n.parentState;
+            a.events = n.events;
+            a.keepAt = n.frame;
+            a.request.maxFrames = n.pinned && n.pulls > 0 ? n.frame + 2 : n.frame;
+            keeps.push_back(std::move(a));
+            keptNode.push_back(i);
         }
-        // The predicted pin must hold: pinned and in play a few frames on.
-        if (n.pulls > 0) {
-            RolloutRequest check;
-            check.events = &n.events;
-            check.maxFrames = n.frame + 2;
-            RolloutResult r = Play(check);
-            if (r.outcome != Outcome::Playing || !r.last.pinned) return;
+        std::vector<StateId> kept;
+        const std::vector<RolloutResult> checks = Play(keeps, &kept);
+        std::vector<bool> holds(beam.size(), true);
+        for (size_t k = 0; k < keeps.size(); ++k) {
+            Node& n = beam[keptNode[k]];
+            n.state = kept[k];
+            if (!n.pinned || n.pulls == 0) continue;
+            ++rollouts_;
+            holds[keptNode[k]] = checks[k].outcome == Outcome::Playing && checks[k].last.pinned;
         }
-        for (int wait : Waits()) {
-            for (float pixels : PullGrid()) {
-                std::vector<TimedPointer> events = n.events;
-                const int press = n.frame + wait;
-                AppendPull(events, press, pixels);
-                RolloutRequest request;
-                request.events = &events;
-                request.maxFrames = press + kReleaseFrames + kLaunchAfterRelease + options_.flightFrames;
-                request.recordFrom = press + kReleaseFrames + 1;
-                request.probes = true;
-                request.stopFallingBelow = n.y - kFallBelowStart;
-                RolloutResult r = Play(request);
-                Harvest(n, events, r, n.pulls + 1, pool, goals);
+        // The states the beam was found from are done with.
+        for (StateId s : previousStates_) attempts_.Release(s);
+        previousStates_.clear();
+        for (const Node& n : beam) previousStates_.push_back(n.state);
+
+        std::vector<Attempt> tries;
+        std::vector<size_t> tryNode;
+        for (size_t i = 0; i < beam.size(); ++i) {
+            const Node& n = beam[i];
+            if (!holds[i]) continue;
+            if (!n.pinned) {
+                Attempt a;
+                a.from = n.state;
+                a.events = n.events;
+                a.request.maxFrames = n.frame + options_.flightFrames;
+                a.request.recordFrom = n.frame;
+                a.request.probes = true;
+                a.request.stopFallingBelow = n.y - kFallFollowed;
+                tries.push_back(std::move(a));
+                tryNode.push_back(i);
+                continue;
             }
+            for (int wait : Waits()) {
+                for (float pixels : PullGrid()) {
+                    Attempt a;
+                    a.from = n.state;
+                    a.events = n.events;
+                    const int press = n.frame + wait;
+                    AppendPull(a.events, press, pixels);
+                    a.request.maxFrames = press + kReleaseFrames + kLaunchAfterRelease + options_.flightFrames;
+                    a.request.recordFrom = press + kReleaseFrames + 1;
+                    a.request.probes = true;
+                    a.request.stopFallingBelow = n.y - kFallBelowStart;
+                    tries.push_back(std::move(a));
+                    tryNode.push_back(i);
+                }
+            }
+        }
+        rollouts_ += static_cast<int>(tries.size());
+        const std::vector<RolloutResult> flights = Play(tries);
+        for (size_t k = 0; k < tries.size(); ++k) {
+            const Node& n = beam[tryNode[k]];
+            Harvest(n, tries[k].events, flights[k], n.pinned ? n.pulls + 1 : n.pulls, pool, goals);
         }
     }
 
@@ -195,7 +255,7 @@ private:
                  std::vector<Node>& pool, std::vector<Goal>& goals) {
         const float gap = std::min(parent.lineGap, r.lowestLineGap);
         if (r.outcome == Outcome::Success) {
-            goals.push_back({events, pulls, r.frames, parent.margin, parent.marginPull, gap});
+            goals.push_back({parent.state, events, pulls, r.frames, parent.margin, parent.marginPull, gap});
             return;
         }
         // A flight that never left the pin (too weak a pull) gives nothing new.
@@ -252,6 +312,7 @@ private:
                     child.marginPull = pulls;
                 }
                 child.lineGap = gap;
+                child.parentState = parent.state;
                 child.score = Score(child, firstFinishY_, timed_);
                 pool.push_back(std::move(child));
             }
@@ -316,10 +377,11 @@ private:
     }
 
     SearchResult Finish(const Goal& goal, SearchResult& result) {
-        RolloutRequest request;
-        request.events = &goal.events;
-        request.maxFrames = goal.frames + 1;
-        RolloutResult r = Play(request);
+        Attempt again;
+        again.from = goal.from;
+        again.events = goal.events;
+        again.request.maxFrames = goal.frames + 1;
+        RolloutResult r = PlayOne(std::move(again));
         result.rollouts = rollouts_;
         if (r.outcome != Outcome::Success) {
             result.error = "the winning plan did not win when played again";
@@ -350,6 +412,9 @@ private:
 
     LevelRun run_;
     SearchOptions options_;
+    AttemptPool attempts_;
+    std::vector<StateId> previousStates_;
+    std::string failure_;  ///< an attempt's process failed: the search cannot go on
     bool timed_ = false;
     float firstFinishY_ = 0;
     int rollouts_ = 0;

@@ -1,11 +1,12 @@
 #pragma once
 // The search for a winning plan: a beam search over the moments the ball is
-// pinned. A state is the input that leads to it (its replay from the first
-// frame is the state); from a pinned state every pull of the strength grid after
-// every wait of the wait grid is played, and each flight is read frame by frame
-// for the presses that would pin the ball again (or break a wooden box); the
-// best pinned states of each round, by height gained towards the finish, go on
-// to the next round. The first round with a flight into the finish gives the
+// pinned. A state is the input that leads to it; the game that input leaves is
+// kept (attempt_pool.h), so attempts from a state resume there rather than replay
+// it from the first frame. From a pinned state every pull of the strength grid
+// after every wait of the wait grid is played, and each flight is read frame by
+// frame for the presses that would pin the ball again (or break a wooden box);
+// the best pinned states of each round, by height gained towards the finish, go
+// on to the next round. The first round with a flight into the finish gives the
 // plan with the fewest pulls; among those the one with the widest press windows.
 
 #include <cstdint>
@@ -23,6 +24,8 @@ struct SearchOptions {
     int maxPulls = 40;
     int flightFrames = 300;  ///< how long a flight is followed after the release (5 s)
     bool log = false;        ///< one line per round on standard error
+    int jobs = 0;            ///< attempts played at once (0: one per core); the result is the same
+    bool resume = true;      ///< attempts resume from their state's kept game (false: from the first frame)
 };
 
 struct SearchResult {

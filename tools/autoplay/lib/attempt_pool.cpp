@@ -1,0 +1,452 @@
+#include "tools/autoplay/lib/attempt_pool.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+#include <type_traits>
+
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
+
+namespace autoplay {
+
+namespace {
+
+// Requests travel as one packet each on a state's socket (with the descriptors
+// the attempt answers on); results as a byte stream on a pipe of their own.
+struct WireRequest {
+    int maxFrames = 0;
+    int recordFrom = 0;
+    int probes = 0;
+    int stopPinnedAfter = -1;
+    float stopFallingBelow = 0;
+    int keepAt = -1;
+    int eventCount = 0;
+};
+
+struct WireResultHead {
+    int started = 0;
+    int outcome = 0;
+    int lostToRisingLine = 0;
+    int frames = 0;
+    BallView last;
+    float lowestLineGap = 0;
+    int keptFrames = -1;  ///< where the attempt kept the game, -1 for nowhere
+    int clockCount = 0;
+    int sampleCount = 0;
+    int errorLength = 0;
+};
+
+struct WireReady {
+    int ok = 0;
+    int timedObjects = 0;
+    int errorLength = 0;
+};
+
+static_assert(std::is_trivially_copyable_v<TimedPointer> && std::is_trivially_copyable_v<Sample> &&
+              std::is_trivially_copyable_v<WireResultHead>);
+
+// More events than any plan holds (forty pulls are 200).
+constexpr size_t kMaxEvents = 8192;
+constexpr size_t kMaxErrorLength = 4000;
+
+// A game kept at a frame: what an attempt that resumes there starts from.
+struct KeptGame {
+    std::vector<TimedPointer> prefix;  ///< the events before the frame
+    RolloutResult seen;                ///< what the attempt that got there saw (no samples)
+};
+
+bool SendPacket(int socket, const void* data, size_t size, const int* fds, int fdCount) {
+    iovec iov{const_cast<void*>(data), size};
+    msghdr msg{};
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 2)] = {};
+    if (fdCount > 0) {
+        msg.msg_control = control;
+        msg.msg_controllen = CMSG_SPACE(sizeof(int) * fdCount);
+        cmsghdr* header = CMSG_FIRSTHDR(&msg);
+        header->cmsg_level = SOL_SOCKET;
+        header->cmsg_type = SCM_RIGHTS;
+        header->cmsg_len = CMSG_LEN(sizeof(int) * fdCount);
+        std::memcpy(CMSG_DATA(header), fds, sizeof(int) * fdCount);
+    }
+    ssize_t sent;
+    do sent = sendmsg(socket, &msg, MSG_NOSIGNAL);
+    while (sent < 0 && errno == EINTR);
+    return sent == static_cast<ssize_t>(size);
+}
+
+// One packet into `buffer` (its size is the packet's); the descriptors that came with it into `fds`.
+// False at the end of the socket or on a failure.
+bool ReceivePacket(int socket, std::vector<char>& buffer, std::vector<int>& fds) {
+    buffer.resize(sizeof(WireRequest) + kMaxEvents * sizeof(TimedPointer) + kMaxErrorLength);
+    fds.clear();
+    iovec iov{buffer.data(), buffer.size()};
+    msghdr msg{};
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 2)] = {};
+    msg.msg_control = control;
+    msg.msg_controllen = sizeof control;
+    ssize_t got;
+    do got = recvmsg(socket, &msg, 0);
+    while (got < 0 && errno == EINTR);
+    if (got <= 0) return false;
+    for (cmsghdr* header = CMSG_FIRSTHDR(&msg); header; header = CMSG_NXTHDR(&msg, header)) {
+        if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS) continue;
+        const size_t count = (header->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (size_t i = 0; i < count; ++i) {
+            int fd;
+            std::memcpy(&fd, CMSG_DATA(header) + i * sizeof(int), sizeof fd);
+            fds.push_back(fd);
+        }
+    }
+    // A packet cut short reads as an empty one: its reader takes it for malformed.
+    buffer.resize((msg.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) ? 0 : static_cast<size_t>(got));
+    return true;
+}
+
+void WriteAll(int fd, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // the pool is gone: nobody reads this any more
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+}
+
+void WriteResult(int fd, const RolloutResult& result, int keptFrames) {
+    WireResultHead head;
+    head.started = result.started;
+    head.outcome = static_cast<int>(result.outcome);
+    head.lostToRisingLine = result.lostToRisingLine;
+    head.frames = result.frames;
+    head.last = result.last;
+    head.lowestLineGap = result.lowestLineGap;
+    head.keptFrames = keptFrames;
+    head.clockCount = static_cast<int>(result.clocks.size());
+    head.sampleCount = static_cast<int>(result.samples.size());
+    head.errorLength = static_cast<int>(std::min(result.error.size(), kMaxErrorLength));
+    std::string bytes(reinterpret_cast<const char*>(&head), sizeof head);
+    bytes.append(reinterpret_cast<const char*>(result.clocks.data()), result.clocks.size() * sizeof(double));
+    bytes.append(reinterpret_cast<const char*>(result.samples.data()), result.samples.size() * sizeof(Sample));
+    bytes.append(result.error, 0, static_cast<size_t>(head.errorLength));
+    WriteAll(fd, bytes.data(), bytes.size());
+}
+
+// The length of the result that `bytes` begins, once its head has come (0 before).
+size_t ResultLength(const std::string& bytes) {
+    WireResultHead head;
+    if (bytes.size() < sizeof head) return 0;
+    std::memcpy(&head, bytes.data(), sizeof head);
+    if (head.clockCount < 0 || head.sampleCount < 0 || head.errorLength < 0) return 0;
+    return sizeof head + static_cast<size_t>(head.clockCount) * sizeof(double) +
+           static_cast<size_t>(head.sampleCount) * sizeof(Sample) + static_cast<size_t>(head.errorLength);
+}
+
+bool ReadResult(const std::string& bytes, RolloutResult& result, int& keptFrames) {
+    WireResultHead head;
+    const size_t length = ResultLength(bytes);
+    if (length == 0 || bytes.size() != length) return false;
+    std::memcpy(&head, bytes.data(), sizeof head);
+    result.started = head.started != 0;
+    result.outcome = static_cast<Outcome>(head.outcome);
+    result.lostToRisingLine = head.lostToRisingLine != 0;
+    result.frames = head.frames;
+    result.last = head.last;
+    result.lowestLineGap = head.lowestLineGap;
+    keptFrames = head.keptFrames;
+    const char* p = bytes.data() + sizeof head;
+    result.clocks.resize(static_cast<size_t>(head.clockCount));
+    std::memcpy(result.clocks.data(), p, result.clocks.size() * sizeof(double));
+    p += result.clocks.size() * sizeof(double);
+    result.samples.resize(static_cast<size_t>(head.sampleCount));
+    std::memcpy(result.samples.data(), p, result.samples.size() * sizeof(Sample));
+    p += result.samples.size() * sizeof(Sample);
+    result.error.assign(p, static_cast<size_t>(head.errorLength));
+    return true;
+}
+
+[[noreturn]] void Serve(GameDriver& driver, const KeptGame& kept, int control);
+
+// In a fork of a kept game: plays one attempt on from there and sends its result.
+[[noreturn]] void PlayAttempt(GameDriver& driver, const KeptGame& kept, const WireRequest& wire,
+                              std::vector<TimedPointer> events, int resultFd, int newControl) {
+    RolloutRequest request;
+    request.events = &events;
+    request.maxFrames = wire.maxFrames;
+    request.recordFrom = wire.recordFrom;
+    request.probes = wire.probes != 0;
+    request.stopPinnedAfter = wire.stopPinnedAfter;
+    request.stopFallingBelow = wire.stopFallingBelow;
+    RolloutResult result;
+    int keptFrames = -1;
+    if (!ResumesFrom(request, kept.prefix, kept.seen.frames) || (wire.keepAt >= 0 && wire.keepAt < kept.seen.frames)) {
+        result.error = "an attempt was sent to a kept game it does not start from";
+    } else {
+        result = kept.seen;
+        ContinueRollout(driver, request, result, newControl >= 0 ? wire.keepAt : -1, [&](const RolloutResult& at) {
+            keptFrames = at.frames;
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(resultFd);
+                KeptGame next;
+                for (const TimedPointer& e : events) {
+                    if (e.frame < at.frames) next.prefix.push_back(e);
+                }
+                next.seen = at;
+                next.seen.samples.clear();
+                next.seen.outcome = Outcome::Playing;
+                Serve(driver, next, newControl);
+            }
+            if (pid < 0) keptFrames = -1;
+            close(newControl);
+            newControl = -1;
+        });
+    }
+    if (newControl >= 0) close(newControl);
+    WriteResult(resultFd, result, keptFrames);
+    _exit(0);
+}
+
+// A kept game's process: forks an attempt for every request until its socket closes.
+[[noreturn]] void Serve(GameDriver& driver, const KeptGame& kept, int control) {
+    std::vector<char> packet;
+    std::vector<int> fds;
+    for (;;) {
+        const bool got = ReceivePacket(control, packet, fds);
+        WireRequest wire;
+        const bool whole = got && packet.size() >= sizeof wire && !fds.empty();
+        if (whole) std::memcpy(&wire, packet.data(), sizeof wire);
+        const bool fits = whole && wire.eventCount >= 0 && static_cast<size_t>(wire.eventCount) <= kMaxEvents &&
+                          packet.size() == sizeof wire + static_cast<size_t>(wire.eventCount) * sizeof(TimedPointer);
+        if (!got || !fits) {
+            for (int fd : fds) close(fd);
+            if (got) continue;  // a packet the pool never sends: its attempt reads an end without a result
+            // The pool is done with this game: wait for the attempts still running (and,
+            // in the first game's process, for every kept game handed to it), then end.
+            close(control);
+            while (wait(nullptr) > 0 || errno == EINTR) {
+            }
+            _exit(0);
+        }
+        std::vector<TimedPointer> events(static_cast<size_t>(wire.eventCount));
+        std::memcpy(events.data(), packet.data() + sizeof wire, events.size() * sizeof(TimedPointer));
+        const int resultFd = fds[0];
+        const int newControl = fds.size() > 1 ? fds[1] : -1;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(control);
+            PlayAttempt(driver, kept, wire, std::move(events), resultFd, newControl);
+        }
+        for (int fd : fds) close(fd);
+    }
+}
+
+void CloseIfOpen(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
+}  // namespace
+
+int DefaultJobs() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
+
+AttemptPool::AttemptPool(int jobs) : jobs_(std::max(1, jobs)) {}
+
+AttemptPool::~AttemptPool() {
+    for (State& state : states_) CloseIfOpen(state.control);
+    if (startPid_ > 0) {
+        while (waitpid(startPid_, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+}
+
+bool AttemptPool::Start(const LevelRun& run, std::string& error) {
+    int sockets[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sockets) != 0) {
+        error = std::string("cannot open a socket for the game: ") + std::strerror(errno);
+        return false;
+    }
+    std::fflush(nullptr);  // nothing buffered may be written twice
+    const pid_t pid = fork();
+    if (pid < 0) {
+        error = std::string("cannot start the game's process: ") + std::strerror(errno);
+        close(sockets[0]);
+        close(sockets[1]);
+        return false;
+    }
+    if (pid == 0) {
+        close(sockets[0]);
+        // Attempts and kept games end on their own; nobody waits for their status.
+        signal(SIGCHLD, SIG_IGN);
+#if defined(__linux__)
+        // A kept game's process outlives the attempt that made it: it is handed to
+        // this process (and reaped by it) rather than to the system's.
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
+#endif
+        std::unique_ptr<GameDriver> driver = MakeDriver();
+        std::string beginError;
+        WireReady ready;
+        ready.ok = driver->Begin(run, beginError);
+        ready.timedObjects = ready.ok ? driver->TimedObjectCount() : 0;
+        ready.errorLength = static_cast<int>(std::min(beginError.size(), kMaxErrorLength));
+        std::string packet(reinterpret_cast<const char*>(&ready), sizeof ready);
+        packet.append(beginError, 0, static_cast<size_t>(ready.errorLength));
+        SendPacket(sockets[1], packet.data(), packet.size(), nullptr, 0);
+        if (!ready.ok) _exit(0);
+        KeptGame start;
+        start.seen.started = true;
+        start.seen.clocks.push_back(driver->Clock());
+        Serve(*driver, start, sockets[1]);
+    }
+    close(sockets[1]);
+    startPid_ = pid;
+    states_.push_back({sockets[0], 0, {}});
+    std::vector<char> packet;
+    std::vector<int> fds;
+    WireReady ready;
+    if (!ReceivePacket(sockets[0], packet, fds) || packet.size() < sizeof ready) {
+        error = "the game's process ended before the game began";
+        return false;
+    }
+    for (int fd : fds) close(fd);
+    std::memcpy(&ready, packet.data(), sizeof ready);
+    if (!ready.ok) {
+        error.assign(packet.data() + sizeof ready, packet.size() - sizeof ready);
+        return false;
+    }
+    timedObjects_ = ready.timedObjects;
+    return true;
+}
+
+std::vector<RolloutResult> AttemptPool::Play(std::vector<Attempt>& attempts, std::vector<StateId>* kept) {
+    std::vector<RolloutResult> results(attempts.size());
+    if (kept) kept->assign(attempts.size(), -1);
+    struct Flight {
+        size_t index = 0;
+        int fd = -1;
+        StateId keeps = -1;
+        std::string bytes;
+    };
+    std::vector<Flight> flying;
+    auto fail = [&](size_t index, const std::string& why) { results[index].error = why; };
+    auto launch = [&](size_t index) {
+        Attempt& a = attempts[index];
+        a.request.events = &a.events;
+        StateId from = a.from;
+        const auto serves = [&](StateId id) {
+            return id >= 0 && id < static_cast<StateId>(states_.size()) && states_[id].control >= 0 &&
+                   ResumesFrom(a.request, states_[id].prefix, states_[id].frames) &&
+                   (a.keepAt < 0 || a.keepAt >= states_[id].frames);
+        };
+        if (!serves(from)) from = kStartState;
+        if (!serves(from)) return fail(index, "the game's process has ended");
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0) return fail(index, std::string("cannot open a pipe: ") + std::strerror(errno));
+        int sockets[2] = {-1, -1};
+        if (a.keepAt >= 0 && socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sockets) != 0) {
+            close(pipeFds[0]);
+            close(pipeFds[1]);
+            return fail(index, std::string("cannot open a socket for a kept game: ") + std::strerror(errno));
+        }
+        WireRequest wire;
+        wire.maxFrames = a.request.maxFrames;
+        wire.recordFrom = a.request.recordFrom;
+        wire.probes = a.request.probes;
+        wire.stopPinnedAfter = a.request.stopPinnedAfter;
+        wire.stopFallingBelow = a.request.stopFallingBelow;
+        wire.keepAt = a.keepAt;
+        wire.eventCount = static_cast<int>(a.events.size());
+        std::string packet(reinterpret_cast<const char*>(&wire), sizeof wire);
+        packet.append(reinterpret_cast<const char*>(a.events.data()), a.events.size() * sizeof(TimedPointer));
+        const int fds[2] = {pipeFds[1], sockets[1]};
+        const bool sent = a.events.size() <= kMaxEvents &&
+                          SendPacket(states_[from].control, packet.data(), packet.size(), fds, a.keepAt >= 0 ? 2 : 1);
+        close(pipeFds[1]);
+        if (sockets[1] >= 0) close(sockets[1]);
+        if (!sent) {
+            close(pipeFds[0]);
+            if (sockets[0] >= 0) close(sockets[0]);
+            return fail(index, "the game's process took no attempt");
+        }
+        Flight flight;
+        flight.index = index;
+        flight.fd = pipeFds[0];
+        if (sockets[0] >= 0) {
+            flight.keeps = static_cast<StateId>(states_.size());
+            states_.push_back({sockets[0], 0, {}});
+        }
+        flying.push_back(std::move(flight));
+    };
+    auto land = [&](Flight& flight) {
+        RolloutResult& result = results[flight.index];
+        int keptFrames = -1;
+        if (!ReadResult(flight.bytes, result, keptFrames)) {
+            result = RolloutResult();
+            result.error = "an attempt ended without its result";
+        }
+        close(flight.fd);
+        if (flight.keeps < 0) return;
+        State& state = states_[flight.keeps];
+        if (keptFrames < 0 || !result.error.empty()) {
+            CloseIfOpen(state.control);
+            return;
+        }
+        state.frames = keptFrames;
+        for (const TimedPointer& e : attempts[flight.index].events) {
+            if (e.frame < keptFrames) state.prefix.push_back(e);
+        }
+        if (kept) (*kept)[flight.index] = flight.keeps;
+    };
+    size_t next = 0;
+    std::vector<pollfd> polls;
+    char chunk[1 << 16];
+    while (next < attempts.size() || !flying.empty()) {
+        while (static_cast<int>(flying.size()) < jobs_ && next < attempts.size()) launch(next++);
+        if (flying.empty()) continue;
+        polls.clear();
+        for (const Flight& f : flying) polls.push_back({f.fd, POLLIN, 0});
+        if (poll(polls.data(), polls.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (size_t i = polls.size(); i-- > 0;) {
+            if (!(polls[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            Flight& f = flying[i];
+            ssize_t n = read(f.fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n > 0) f.bytes.append(chunk, static_cast<size_t>(n));
+            // A whole result is taken at once: the attempt's process ends on its own time.
+            const size_t length = ResultLength(f.bytes);
+            if (n > 0 && (length == 0 || f.bytes.size() < length)) continue;
+            land(f);
+            flying.erase(flying.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    for (Flight& f : flying) {  // only after a failed poll
+        close(f.fd);
+        fail(f.index, "an attempt's result was lost");
+    }
+    return results;
+}
+
+void AttemptPool::Release(StateId state) {
+    if (state == kStartState || state < 0 || state >= static_cast<StateId>(states_.size())) return;
+    CloseIfOpen(states_[state].control);
+    states_[state].prefix.clear();
+}
+
+}  // namespace autoplay
