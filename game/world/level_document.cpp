@@ -1,6 +1,9 @@
 #include "game/world/level_document.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/json/number_text.h"
 
@@ -14,7 +17,49 @@ std::optional<float> ParseFiniteFloat(std::string_view text) {
     return value;
 }
 
+namespace {
+
+// The float that reading a JSON number's text gives, found without the text
+// where that is certain; nothing where the text must decide.
+//
+// An integer's text is its digits, and strtof rounds them as the conversion
+// does (to nearest, ties to even). A fraction's text is the shortest that
+// reads back as the same double d, so its value x lies within half a double
+// step of d; x and d round to the same float unless a midpoint between two
+// floats lies between them, that is unless d is within a double step of one.
+// Zero (whose text drops the sign of -0), values outside the normal float
+// range and those near a midpoint take the text.
+std::optional<float> FloatWithoutText(const eng::Json& value) {
+    switch (value.type()) {
+        case nlohmann::detail::value_t::number_integer: return static_cast<float>(value.get<long long>());
+        case nlohmann::detail::value_t::number_unsigned: return static_cast<float>(value.get<unsigned long long>());
+        case nlohmann::detail::value_t::number_float: break;
+        default: return std::nullopt;
+    }
+    const double d = value.get<double>();
+    const double magnitude = std::fabs(d);
+    if (!(magnitude >= std::numeric_limits<float>::min() && magnitude <= std::numeric_limits<float>::max())) {
+        return std::nullopt;
+    }
+    // The 29 bits of a normal double's fraction below a float's 23: a midpoint
+    // has exactly the top one of them set.
+    const uint64_t below = std::bit_cast<uint64_t>(d) & ((uint64_t{1} << 29) - 1);
+    constexpr uint64_t kMidpoint = uint64_t{1} << 28;
+    if (below + 1 >= kMidpoint && below <= kMidpoint + 1) return std::nullopt;
+    const float f = static_cast<float>(d);
+    if (!std::isfinite(f)) return std::nullopt;
+    return f;
+}
+
+}  // namespace
+
 float ReadFloat(const eng::Json& record, std::string_view key) {
+    if (record.is_object()) {
+        auto it = record.find(key);
+        if (it != record.end()) {
+            if (std::optional<float> fast = FloatWithoutText(*it)) return *fast;
+        }
+    }
     std::optional<std::string> text = eng::JsonTextAt(record, key);
     if (!text) throw LevelDocumentError("level object record lacks \"" + std::string(key) + "\"");
     std::optional<float> value = ParseFiniteFloat(*text);
@@ -25,6 +70,11 @@ float ReadFloat(const eng::Json& record, std::string_view key) {
 }
 
 std::optional<float> ReadFloatLenient(const eng::Json& record, std::string_view key) {
+    if (record.is_object()) {
+        auto it = record.find(key);
+        if (it == record.end()) return std::nullopt;
+        if (std::optional<float> fast = FloatWithoutText(*it)) return *fast;
+    }
     std::optional<std::string> text = eng::JsonTextAt(record, key);
     if (!text) return std::nullopt;
     return ParseFiniteFloat(*text).value_or(0.0f);

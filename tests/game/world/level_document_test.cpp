@@ -3,9 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+
 #include "game/world/base_stage.h"
 #include "game/world/entities_factory.h"
 #include "game/world/level_document.h"
+#include "game/world/level_pack.h"
 #include "game/world/objects/move_obj.h"
 #include "game/world/objects/winnower.h"
 #include "tests/game/world/world_fixture.h"
@@ -207,6 +216,85 @@ TEST_F(LevelDocumentTest, MalformedDocumentsAbortWithTheirError) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+
+// ReadFloat reads numbers without making their text where it can; what it reads
+// must be what the text gives, to the bit (the stored solutions replay physics
+// built from these floats).
+std::optional<uint32_t> BitsThroughText(const eng::Json& record, std::string_view key) {
+    std::optional<std::string> text = eng::JsonTextAt(record, key);
+    std::optional<float> value = text ? level_doc::ParseFiniteFloat(*text) : std::nullopt;
+    if (!value) return std::nullopt;
+    return std::bit_cast<uint32_t>(*value);
+}
+std::optional<uint32_t> BitsRead(const eng::Json& record, std::string_view key) {
+    try {
+        return std::bit_cast<uint32_t>(level_doc::ReadFloat(record, key));
+    } catch (const LevelDocumentError&) {
+        return std::nullopt;
+    }
+}
+
+TEST(LevelDocumentNumbers, ReadingIsBitForBitTheTextsReading) {
+    const char* cases[] = {
+        "0", "-0", "0.0", "-0.0", "1", "-2", "0.1", "12.5", "359.9999", "1e-320", "-1e-320", "1e-45", "1.4e-45",
+        "1.17549435e-38", "1.1754942e-38", "3.4028235e38", "3.4028236e38", "1e39", "-1e39", "16777216", "16777217",
+        "16777219", "-16777217", "9007199254740993", "18446744073709551615", "-9223372036854775808",
+        "1.00000005960464477539", "1.0000000596046448", "1.000000178813934326171875", "0.30000000000000004",
+        "2.5e-8", "123456789012345678901234567890", "\"12.5\"", "\" 7 \"", "\"1e-320\"", "\"abc\"", "\"\"",
+        "true", "null", "[1]", "{}"};
+    for (const char* c : cases) {
+        const eng::Json record = eng::Json::parse(std::string(R"({"v":)") + c + "}");
+        EXPECT_EQ(BitsRead(record, "v"), BitsThroughText(record, "v")) << c;
+        EXPECT_EQ(level_doc::ReadFloatLenient(record, "v").has_value(), true) << c;
+    }
+    // Doubles on and beside the midpoints between floats, where rounding twice
+    // (to double, then to float) and rounding the text once can part.
+    std::mt19937_64 random(23);
+    for (int i = 0; i < 5000; ++i) {
+        const float f = std::bit_cast<float>(static_cast<uint32_t>(random() % 0x7f000000u) + 0x00800000u);
+        const double midpoint = (static_cast<double>(f) + static_cast<double>(std::nextafter(f, 1e30f))) / 2;
+        for (double d : {midpoint, std::nextafter(midpoint, 0.0), std::nextafter(midpoint, 1e300),
+                         static_cast<double>(f), std::bit_cast<double>(random() >> 2)}) {
+            eng::Json record = eng::Json::object();
+            record["v"] = d;
+            ASSERT_EQ(BitsRead(record, "v"), BitsThroughText(record, "v")) << eng::FormatRoundTrip(d);
+        }
+    }
+}
+
+TEST(LevelDocumentNumbers, EveryShippedDocumentReadsAsThroughItsText) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> documents;
+    const fs::path source(CORVELLE_SOURCE_DIR);
+    std::ifstream packFile(source / "assets/Resources/OfficialJson.bytes", std::ios::binary);
+    const std::vector<uint8_t> pack{std::istreambuf_iterator<char>(packFile), {}};
+    ASSERT_TRUE(ReadLevelPack(pack, documents));
+    for (const char* folder : {"levels/official", "levels/samples"}) {
+        for (const auto& entry : fs::directory_iterator(source / folder)) {
+            if (entry.path().extension() != ".json") continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            documents[entry.path().string()] = std::string{std::istreambuf_iterator<char>(in), {}};
+        }
+    }
+    ASSERT_GT(documents.size(), 50u);
+    size_t numbers = 0;
+    for (const auto& [name, text] : documents) {
+        const std::optional<eng::Json> doc = eng::ParseJson(text);
+        if (!doc || !doc->contains("root")) continue;
+        for (const eng::Json& record : (*doc)["root"]) {
+            if (!record.is_object()) continue;
+            for (const auto& [key, value] : record.items()) {
+                if (!value.is_number() && !value.is_string()) continue;
+                ASSERT_EQ(BitsRead(record, key), BitsThroughText(record, key)) << name << " " << key << " " << value;
+                std::optional<float> lenient = level_doc::ReadFloatLenient(record, key);
+                ASSERT_EQ(std::bit_cast<uint32_t>(*lenient), BitsThroughText(record, key).value_or(0u)) << name << " " << key;
+                ++numbers;
+            }
+        }
+    }
+    EXPECT_GT(numbers, 10000u);
 }
 
 }  // namespace
