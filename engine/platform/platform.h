@@ -19,6 +19,8 @@
 //
 // Files
 //   DataFolder          engine/platform/data_folder.h  the per-user folder of the player's files
+//   UserFiles           engine/platform/user_files.h   bounded reads of user-supplied files,
+//                                                       durable (synced) replacing writes
 //
 // Device services (each an interface with Current() and Install(); the
 // platform's back end is the default, tests install fakes)
@@ -47,4 +49,5 @@
 #include "engine/platform/offscreen_context.h"
 #include "engine/platform/offscreen_target.h"
 #include "engine/platform/screen.h"
+#include "engine/platform/user_files.h"
 #include "engine/platform/window.h"

@@ -3,18 +3,37 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <string>
 
 #include "engine/core/log.h"
+#include "engine/platform/user_files.h"
 #include "engine/render/internal/program_binaries.h"
 
 namespace eng {
 namespace {
 
-// No program of ours comes near this; a larger file is not one of ours.
-constexpr std::uintmax_t kMaxProgramFile = 16u << 20;
+// A cache file: this header, then the driver's program binary. The header
+// repeats the key the file is named after and a checksum of the binary, so a
+// file that is not this program's, or not whole, is known before the driver
+// sees it. A new layout gets a new magic: older files fail once and are rebuilt.
+constexpr char kMagic[8] = {'C', 'V', 'P', 'R', 'O', 'G', '0', '2'};
+struct CacheHeader {
+    char magic[8];
+    uint32_t format;  // GLenum of the binary
+    uint32_t reserved;
+    uint64_t key;
+    uint64_t length;    // bytes of binary after the header
+    uint64_t checksum;  // 64-bit FNV-1a of those bytes
+};
+
+uint64_t Checksum(const char* data, uint64_t length) {
+    uint64_t hash = 14695981039346656037ull;
+    for (uint64_t i = 0; i < length; ++i) {
+        hash ^= static_cast<unsigned char>(data[i]);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
 
 std::string& FolderSetting() {
     static std::string folder;
@@ -64,15 +83,26 @@ bool ProgramCacheUsable() {
 GLuint LoadCachedProgram(uint64_t key) {
     const std::filesystem::path file = FileOf(key);
     std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size <= sizeof(GLenum) || size > kMaxProgramFile) return 0;
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() != size) return 0;
-    GLenum format = 0;
-    std::memcpy(&format, bytes.data(), sizeof format);
+    if (!std::filesystem::exists(file, ec)) return 0;
+    std::string bytes, error;
+    if (!UserFiles::Read(file.string(), UserFileKind::ShaderCache, bytes, error)) {
+        Log::Info("shader cache: " + error + "; compiling");
+        return 0;
+    }
+    // The file must say it is this program's, whole: a file copied, swapped or
+    // cut short links into the wrong program or none, and a wrong program draws
+    // nothing at all.
+    CacheHeader header{};
+    const bool whole = bytes.size() >= sizeof header && (std::memcpy(&header, bytes.data(), sizeof header), true) &&
+                       std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.key == key &&
+                       header.length == bytes.size() - sizeof header &&
+                       header.checksum == Checksum(bytes.data() + sizeof header, header.length);
+    if (!whole) {
+        Log::Info("shader cache: " + file.filename().string() + " is not this program's or not whole; compiling");
+        return 0;
+    }
     GLuint program = glCreateProgram();
-    glProgramBinary(program, format, bytes.data() + sizeof format, static_cast<GLsizei>(bytes.size() - sizeof format));
+    glProgramBinary(program, header.format, bytes.data() + sizeof header, static_cast<GLsizei>(header.length));
     GLint linked = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (linked) return program;
@@ -88,30 +118,25 @@ void StoreCachedProgram(uint64_t key, GLuint program) {
     GLint length = 0;
     glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
     if (length <= 0) return;
-    std::vector<char> bytes(sizeof(GLenum) + static_cast<size_t>(length));
+    std::string bytes(sizeof(CacheHeader) + static_cast<size_t>(length), '\0');
     GLenum format = 0;
     GLsizei written = 0;
-    glGetProgramBinary(program, length, &written, &format, bytes.data() + sizeof format);
+    glGetProgramBinary(program, length, &written, &format, bytes.data() + sizeof(CacheHeader));
     if (written <= 0) return;
-    std::memcpy(bytes.data(), &format, sizeof format);
-    bytes.resize(sizeof format + static_cast<size_t>(written));
-    // Written aside and renamed: a start that is killed halfway leaves no
-    // half file under the real name.
+    bytes.resize(sizeof(CacheHeader) + static_cast<size_t>(written));
+    CacheHeader header{};
+    std::memcpy(header.magic, kMagic, sizeof kMagic);
+    header.format = format;
+    header.key = key;
+    header.length = static_cast<uint64_t>(written);
+    header.checksum = Checksum(bytes.data() + sizeof header, header.length);
+    std::memcpy(bytes.data(), &header, sizeof header);
+    // Written aside, synced and renamed: a start that is killed halfway leaves
+    // no half file under the real name.
     std::error_code ec;
     std::filesystem::create_directories(FolderSetting(), ec);
-    const std::filesystem::path file = FileOf(key);
-    std::filesystem::path part = file;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            std::filesystem::remove(part, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(part, file, ec);
-    if (ec) std::filesystem::remove(part, ec);
+    std::string error;
+    if (!UserFiles::WriteAtomic(FileOf(key).string(), bytes, error)) Log::Info("shader cache: " + error);
 }
 
 }  // namespace gl

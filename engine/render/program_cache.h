@@ -5,9 +5,11 @@
 // the first frame. Off until a folder is set (the app sets one in the data
 // folder); drivers without binary formats (WebGL) never use it.
 //
-// A file that does not load (another driver version, a damaged file) is
-// compiled from source again and overwritten; a file that cannot be written
-// only costs the next start its compile. Main thread only.
+// Each file repeats the key it is named after and a checksum of its binary. A
+// file that does not load (another driver version, a damaged, cut or swapped
+// file, one from another program) is compiled from source again and
+// overwritten; a file that cannot be written only costs the next start its
+// compile. Main thread only.
 
 #include <string>
 

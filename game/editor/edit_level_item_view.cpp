@@ -1,5 +1,7 @@
 #include "game/editor/edit_level_item_view.h"
 
+#include "engine/platform/user_files.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -47,10 +49,9 @@ void EditLevelItemView::UpdateItem(int id) {
 
 eng::AssetPtr<eng::Texture> EditLevelItemView::LoadTex(std::string_view id) {
     const std::string path = EditorData::GetSaveTexturePath() + "/" + std::string(id) + ".png";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return nullptr;
+    std::string text, error;
+    if (!eng::UserFiles::Read(path, eng::UserFileKind::Image, text, error)) return nullptr;
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
     auto texture = eng::AssetPtr<eng::Texture>::Make(215, 215);
     if (!texture->LoadImage(bytes)) return nullptr;
     return texture;

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/json/number_text.h"
+#include "engine/platform/user_files.h"
 #include "engine/store/settings_store.h"
 #include "game/shell/editor_launch.h"
 #include "game/shell/game_setting.h"
@@ -36,12 +37,12 @@ bool IsFile(const std::string& path) {
 }
 
 std::optional<std::string> ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return buffer.str();
+    std::string text, error;
+    if (!eng::UserFiles::Read(path, eng::UserFileKind::EditorFile, text, error)) {
+        eng::Log::Error(error);
+        return std::nullopt;
+    }
+    return text;
 }
 
 }  // namespace
@@ -58,24 +59,10 @@ bool EditorData::EnsureFolder(const std::string& folder) {
 }
 
 bool EditorData::WriteFileReplacing(const std::string& path, const void* data, size_t size) {
-    // Through a temporary file renamed over the old one, so a full disk or a
-    // killed process never leaves half a level where a whole one was.
-    const std::string temp = path + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (out) out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-        if (out) out.flush();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            eng::Log::Error(std::string(EditorData::kCannotWriteMessage) + path);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
-        fs::remove(temp, ec);
+    // Through a temporary file synced and renamed over the old one, so a full
+    // disk or a killed process never leaves half a level where a whole one was.
+    std::string error;
+    if (!eng::UserFiles::WriteAtomic(path, std::string_view(static_cast<const char*>(data), size), error)) {
         eng::Log::Error(std::string(EditorData::kCannotWriteMessage) + path);
         return false;
     }

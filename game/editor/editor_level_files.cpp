@@ -132,13 +132,15 @@ void EditorUIWindow::SaveBtnClick() {
     if (!stage) return;
     std::optional<std::string> safeKey = CheckedKey(key);
     if (!safeKey) return;
+    // The thumbnail first: a save cut short leaves the old document beside a new
+    // picture at worst, never a new document beside an old or missing one.
+    eng::AssetPtr<eng::Texture> shot = Utils::Snapshoot(eng::Camera::Main(), kThumbnailSize, kThumbnailSize);
+    SaveTex(*safeKey, shot.Get());
     if (!EditorData::SaveJsonData(*safeKey, stage->GetJson())) {
         ShowEditorNotice("EditorCannotWrite", *safeKey);
         return;
     }
     ShowLevelCheck(*stage);
-    eng::AssetPtr<eng::Texture> shot = Utils::Snapshoot(eng::Camera::Main(), kThumbnailSize, kThumbnailSize);
-    SaveTex(*safeKey, shot.Get());
     ShowEditorNotice("EditorSaved", *safeKey);
 }
 

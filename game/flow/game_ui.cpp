@@ -176,6 +176,7 @@ void GameUI::StartGame() {
     Stage::Create(document, levelKey, &error);
     if (document.empty()) error = "level " + std::to_string(level) + " (key " + levelKey + ") has no level document";
     lastBuildError_ = error;
+    if (levelOverride && !error.empty() && levelOverride->buildError.empty()) levelOverride->buildError = error;
     if (!error.empty()) {
         // The player keeps restart and next; the miss is logged and shown.
         eng::Log::Error("GameUI: " + error);

@@ -107,6 +107,8 @@ public:
     struct LevelOverride {
         std::string document;
         std::string levelKey;
+        /// Why the document did not build, the first time it did not ("" while it did).
+        std::string buildError;
     };
     static inline std::optional<LevelOverride> levelOverride;
 

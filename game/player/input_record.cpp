@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/platform/screen.h"
+#include "engine/platform/user_files.h"
 
 namespace game {
 
@@ -46,7 +47,8 @@ std::string RecordedEventLine(double stamp, const eng::PointerEvent& e) {
     const float x = e.position.x / scale;
     const float y = (height - e.position.y) / scale;
     char buffer[128];
-    std::snprintf(buffer, sizeof buffer, "%.6f %s %.9g %.9g", stamp < 0 ? 0.0 : stamp, ScriptActionName(e.action), x, y);
+    std::snprintf(buffer, sizeof buffer, "%.6f %s %.9g %.9g", stamp < 0 ? 0.0 : stamp, ScriptActionName(e.action), x,
+                  y);
     return buffer;
 }
 
@@ -82,28 +84,9 @@ std::string InputRecorder::Text() const {
 }
 
 bool InputRecorder::Write(const std::string& path, std::string& error) const {
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot write the recording " + path;
-            return false;
-        }
-        out << Text();
-        out.flush();
-        if (!out) {
-            error = "cannot write the recording " + path;
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        error = "cannot write the recording " + path + " (" + ec.message() + ")";
-        return false;
-    }
-    return true;
+    if (eng::UserFiles::WriteAtomic(path, Text(), error)) return true;
+    error = "cannot write the recording " + path + " (" + error + ")";
+    return false;
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/core/format.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/user_files.h"
 #include "game/audio/sound_entity.h"
 #include "game/player/input_record.h"
 #include "game/player/player_ball.h"
@@ -189,24 +190,17 @@ bool StartPlayTools(eng::World& world, const GameOptions& options, std::string& 
     PlayTools& tools = Tools();
     tools = PlayTools{};
     if (!options.input.empty()) {
-        // A folder opens like a file and reads as nothing.
-        std::error_code ec;
-        std::ifstream in(options.input, std::ios::binary);
-        if (!in || std::filesystem::is_directory(options.input, ec)) {
-            error = "cannot read the input script " + options.input;
-            return false;
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
+        std::string text;
+        if (!eng::UserFiles::Read(options.input, eng::UserFileKind::InputScript, text, error)) return false;
         std::vector<ScriptedPointer> events;
         std::string parseError;
-        if (!ParseInputScript(text.str(), events, parseError)) {
+        if (!ParseInputScript(text, events, parseError)) {
             error = options.input + ": " + parseError;
             return false;
         }
         // A recording made in another window size presses the same places of this one.
         eng::Vec2 recorded;
-        if (ReadScriptWindowSize(text.str(), recorded)) ScaleScriptToWindow(events, recorded, CurrentWindowSize());
+        if (ReadScriptWindowSize(text, recorded)) ScaleScriptToWindow(events, recorded, CurrentWindowSize());
         tools.player = std::make_unique<InputScriptPlayer>(std::move(events));
         tools.player->InjectDue(world.GetClock().time);
     }

@@ -83,8 +83,8 @@ bool ParseReplay(std::string_view text, ReplayHeader& header, std::vector<Script
         std::vector<std::string> words;
         for (std::string w; split >> w;) words.push_back(w);
         if (!ReadHeaderLine(words, header)) {
-            error = "line " + std::to_string(lineNumber) + ": a damaged header line (\"" +
-                    eng::ShortForMessage(line) + "\")";
+            error = "line " + std::to_string(lineNumber) + ": a damaged header line (\"" + eng::ShortForMessage(line) +
+                    "\")";
             return false;
         }
     }

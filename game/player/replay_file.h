@@ -37,10 +37,10 @@ constexpr double kReplayStep = 0.02;
 uint64_t LevelDocumentHash(std::string_view document);
 
 struct ReplayHeader {
-    std::string levelKey;                   ///< "" when the file does not say
-    std::optional<uint64_t> documentHash;   ///< nothing when the file does not say
+    std::string levelKey;                    ///< "" when the file does not say
+    std::optional<uint64_t> documentHash;    ///< nothing when the file does not say
     std::optional<eng::Random::State> seed;  ///< nothing when the file does not say
-    bool fixedSteps = false;                ///< times are fixed steps ("# steps 0.02")
+    bool fixedSteps = false;                 ///< times are fixed steps ("# steps 0.02")
 };
 
 /// The header of what is being recorded, as lines ending in '\n' (after the
@@ -50,8 +50,7 @@ std::string ReplayHeaderLines(const ReplayHeader& header);
 /// Parses a replay: its header and its pointer events (sorted by time). False
 /// with "line N: ..." in `error` on a malformed line, a malformed header line or
 /// a tap line.
-bool ParseReplay(std::string_view text, ReplayHeader& header, std::vector<ScriptedPointer>& events,
-                 std::string& error);
+bool ParseReplay(std::string_view text, ReplayHeader& header, std::vector<ScriptedPointer>& events, std::string& error);
 
 /// Why a replay cannot play the attempt of `levelKey` on the document of hash
 /// `documentHash`: "" when it can (an old file without the lines plays

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/user_files.h"
 #include "engine/ui/event_system.h"
 #include "game/player/input_record.h"
 
@@ -30,21 +31,9 @@ bool ReplayStore::Save(int level, const std::string& recording, std::string& err
     }
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
-    const fs::path temporary = path.string() + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << recording;
-        out.flush();
-        if (!out) {
-            error = "cannot write the replay " + path.string();
-            fs::remove(temporary, ec);
-            return false;
-        }
-    }
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        error = "cannot write the replay " + path.string() + " (" + ec.message() + ")";
-        fs::remove(temporary, ec);
+    std::string reason;
+    if (!eng::UserFiles::WriteAtomic(path.string(), recording, reason)) {
+        error = "cannot write the replay " + path.string() + " (" + reason + ")";
         return false;
     }
     return true;
@@ -52,19 +41,20 @@ bool ReplayStore::Save(int level, const std::string& recording, std::string& err
 
 std::optional<Replay> ReplayStore::Load(int level) {
     const std::string path = PathFor(level);
-    if (path.empty()) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::error_code ec;
+    if (path.empty() || !fs::exists(path, ec)) return std::nullopt;
+    std::string text, error;
+    if (!eng::UserFiles::Read(path, eng::UserFileKind::Replay, text, error)) {
+        eng::Log::Warning(error + "; it is not played");
+        return std::nullopt;
+    }
     Replay replay;
-    std::string error;
-    if (!ParseReplay(text.str(), replay.header, replay.events, error)) {
+    if (!ParseReplay(text, replay.header, replay.events, error)) {
         eng::Log::Warning("replay " + path + " is damaged (" + error + "); it is not played");
         return std::nullopt;
     }
     eng::Vec2 recorded;
-    if (ReadScriptWindowSize(text.str(), recorded)) ScaleScriptToWindow(replay.events, recorded, CurrentWindowSize());
+    if (ReadScriptWindowSize(text, recorded)) ScaleScriptToWindow(replay.events, recorded, CurrentWindowSize());
     return replay;
 }
 

@@ -52,8 +52,8 @@ public:
 
 private:
     static RunReplays* Current();
-    int64_t steps_ = 0;         // fixed steps run in this world
-    int64_t attemptStep_ = 0;   // steps_ when the attempt started
+    int64_t steps_ = 0;          // fixed steps run in this world
+    int64_t attemptStep_ = 0;    // steps_ when the attempt started
     int64_t attemptFrame_ = -1;  // the frame that started it: its input came before
     int level_ = 0;
     std::string levelKey_;

@@ -12,8 +12,8 @@
 #include "game/audio/sound_entity.h"
 #include "game/flow/game_ui.h"
 #include "game/player/input_script.h"
-#include "game/player/replay_store.h"
 #include "game/player/play_doc_player.h"
+#include "game/player/replay_store.h"
 #include "game/progress/user_data.h"
 #include "game/services/service_setup.h"
 #include "game/shell/editor_launch.h"
@@ -124,6 +124,18 @@ eng::AppHooks MakeAppHooks(const GameOptions& game) {
     };
     hooks.afterFrame = PlayToolsAfterFrame;
     hooks.finish = FinishPlayTools;
+    if (!game.playDoc.empty() && game.flow) {
+        // --play-doc FILE --flow ends as --play-doc FILE does on a document that
+        // does not build: the reader's message and exit code 1.
+        hooks.exitCode = [&game, told = false]() mutable {
+            if (!GameUI::levelOverride || GameUI::levelOverride->buildError.empty()) return -1;
+            if (!told)
+                std::fprintf(stderr, "corvelle: %s: %s\n", game.playDoc.c_str(),
+                             GameUI::levelOverride->buildError.c_str());
+            told = true;
+            return 1;
+        };
+    }
     return hooks;
 }
 

@@ -13,8 +13,45 @@ void BaseStage::Reflect(eng::Reflector& r) {
     r.Field("GameObjParent", GameObjParent);
 }
 
+namespace {
+
+// Whether the document's records (the objects two levels down: inside "root"
+// inside the document) outnumber `limit`, found by a look at the text alone:
+// a million records are refused before a tree of them is built.
+bool MoreRecordsThan(std::string_view json, size_t limit) {
+    size_t records = 0;
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        switch (c) {
+            case '"': inString = true; break;
+            case '{':
+                if (depth == 2 && ++records > limit) return true;
+                ++depth;
+                break;
+            case '[': ++depth; break;
+            case '}':
+            case ']': --depth; break;
+            default: break;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void BaseStage::LoadJson(std::string_view json) {
     if (json.empty()) return;
+    if (MoreRecordsThan(json, kMaxObjects)) {
+        throw LevelDocumentError("level document holds more than the " + std::to_string(kMaxObjects) +
+                                 " objects a level may hold");
+    }
     std::string error;
     std::optional<eng::Json> doc = eng::ParseJson(json, &error);
     if (!doc) throw LevelDocumentError("level document is not valid JSON: " + error);

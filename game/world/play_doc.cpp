@@ -1,5 +1,7 @@
 #include "game/world/play_doc.h"
 
+#include "engine/platform/user_files.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -48,20 +50,7 @@ void EnsureOverviewCamera(const Stage& stage) {
 }  // namespace
 
 bool ReadLevelDocumentFile(const std::string& path, std::string& text, std::string& error) {
-    // A folder opens like a file and reads as nothing.
-    std::error_code ec;
-    std::ifstream in(path, std::ios::binary);
-    if (std::filesystem::is_directory(path, ec) || !in) {
-        error = "cannot read the level document " + path;
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (!in && !in.eof()) {
-        error = "cannot read the level document " + path;
-        return false;
-    }
-    text = buffer.str();
+    if (!eng::UserFiles::Read(path, eng::UserFileKind::LevelDocument, text, error)) return false;
     if (text.empty()) {
         error = "the level document " + path + " is empty";
         return false;

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/json/json.h"
+#include "engine/platform/user_files.h"
 #include "game/world/level_check.h"
 #include "game/world/level_pack.h"
 
@@ -52,25 +53,12 @@ private:
     std::vector<std::string> lines_;
 };
 
-bool ReadFileBytes(const fs::path& path, std::vector<uint8_t>& bytes, std::string& error) {
-    std::error_code code;
-    if (!fs::is_regular_file(path, code)) {
-        error = code ? code.message() : std::string("not a regular file");
-        return false;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        error = std::strerror(errno);
-        return false;
-    }
-    bytes.clear();
-    uint8_t buffer[1 << 16];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
-    const bool failed = std::ferror(file) != 0;
-    if (failed) error = std::strerror(errno);
-    std::fclose(file);
-    return !failed;
+// The game's bounded reader: a file larger than its kind's cap is refused unread.
+bool ReadFileBytes(const fs::path& path, eng::UserFileKind kind, std::vector<uint8_t>& bytes, std::string& error) {
+    std::string text;
+    if (!eng::UserFiles::Read(path.string(), kind, text, error)) return false;
+    bytes.assign(text.begin(), text.end());
+    return true;
 }
 
 bool WriteFileBytes(const fs::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
@@ -142,8 +130,8 @@ bool ReadPack(const std::string& file, std::map<std::string, std::string>& docum
               LogCapture& log) {
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!ReadFileBytes(file, bytes, error)) {
-        Fail("cannot read " + file + ": " + error);
+    if (!ReadFileBytes(file, eng::UserFileKind::LevelPack, bytes, error)) {
+        Fail(error);
         return false;
     }
     if (!game::ReadLevelPack(bytes, documents, &report)) {
@@ -204,8 +192,8 @@ int Build(const std::string& dir, const std::string& out, const std::optional<Ke
     for (const auto& [key, path] : found) {
         std::vector<uint8_t> bytes;
         std::string error;
-        if (!ReadFileBytes(path, bytes, error)) {
-            Fail("cannot read " + path.string() + ": " + error);
+        if (!ReadFileBytes(path, eng::UserFileKind::LevelDocument, bytes, error)) {
+            Fail(error);
             return 1;
         }
         std::string text(bytes.begin(), bytes.end());

@@ -59,8 +59,7 @@ class ReplayRunTest : public testing::FlowRunFixture {
 protected:
     testing::FlowRun WinAndReplay(float firstPress, std::function<void(eng::World&)> afterFrame = {}) {
         UsePack({{"1001", "climb.json"}});
-        CommandLine options =
-            Options(25, Script(Climb(firstPress) + "10.00 tap " + std::string(kReplayButton) + "\n"));
+        CommandLine options = Options(25, Script(Climb(firstPress) + "10.00 tap " + std::string(kReplayButton) + "\n"));
         options.game.trace = true;
         options.app.log = true;
         return Run(options, std::move(afterFrame));

@@ -161,8 +161,22 @@ TEST_F(LevelDocumentRobustnessTest, DocumentBeyondTheObjectLimitIsRefused) {
     doc["root"].push_back(record);
     std::string error;
     Stage* stage = Stage::Create(doc.dump(), "1016", &error);
-    EXPECT_NE(error.find("holds 1001 objects, more than the 1000"), std::string::npos) << error;
+    EXPECT_NE(error.find("holds more than the 1000 objects"), std::string::npos) << error;
     EXPECT_TRUE(stage->loadedObj.empty());
+
+    // A million empty records (3 MB of text, under the file cap) are counted in
+    // the text, not built into a tree of a million objects first. Braces inside
+    // strings are no records.
+    std::string million = R"({"ObjWidth":"{{{{","root":[)";
+    for (int i = 0; i < 1000002; ++i) million += i ? ",{}" : "{}";
+    million += "]}";
+    error.clear();
+    stage = Stage::Create(million, "1016", &error);
+    EXPECT_NE(error.find("holds more than the 1000 objects"), std::string::npos) << error;
+    EXPECT_TRUE(stage->loadedObj.empty());
+    error.clear();
+    Stage::Create(R"({"ObjWidth":"{{{{{","root":[{"type":"[{\"{"}]})", "1016", &error);
+    EXPECT_EQ(error.find("objects a level may hold"), std::string::npos) << error;
 }
 
 }  // namespace
