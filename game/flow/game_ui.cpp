@@ -1,5 +1,6 @@
 #include "game/flow/game_ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,7 +17,9 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/audio/game_sounds.h"
+#include "game/flow/coin_flight.h"
 #include "game/flow/continue_panel.h"
+#include "game/flow/end_panel.h"
 #include "game/flow/evaluate_ui.h"
 #include "game/flow/flow_helpers.h"
 #include "game/flow/guide_ui.h"
@@ -44,6 +47,7 @@ constexpr float kSuccessPanelDelayEndFloor = 8;
 constexpr float kPopupLife = 2;
 constexpr float kPopupSpacing = 0.2f;
 constexpr float kCoinTweenSeconds = 1.5f;
+constexpr int kFlyingCoins = 8;  // the picture of the win's coins, not their number
 
 constexpr int kScoreFontSize = 140;
 constexpr int kBestScoreFontSize = 160;
@@ -195,7 +199,9 @@ void GameUI::StartGame() {
     if (bar) bar->SetFillAmount(0);
     if (levelText1) levelText1->SetText(std::to_string(level));
     if (levelText2) levelText2->SetText(std::to_string(level + 1));
-    if (bestText) bestText->SetText(std::to_string(UserData::Inst().BestScore()));
+    bestAtStart_ = UserData::Inst().BestScore();
+    reached_ = 0;
+    if (bestText) bestText->SetText(std::to_string(bestAtStart_));
     ResetScoreLook();
     if (newHighScoreText) newHighScoreText->SetActive(false);
     if (gameOverTrans) gameOverTrans->GetSceneObject()->SetActive(false);
@@ -230,7 +236,9 @@ void GameUI::Update() {
         if (eng::Transform* finish = stage->terminusTrans.Get()) {
             const float y = ball->GetTransform()->Position().y;
             const float finishY = finish->Position().y;
-            if (bar) bar->SetFillAmount(finishY != 0 ? y / finishY : 0);
+            const float fill = finishY != 0 ? y / finishY : 0;
+            if (bar) bar->SetFillAmount(fill);
+            reached_ = std::max(reached_, std::clamp(fill, 0.0f, 1.0f));
             if (y > static_cast<float>(hight)) hight = static_cast<int>(y);
             const int shown = hight + score;
             if (scoreText && shown != shownScore_) {
@@ -331,9 +339,11 @@ void GameUI::GameSuccess() {
     StaticUtils::DelayToDo(this, kSuccessPayDelay, [self] {
         if (!self) return;
         GameUI& ui = *self;
+        eng::Transform* finishNode = nullptr;
         if (Stage* stage = Stage::CurWorldInst.Get()) {
             if (stage->terminusTrans) {
-                eng::SceneObject* finish = stage->terminusTrans->GetSceneObject();
+                finishNode = stage->terminusTrans.Get();
+                eng::SceneObject* finish = finishNode->GetSceneObject();
                 if (auto* chest = finish->GetComponentInChildren<eng::Animator>(true)) {
                     chest->Play("chestbox_open");
                     PlayGameSound(GameSound::Chest);
@@ -343,6 +353,8 @@ void GameUI::GameSuccess() {
         if (ui.goldCanvasGroup) ui.goldCanvasGroup->alpha = 1;
         UserData& user = UserData::Inst();
         user.AddMoney(kSuccessCoins);
+        // A replay pays nothing, so nothing flies.
+        if (finishNode && !ReplaySession::IsReplaying()) ui.FlyWinCoins(finishNode->Position());
         user.SetBestScore(ui.hight + ui.score);
         if (ui.bestText) ui.bestText->SetText(std::to_string(user.BestScore()));
         TrackLevelEvent(AnalyticsEvents::click_finish_level);
@@ -360,11 +372,29 @@ void GameUI::GameSuccess() {
 void GameUI::ShowEndPanel(bool success) {
     if (gameOverTrans) gameOverTrans->GetSceneObject()->SetActive(true);
     if (successTrans) successTrans->GetSceneObject()->SetActive(success);
+    // The card lets the level show through: the restart button goes with the failure.
+    SetActive(gameOverBtn.Get(), !success);
+    EndPanel* panel = gameOverTrans ? gameOverTrans->GetSceneObject()->GetComponent<EndPanel>() : nullptr;
     if (success) {
         if (successBtn) successBtn->SetInteractable(true);
-    } else if (gameOverBtn) {
-        gameOverBtn->SetInteractable(true);
+        if (panel) {
+            const int total = score;  // the height is in it by now
+            const int best = UserData::Inst().BestScore();
+            // A replay pays nothing: its panel says so.
+            const int paid = ReplaySession::IsReplaying() ? 0 : kSuccessCoins;
+            panel->ShowSuccess({total, best, total > bestAtStart_ && total >= best, paid});
+        }
+    } else {
+        if (gameOverBtn) gameOverBtn->SetInteractable(true);
+        if (panel) panel->ShowFailure(reached_, hight + score);
     }
+}
+
+void GameUI::FlyWinCoins(const eng::Vec3& from) {
+    eng::Transform* coin = GetTransform()->Find("CoinFly");
+    eng::Transform* icon = GetTransform()->Find("Top/money/Icon");
+    FlyCoins(dynamic_cast<eng::RectTransform*>(GetTransform()), coin, from,
+             icon ? dynamic_cast<eng::RectTransform*>(icon) : nullptr, kFlyingCoins);
 }
 
 void GameUI::ScucessRestartGame(eng::Button* btn) {

@@ -16,7 +16,9 @@
 // "Text", "Top/BestScore", "Top/money" (a canvas group) with "Text", "GameOver"
 // with "Success" (holding the next-level button) and "Restart", "TextList" (ring
 // texts, children 0..2 for rings 1..3), "ScoreList" (points popups, children 0..2
-// for score levels 1..3), "FeverVideo" (a button whose child 0 is the video badge).
+// for score levels 1..3), "FeverVideo" (a button whose child 0 is the video badge),
+// "CoinFly" (the coin that flies to the counter when a win pays) and "ReplayBar"
+// (the badge and skip of a replay). "GameOver" carries the EndPanel.
 //
 // The displayed score is hight + score. Delays run on scaled time and belong to the
 // window (hiding the window for the skin shop cancels them). Main thread only.
@@ -134,6 +136,8 @@ private:
     void AttachEvent();
     void GrantFever();
     void ShowEndPanel(bool success);
+    /// The win's coins fly from the world point `from` (the finish) to the counter.
+    void FlyWinCoins(const eng::Vec3& from);
     void ShowBestBadge();
     void ResetScoreLook();
 
@@ -142,6 +146,8 @@ private:
     bool moneySubscribed_ = false;
     std::string lastBuildError_;
     FirstTips tips_;
+    int bestAtStart_ = 0;    // the best score when this game began: beaten means a new best
+    float reached_ = 0;      // the highest share of the way to the finish in this game, 0..1
     int shownScore_ = -1;  // the number now in scoreText, so an unchanged score costs nothing
 };
 

@@ -110,6 +110,12 @@ std::vector<StringsConfig> StringsConfig::MakeRows() {
         Row("@TipFinish", "FINISH LOWERED!"),
         Row("@TipFinishMore", "Each box you burst brings it closer"),
         Row("@TipSkip", "SKIP"),
+        // The end panels and the replay badge.
+        Row("@ScoreLabel", "SCORE"),
+        Row("@ReachCaption", "OF THE WAY UP"),
+        Row("@NoCoins", "REPLAY: NO COINS"),
+        Row("@ReplayBadge", "REPLAY"),
+        Row("@ReplaySkip", "SKIP"),
     };
     // The level editor's rows, kept beside the editor.
     for (StringsConfig& row : EditorStringRows()) rows.push_back(std::move(row));

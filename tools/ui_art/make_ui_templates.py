@@ -31,6 +31,7 @@ GREY = [0.62, 0.66, 0.74, 1]
 GOLD = [1.0, 0.8, 0.18, 1]
 CYAN = [0.35, 0.9, 1.0, 1]
 CARD_DARK = [0.04, 0.06, 0.14, 0.82]
+CARD_SOLID = [0.05, 0.07, 0.16, 1]
 
 
 def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5), anchor_max=None):
@@ -192,27 +193,93 @@ def game_ui():
         node("Icon", rect((0.5, 0.5), (0, 22), (110, 110)), [image(YELLOW, "Bolt")]),
         label("@Fever", "FEVER", rect((0.5, 0), (0, 46), (220, 60)), 44),
     ])
-    game_over = node("GameOver", stretch(), [image(DIM, raycast=True)], [
-        label("Title", "", rect((0.5, 0.5), (0, 330), (1000, 160)), 104, extra=None),
-        big_button("Restart", rect((0.5, 0.5), (0, -80), (600, 180)), ORANGE, "@Restart", "RESTART", 76),
-        node("Success", stretch(), [image([0.05, 0.11, 0.22, 1], raycast=True)], [
-            label("@LevelComplete", "LEVEL COMPLETE!", rect((0.5, 0.5), (0, 420), (1000, 150)), 96, YELLOW),
-            node("Reward", rect((0.5, 0.5), (0, 230), (360, 120)), [panel(SHADE, 2)], [
-                node("Icon", rect((0, 0.5), (70, 0), (90, 90)), [image(WHITE, "Coin")]),
-                label("Amount", "+15", rect((1, 0.5), (-40, 0), (200, 100), pivot=(1, 0.5)), 70, align=5),
+    game_over = end_panel()
+    # The coin that flies from the chest to the counter when a win pays (cloned).
+    coin_fly = node("CoinFly", rect((0.5, 0.5), (0, 0), (84, 84)), [image(WHITE, "Coin")], active=False)
+    # The badge and skip of a replay, in the top row between the coins and the shop.
+    replay_bar = node("ReplayBar", stretch(), [{"type": "ReplayBar"}], [
+        node("Badge", rect((0.5, 1), (80, -90), (400, 88)), None, [
+            node("Tag", rect((0, 0.5), (0, 0), (214, 80), pivot=(0, 0.5)), [panel(RED, 2.6)], [
+                node("Dot", rect((0, 0.5), (34, 0), (22, 22)), [image(WHITE, "Circle")]),
+                label("@ReplayBadge", "REPLAY", rect((0, 0.5), (56, 0), (150, 70), pivot=(0, 0.5)), 36, align=3),
             ]),
-            big_button("NextBtn", rect((0.5, 0.5), (0, 0), (640, 190)), GREEN, "@Next", "NEXT LEVEL", 76),
-            # Plays the win just made again (ReplayButton); nothing is awarded.
-            node("ReplayBtn", rect((0.5, 0.5), (0, -200), (440, 130)), [panel(PURPLE, 1, True), button(),
-                                                                        {"type": "ReplayButton"}], [
-                label("@Replay", "REPLAY", stretch(), 60),
+            node("Skip", rect((1, 0.5), (0, 0), (174, 80), pivot=(1, 0.5)), [panel([1, 1, 1, 0.92], 2.6, True),
+                                                                               button()], [
+                label("@ReplaySkip", "SKIP", rect((0.5, 0.5), (-16, 0), (130, 70)), 36, INK),
+                node("Icon", rect((1, 0.5), (-30, 0), (30, 30)), [image(INK, "Play")]),
             ]),
-        ]),
-    ], active=False)
-    # The failure title is localised through its own child.
-    game_over["children"][0] = label("@LevelFailed", "LEVEL FAILED", rect((0.5, 0.5), (0, 200), (1000, 160)), 104)
+        ], active=False),
+    ])
     write("GameUI", node("GameUI", stretch(), [{"type": "GameUI"}], [
-        top, text_list, score_list, fever, game_over]))
+        top, text_list, score_list, fever, replay_bar, game_over, coin_fly]))
+
+
+def stat(name, key, caption, r, value="0", extra=None):
+    """A number with its caption in a soft box (the end panel's score, best, reach)."""
+    return node(name, r, [panel([1, 1, 1, 0.1], 2)], [
+        label(key, caption, rect((0.5, 1), (0, -34), (380, 50)), 36, [1, 1, 1, 0.7]),
+        label("Value", value, rect((0.5, 0.5), (0, -18), (380, 100)), 76),
+        *(extra or []),
+    ])
+
+
+def end_panel():
+    """The end of a game, won or lost, in one card style. The card stands in the
+    upper half so the level shows below it (the opened chest, or where the ball
+    fell); its button is at the centre of "Success" and of "Restart", where a tap
+    on those nodes lands."""
+    centre = (0.5, 0.55)
+    size = (1000, 1000)
+
+    def card(title_key, title, title_color):
+        return [node("Card", rect((0.5, 0.5), (0, 190), (1000, 840)), [panel(CARD_SOLID, 1)]),
+                label(title_key, title, rect((0.5, 0.5), (0, 505), (960, 130)), 92, title_color)]
+
+    fail = node("Fail", rect(centre, (0, 0), size), None, [
+        *card("@LevelFailed", "LEVEL FAILED", [1.0, 0.5, 0.45, 1]),
+        node("Reach", rect((0.5, 0.5), (0, 290), (700, 250)), None, [
+            label("Value", "0%", rect((0.5, 1), (0, -60), (700, 130)), 120, YELLOW),
+            label("@ReachCaption", "OF THE WAY UP", rect((0.5, 1), (0, -150), (700, 60)), 40, [1, 1, 1, 0.75]),
+            node("BarBg", rect((0.5, 0), (0, 36), (640, 40)), [panel(SHADE, 2.6)]),
+            node("Bar", rect((0.5, 0), (0, 36), (628, 28)),
+                 [{"type": "Image", "color": YELLOW, "raycastTarget": False, "sprite": {"asset": "Textures/UI/Pill"},
+                   "type@": 3, "fillMethod": 0, "fillOrigin": 0, "fillAmount": 0}]),
+        ]),
+        node("Score", rect((0.5, 0.5), (0, -160), (460, 110)), [panel([1, 1, 1, 0.1], 2)], [
+            label("@ScoreLabel", "SCORE", rect((0, 0.5), (40, 0), (200, 60), pivot=(0, 0.5)), 40, [1, 1, 1, 0.7],
+                  align=3),
+            label("Value", "0", rect((1, 0.5), (-40, 0), (220, 80), pivot=(1, 0.5)), 64, align=5),
+        ]),
+    ])
+    success = node("Success", rect(centre, (0, 0), size), None, [
+        *card("@LevelComplete", "LEVEL COMPLETE!", YELLOW),
+        stat("Score", "@ScoreLabel", "SCORE", rect((0.5, 0.5), (-225, 320), (420, 180))),
+        stat("Best", "@Best", "BEST", rect((0.5, 0.5), (225, 320), (420, 180)), extra=[
+            node("New", rect((0.5, 0), (0, 0), (220, 56)), [panel(RED, 3)], [
+                label("@NewBest", "NEW BEST!", stretch(), 32),
+            ], active=False),
+        ]),
+        node("Reward", rect((0.5, 0.5), (0, 160), (600, 100)), None, [
+            node("Paid", stretch(), None, [
+                node("Icon", rect((0.5, 0.5), (-90, 0), (90, 90)), [image(WHITE, "Coin")]),
+                label("Amount", "+15", rect((0.5, 0.5), (-30, 0), (260, 100), pivot=(0, 0.5)), 76, GOLD, align=3),
+            ]),
+            node("NoCoins", stretch(), None, [
+                label("@NoCoins", "REPLAY: NO COINS", stretch(), 44, [1, 1, 1, 0.7]),
+            ], active=False),
+        ]),
+        big_button("NextBtn", rect((0.5, 0.5), (0, 0), (640, 170)), GREEN, "@Next", "NEXT LEVEL", 72),
+        # Plays the win just made again (ReplayButton); nothing is awarded.
+        node("ReplayBtn", rect((0.5, 0.5), (0, -160), (420, 110)), [panel(PURPLE, 1, True), button(),
+                                                                     {"type": "ReplayButton"}], [
+            label("@Replay", "REPLAY", stretch(), 56),
+        ]),
+    ])
+    return node("GameOver", stretch(), [image([0.02, 0.03, 0.08, 0.38], raycast=True), {"type": "EndPanel"}], [
+        fail,
+        big_button("Restart", rect(centre, (0, 0), (600, 170)), ORANGE, "@Restart", "RESTART", 72),
+        success,
+    ], active=False)
 
 
 def continue_panel():
