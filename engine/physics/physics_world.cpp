@@ -871,6 +871,7 @@ void Simulation::FixedStep(float dt) {
         if (a->removed || !a->built) continue;
         if (a->kind == ActorKind::Dynamic) ClampVelocities(a);
         a->preLinear = FromBt(a->main.body->getLinearVelocity());
+        a->stepped = true;
     }
     world_->stepSimulation(dt, 1, dt);
     aabbsStale_ = true;

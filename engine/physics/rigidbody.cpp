@@ -134,6 +134,12 @@ Vec3 Rigidbody::Velocity() const {
     return a->keptLinear;
 }
 
+Vec3 Rigidbody::VelocityBeforeStep() const {
+    ActorRec* a = Ready(this);
+    if (!IsDynamic(a) || !a->stepped) return Velocity();
+    return a->preLinear;
+}
+
 void Rigidbody::SetVelocity(const Vec3& v) {
     if (!CheckFinite(this, v, "SetVelocity")) return;
     Vec3 frozen = physics_detail::FreezeLinear(v, constraints);

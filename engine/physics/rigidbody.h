@@ -66,6 +66,9 @@ public:
     /// Linear velocity (m/s); frozen position axes read and stay 0.
     Vec3 Velocity() const;
     void SetVelocity(const Vec3& v);
+    /// The linear velocity the last fixed step started from, before the solver
+    /// answered contacts (what a body struck with); Velocity() until the body stepped.
+    Vec3 VelocityBeforeStep() const;
     Vec3 AngularVelocity() const;
     void SetAngularVelocity(const Vec3& w);
     Vec3 Position() const;  // the body's world position (centre of its node)

@@ -126,6 +126,7 @@ struct ActorRec {
     Vec3 keptLinear{0}, keptAngular{0};
     // Velocities before the step (relative velocity of collision messages).
     Vec3 preLinear{0};
+    bool stepped = false;  // preLinear holds a step's start
 };
 
 struct JointRec {

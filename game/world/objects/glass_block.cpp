@@ -22,11 +22,6 @@ constexpr float kPieceSpin = 10;
 constexpr float kSpringSoundSpeed = 1;
 }  // namespace
 
-void ThrowBallDown(eng::Rigidbody* ball) {
-    if (!ball) return;
-    ThrowBallDown(ball, glm::length(ball->Velocity()));
-}
-
 void ThrowBallDown(eng::Rigidbody* ball, float speed) {
     if (!ball) return;
     if (speed > kSpringSoundSpeed) PlayGameSound(GameSound::Spring);

@@ -23,11 +23,10 @@ public:
 /// Shared by the breakable blocks: makes `piece` fall, spin and fly out; with
 /// `freeAll` its constraints are cleared too. Nothing when either body is missing.
 void ThrowPiece(eng::Rigidbody* blockBody, eng::SceneObject* piece, bool freeAll);
-/// The speed-keeping bounce of rims: velocity (0, -0.8 |v|, 0) from the ball's
-/// current velocity (right for trigger contacts, which the solver leaves alone).
-void ThrowBallDown(eng::Rigidbody* ball);
-/// The same bounce for a given `speed` (units per second): glass passes the
-/// speed at contact, read from the collision.
+/// The speed-keeping bounce of glass and rims: velocity (0, -0.8 speed, 0), with
+/// `speed` (units per second) the ball's speed as it struck, which the caller reads
+/// from before the solver stopped it (a collision's relative velocity, or the
+/// body's velocity before the step).
 void ThrowBallDown(eng::Rigidbody* ball, float speed);
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
 #include "game/audio/game_sounds.h"
 #include "game/player/player_ball.h"
 #include "game/player/player_base_setting.h"
@@ -50,14 +51,28 @@ void Torus::OnTriggerEnter(eng::Collider* other) {
         Break("Player");
         return;
     }
-    ThrowBallDown(ball ? ball->Rig() : other->AttachedRigidbody());
+    // The rim's solid colliders may have stopped the ball in this same step: the
+    // speed it came in with is the one before the step.
+    eng::Rigidbody* body = ball ? ball->Rig() : other->AttachedRigidbody();
+    if (body) ThrowBallDown(body, glm::length(body->VelocityBeforeStep()));
+}
+
+void Torus::OnCollisionEnter(const eng::Collision& collision) {
+    if (!collision.sceneObject || !collision.sceneObject->CompareTag("Player")) return;
+    strikeSpeed_ = glm::length(collision.relativeVelocity);
 }
 
 void Torus::OnCollisionExit(const eng::Collision& collision) {
     if (!collision.sceneObject || !collision.sceneObject->CompareTag("Player")) return;
     if (collision.impulse == eng::Vec3(0)) return;
+    // By the end of the contact the solver has long stopped the ball against the
+    // rim: it is thrown back at the speed it struck with (the relative velocity
+    // the contact began with).
+    // (A contact whose beginning this ring never saw keeps the ball's own speed.)
     PlayerBall* ball = PlayerBall::inst.Get();
-    ThrowBallDown(ball ? ball->Rig() : collision.rigidbody);
+    eng::Rigidbody* body = ball ? ball->Rig() : collision.rigidbody;
+    if (body) ThrowBallDown(body, strikeSpeed_ > 0 ? strikeSpeed_ : glm::length(body->Velocity()));
+    strikeSpeed_ = 0;
 }
 
 }  // namespace game

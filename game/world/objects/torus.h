@@ -19,6 +19,7 @@ public:
     /// Base creation step, then listens to the opening's trigger.
     void Awake() override;
     void OnTriggerEnter(eng::Collider* other) override;
+    void OnCollisionEnter(const eng::Collision& collision) override;
     void OnCollisionExit(const eng::Collision& collision) override;
 
     /// Disables the ring's own colliders; for the ball (`tag` "Player") it also
@@ -27,6 +28,7 @@ public:
 
 private:
     bool broken_ = false;
+    float strikeSpeed_ = 0;  // the ball's speed relative to the rim when their contact began
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/type_registry.h"
 #include "game/audio/game_sounds.h"
 #include "game/world/objects/glass_block.h"
+#include "game/world/objects/piece_fade.h"
 #include "game/world/objects/shatter_obj.h"
 #include "game/world/stage.h"
 
@@ -27,7 +28,11 @@ bool WoodenBox::OnFixed(const eng::Vec3& fixedPos) {
     return false;
 }
 
-void WoodenBox::PostShatter(eng::SceneObject* piece) { ThrowPiece(rig.Get(), piece, true); }
+void WoodenBox::PostShatter(eng::SceneObject* piece) {
+    ThrowPiece(rig.Get(), piece, true);
+    // Freed of every constraint, pieces fly at the camera too: they shrink away.
+    if (piece) piece->AddComponent<PieceFade>();
+}
 
 }  // namespace game
 

@@ -166,12 +166,17 @@ TEST_F(RingTest, TheRimThrowsAnUnboostedBallDownAndABoostedOneBreaksIt) {
     EXPECT_NEAR(glm::distance(ball->Rig()->Velocity(), eng::Vec3(0, -8, 0)), 0, 1e-4);
     EXPECT_TRUE(window.scores.empty());
 
+    // The ball strikes the solid rim at 5 and the solver stops it: the end of the
+    // contact throws it down at four fifths of the speed it struck with.
     eng::Collision touch;
     touch.sceneObject = ball->GetSceneObject();
     touch.rigidbody = ball->Rig();
-    ball->Rig()->SetVelocity(eng::Vec3(0, 5, 0));
+    touch.relativeVelocity = eng::Vec3(0, 5, 0);
+    ring->OnCollisionEnter(touch);
+    touch.relativeVelocity = eng::Vec3(0);
+    ball->Rig()->SetVelocity(eng::Vec3(0, 0.2f, 0));
     ring->OnCollisionExit(touch);  // no impulse: nothing
-    EXPECT_NEAR(ball->Rig()->Velocity().y, 5, 1e-4);
+    EXPECT_NEAR(ball->Rig()->Velocity().y, 0.2f, 1e-4);
     touch.impulse = eng::Vec3(0, -0.3f, 0);
     ring->OnCollisionExit(touch);
     EXPECT_NEAR(ball->Rig()->Velocity().y, -4, 1e-4);

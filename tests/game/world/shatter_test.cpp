@@ -300,3 +300,29 @@ TEST_F(ShatterTest, WoodenBoxLowersTheFinishByItsHeightWhateverItsTurn) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(ShatterTest, BoxPiecesShrinkAwaySoonAndAtOnceWhenTheyComeAtTheCamera) {
+    eng::Physics::SetGravity(eng::Vec3(0, -25, 0));
+    eng::SceneObject* box = Block(eng::Vec3(0, 10, -1), "Box");
+    box->GetTransform()->SetLocalScale(eng::Vec3(2.4f, 3, 1));
+    box->AddComponent<WoodenBox>()->OnFixed(eng::Vec3(0, 10, -1.5f));
+    Frames(1);
+    std::vector<eng::SceneObject*> pieces = Named("Box(Clone)");
+    ASSERT_GE(pieces.size(), 2u);
+    // One piece is sent straight at the camera, past the ball's plane.
+    eng::SceneObject* atCamera = pieces[0];
+    atCamera->GetTransform()->SetPosition(eng::Vec3(0, 10, -6.4f));
+    atCamera->GetComponent<eng::Rigidbody>()->SetVelocity(eng::Vec3(0, 0, -10));
+    RunFor(0.25);
+    EXPECT_TRUE(Named("Box(Clone)").size() == pieces.size() - 1) << "the piece at the camera is still there";
+    for (eng::SceneObject* p : Named("Box(Clone)"))
+        EXPECT_NEAR(p->GetTransform()->LocalScale().y, 3, 1e-4f) << "a piece shrank before its time";
+    RunFor(0.75);
+    EXPECT_TRUE(Named("Box(Clone)").empty()) << "pieces outlive a second";
+}
+
+}  // namespace
+}  // namespace game::testing
