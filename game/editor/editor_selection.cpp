@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/render/outline.h"
 #include "engine/render/renderer.h"
 #include "game/editor/editor_stage.h"
@@ -33,8 +34,18 @@ void AddOutlines(eng::SceneObject* root) {
     }
 }
 
+// The pointer at the object's own depth, in its parent's space: an object
+// standing in front of the wall (a pane in the ball's plane) follows the finger
+// as one on the wall does.
 eng::Vec2 PointerInParent(const eng::Vec2& screen, const eng::Transform* node) {
-    const eng::Vec3 p = Utils::ScreenToLocalPos(eng::Vec3(screen, 0), node->Parent());
+    eng::Camera* camera = eng::Camera::Main();
+    if (!camera) {
+        const eng::Vec3 p = Utils::ScreenToLocalPos(eng::Vec3(screen, 0), node->Parent());
+        return eng::Vec2(p.x, p.y);
+    }
+    const float depth = node->Position().z - camera->GetTransform()->Position().z;
+    const eng::Vec3 world = camera->ScreenToWorldPoint(eng::Vec3(screen, depth));
+    const eng::Vec3 p = node->Parent() ? node->Parent()->InverseTransformPoint(world) : world;
     return eng::Vec2(p.x, p.y);
 }
 
