@@ -20,6 +20,7 @@
 #include "game/shell/calm_mode.h"
 #include "game/shell/init_scene.h"
 #include "game/world/play_doc.h"
+#include "game/world/stage.h"
 
 namespace game {
 
@@ -67,7 +68,27 @@ bool UseEditorLevelFolder(const GameOptions& options, std::string& error) {
     return true;
 }
 
+bool LevelEnded() {
+    Stage* stage = Stage::CurWorldInst.Get();
+    return stage && stage->gameState() != GameState::Starting;
+}
+
 }  // namespace
+
+std::string PlayToEndLine(double gameSeconds) {
+    char line[160];
+    if (LevelEnded()) {
+        const bool won = Stage::CurWorldInst->gameState() == GameState::Success;
+        std::snprintf(line, sizeof line, "the level ended: %s after %.2f s of game time\n", won ? "won" : "lost",
+                      gameSeconds);
+    } else {
+        std::snprintf(line, sizeof line,
+                      "the level did not end: still playing after %.2f s of game time (the limit is %d s; "
+                      "--frames N plays N frames)\n",
+                      gameSeconds, kPlayToEndCapSeconds);
+    }
+    return line;
+}
 
 eng::AppHooks MakeAppHooks(const GameOptions& game) {
     eng::AppHooks hooks;
@@ -134,6 +155,21 @@ eng::AppHooks MakeAppHooks(const GameOptions& game) {
                              GameUI::levelOverride->buildError.c_str());
             told = true;
             return 1;
+        };
+    }
+    if (game.playToEnd) {
+        // The run ends with the game, won or lost (or as above on a document that
+        // does not build), and says which.
+        auto buildFailed = hooks.exitCode;
+        hooks.exitCode = [buildFailed] {
+            if (const int code = buildFailed ? buildFailed() : -1; code >= 0) return code;
+            return LevelEnded() ? 0 : -1;
+        };
+        hooks.finish = [](eng::World& world) {
+            FinishPlayTools(world);
+            if (GameUI::levelOverride && !GameUI::levelOverride->buildError.empty()) return;
+            std::fputs(PlayToEndLine(world.GetClock().time).c_str(), stdout);
+            std::fflush(stdout);
         };
     }
     return hooks;

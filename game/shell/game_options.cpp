@@ -1,5 +1,7 @@
 #include "game/shell/game_options.h"
 
+#include <algorithm>
+
 #include "engine/core/format.h"
 #include "engine/json/number_text.h"
 #include "engine/platform/desktop_ad_network.h"
@@ -21,7 +23,9 @@ std::vector<eng::CommandOption> GameCommandOptions(GameOptions& into) {
                                       "with --editor: load and save the level documents DIR/KEY.json "
                                       "(such as levels/official)",
                                       "--levels needs a folder", into.levels));
-    options.push_back(eng::TextOption("--play-doc", "FILE", "play one level document (test-play)",
+    options.push_back(eng::TextOption("--play-doc", "FILE",
+                                      "play one level document (test-play; headless without --frames: until the "
+                                      "level is won or lost, at most 10 minutes of game time)",
                                       "--play-doc needs a file", into.playDoc));
     eng::CommandOption level;
     level.name = "--level";
@@ -71,6 +75,13 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     auto app = eng::ParseAppOptions(args, error, help, GameCommandOptions(line.game));
     if (!app) return std::nullopt;
     line.app = *app;
+    // A headless test-play is asked a question (does this input win?): without a
+    // frame count it plays until the answer, not one frame.
+    const bool framesGiven = std::find(args.begin(), args.end(), "--frames") != args.end();
+    if (line.app.headless && !line.game.playDoc.empty() && !framesGiven) {
+        line.game.playToEnd = true;
+        line.app.frames = kPlayToEndCapSeconds * 60;
+    }
     return line;
 }
 

@@ -25,7 +25,13 @@ struct GameOptions {
     std::string ads;           // --ads always|never|random ("": the default, always)
     bool adsEu = false;        // --ads-eu: the player is in the EU (the consent dialog asks)
     bool offline = false;      // --offline: no network reachability
+    /// Headless --play-doc without --frames: play until the level is won or lost,
+    /// at most kPlayToEndCapSeconds of game time, and say how it ended.
+    bool playToEnd = false;
 };
+
+/// The longest a headless --play-doc without --frames plays: 10 minutes of game time.
+constexpr int kPlayToEndCapSeconds = 600;
 
 struct CommandLine {
     eng::AppOptions app;
