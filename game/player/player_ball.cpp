@@ -28,7 +28,10 @@
 #include "game/ui/static_utils.h"
 #include "game/world/base_obj.h"
 #include "game/world/obj_setting.h"
+#include "game/world/objects/move_obj.h"
+#include "game/world/objects/winnower.h"
 #include "game/world/stage.h"
+#include "game/world/play_events.h"
 
 namespace game {
 
@@ -234,6 +237,8 @@ void PlayerBall::Insertion() {
     }
 
     // The ball sticks.
+    if (auto* mover = dynamic_cast<MoveObj*>(obj); mover && mover->isMove) PlayEvents::Note(PlayEvent::MoverRidden);
+    if (dynamic_cast<Winnower*>(obj)) PlayEvents::Note(PlayEvent::FanHeld);
     const float arrivalSpeed = rig->Velocity().y;
     rig->SetVelocity(eng::Vec3(0));
     isFixed = true;

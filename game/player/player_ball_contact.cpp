@@ -16,6 +16,7 @@
 #include "game/progress/skins_config.h"
 #include "game/ui/static_utils.h"
 #include "game/world/stage.h"
+#include "game/world/play_events.h"
 
 namespace game {
 
@@ -46,6 +47,7 @@ void PlayerBall::OnCollisionEnter(const eng::Collision& collision) {
 void PlayerBall::OnTriggerEnter(eng::Collider* other) {
     if (!other || !other->CompareTag("Water")) return;
     PlayGameSound(GameSound::Water);
+    PlayEvents::Note(PlayEvent::Splash);
     if (eng::SceneObject* splash =
             SpawnEffect(kSplashEffectPath, nullptr, mTrans->Position() - eng::Vec3(0, 0.5f, 0))) {
         eng::Destroy(splash, kSplashLife);

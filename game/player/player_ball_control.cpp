@@ -22,6 +22,7 @@
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_pointer_event.h"
 #include "game/world/stage.h"
+#include "game/world/play_events.h"
 
 namespace game {
 
@@ -196,7 +197,10 @@ void PlayerBall::Launch() {
     const float full = buffed ? 13.0f : 11.0f;
     const float spin = 3 + (full - 3) * std::min(1.0f, d > 0 ? std::abs(shouldMove / d) : 1.0f);
     rig->AddTorque(eng::Vec3(spin, 0, 0), eng::ForceMode::VelocityChange);
-    if (buffed) isSpeedUp = 2;
+    if (buffed) {
+        isSpeedUp = 2;
+        PlayEvents::Note(PlayEvent::FeverLaunch);
+    }
 }
 
 void PlayerBall::AddBuffe() {

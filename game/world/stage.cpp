@@ -17,6 +17,7 @@
 #include "game/world/obj_setting.h"
 #include "game/world/objects/terminus.h"
 #include "game/world/world_links.h"
+#include "game/world/play_events.h"
 
 namespace game {
 
@@ -64,6 +65,7 @@ Stage* Stage::Create(std::string_view json, std::string_view levelKey, std::stri
     objParent->GetTransform()->SetLocalPosition(eng::Vec3(0));
     Stage* stage = root->AddComponent<Stage>();
     CurWorldInst = stage;
+    PlayEvents::Clear();  // a new game
     stage->GameObjParent = objParent->GetTransform();
     stage->levelKey = std::string(levelKey);
     stage->levelConfig = LevelConfig::Tem(stage->levelKey);

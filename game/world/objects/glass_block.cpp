@@ -11,6 +11,7 @@
 #include "game/player/player_ball.h"
 #include "game/world/objects/shatter_obj.h"
 #include "game/world/stage.h"
+#include "game/world/play_events.h"
 
 namespace game {
 
@@ -64,6 +65,7 @@ void GlassBlock::OnTriggerEnter(eng::Collider* other) {
 
 void GlassBlock::Shatter() {
     PlayGameSound(GameSound::GlassBreak);
+    PlayEvents::Note(PlayEvent::GlassShattered);
     eng::SceneObject* self = GetSceneObject();
     auto* shatter = self->AddComponent<ShatterObj>();
     shatter->SetCuts(eng::Random::Range(3, 5));

@@ -8,6 +8,7 @@
 #include "engine/tween/tween.h"
 #include "game/audio/game_sounds.h"
 #include "game/player/player_ball.h"
+#include "game/world/play_events.h"
 
 namespace game {
 
@@ -40,6 +41,7 @@ void PopupObj::OnTriggerExit(eng::Collider* other) {
 
 void PopupObj::PopUp() {
     PlayGameSound(GameSound::Popup);
+    PlayEvents::Note(PlayEvent::PopupRisen);
     line->GetSceneObject()->SetActive(false);
     if (colliderCube) colliderCube->GetSceneObject()->SetActive(true);
     eng::Transform* c = cube.Get();

@@ -5,12 +5,14 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
 #include "game/ui/static_utils.h"
+#include "game/world/play_events.h"
 
 namespace game {
 
 void Subsection::Split(std::span<const eng::SplitPlane> planes) {
     std::vector<eng::HullPtr> pieces = CutByPlanes(planes);
     if (pieces.empty()) return;
+    if (pieces.size() > 1) PlayEvents::Note(PlayEvent::DeathLineCut);
     CreateNewSceneObjects(pieces);
     generation -= 1;
 }

@@ -5,6 +5,7 @@
 #include "game/player/player_ball.h"
 #include "game/player/player_base_setting.h"
 #include "game/world/world_links.h"
+#include "game/world/play_events.h"
 
 namespace game {
 
@@ -27,6 +28,7 @@ bool TargetObj::OnFixed(const eng::Vec3& fixedPos) {
         // A bull's-eye sounds as the boost it arms (PlayerBall::AddBuffe).
         if (ring != 1) PlayGameSound(GameSound::TargetRing);
         if (ring == 1) {
+            PlayEvents::Note(PlayEvent::BullsEye);
             if (PlayerBall* ball = PlayerBall::inst.Get()) {
                 ball->AddBuffe();
                 SpawnEffect(kBullseyeEffectPath, fixedPos + eng::Vec3(0, 0, -0.1f));

@@ -15,6 +15,7 @@
 #include "game/world/objects/collider_trigger.h"
 #include "game/world/objects/glass_block.h"
 #include "game/world/world_links.h"
+#include "game/world/play_events.h"
 
 namespace game {
 
@@ -38,6 +39,7 @@ void Torus::Break(const std::string& tag) {
     if (tag != "Player" || broken_) return;
     broken_ = true;
     PlayGameSound(GameSound::RingBreak);
+    PlayEvents::Note(PlayEvent::RingPassed);
     if (auto* animation = self->GetComponent<eng::Animation>()) animation->Play();
     eng::Destroy(self, kBreakDelay);
     SpawnEffect(kBreakFlashPath, GetTransform()->Position());

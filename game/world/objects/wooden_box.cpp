@@ -7,6 +7,7 @@
 #include "game/world/objects/glass_block.h"
 #include "game/world/objects/piece_fade.h"
 #include "game/world/objects/shatter_obj.h"
+#include "game/world/play_events.h"
 #include "game/world/stage.h"
 
 namespace game {
@@ -15,6 +16,7 @@ bool WoodenBox::OnFixed(const eng::Vec3& fixedPos) {
     eng::SceneObject* self = GetSceneObject();
     if (self->IsDestroying()) return false;
     PlayGameSound(GameSound::BoxBreak);
+    PlayEvents::Note(PlayEvent::BoxBurst);
     if (Stage* stage = Stage::CurWorldInst.Get(); stage && stage->terminusTrans) {
         stage->MoveTerminus(GetTransform()->LocalScale().y);
     }
