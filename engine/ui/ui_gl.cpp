@@ -197,6 +197,10 @@ int UiSystem::Draw(const UiDrawData& d, const UiPass& pass, const RenderView& ta
             gray = wantGray;
         }
         Texture* tex = b.texture ? b.texture : Texture::White();
+        // Sprites cover their rectangle once: sampled with wrapping, a sprite's edge
+        // texels blend with the opposite edge into a seam (a fade's clear end turns
+        // into a dark line).
+        tex->wrapMode = WrapMode::Clamp;
         GLuint id = tex->GlTexture();
         if (!id) id = Texture::White()->GlTexture();
         glBindTexture(GL_TEXTURE_2D, id);
