@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/assets/prefab.h"
 #include "engine/assets/resources.h"
@@ -27,15 +28,21 @@ World::~World() {
     }
     objects_.clear();
     systems_.clear();
-    systemsByType_.clear();
+    systemsBySlot_.clear();
     resources_.reset();
     gCurrent = (saved == this) ? previous_ : saved;
 }
 
 World* World::Current() { return gCurrent; }
 
-void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
-    systemsByType_[type] = system.get();
+int world_detail::NewSystemSlot() {
+    static std::atomic<int> count{0};
+    return count++;
+}
+
+void World::AddSystem(int slot, std::unique_ptr<WorldSystem> system) {
+    if (systemsBySlot_.size() <= static_cast<size_t>(slot)) systemsBySlot_.resize(static_cast<size_t>(slot) + 1);
+    systemsBySlot_[static_cast<size_t>(slot)] = system.get();
     systems_.push_back(std::move(system));
     // A system made in the middle of a frame joins at the end of the list; the
     // order is restored at the start of the next frame, so no system runs twice

@@ -46,6 +46,18 @@ public:
     virtual void UnloadUnused() {}
 };
 
+namespace world_detail {
+// Each system type gets a small number on first use, and a world finds its
+// systems by that number: they are looked up many times a frame, and a lookup
+// by type_index hashes the type's name each time.
+int NewSystemSlot();
+template <class T>
+int SystemSlot() {
+    static const int slot = NewSystemSlot();
+    return slot;
+}
+}  // namespace world_detail
+
 struct Clock {
     float deltaTime = 0;
     float unscaledDeltaTime = 0;
@@ -118,15 +130,15 @@ public:
     // ---- systems ----
     template <class T>
     T* GetSystem() const {
-        auto it = systemsByType_.find(typeid(T));
-        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t slot = static_cast<size_t>(world_detail::SystemSlot<T>());
+        return slot < systemsBySlot_.size() ? static_cast<T*>(systemsBySlot_[slot]) : nullptr;
     }
     template <class T, class... Args>
     T* GetOrCreateSystem(Args&&... args) {
         if (T* s = GetSystem<T>()) return s;
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        AddSystem(typeid(T), std::move(owned));
+        AddSystem(world_detail::SystemSlot<T>(), std::move(owned));
         return raw;
     }
 
@@ -149,7 +161,7 @@ public:
     static SceneObject* NewDetachedObject(std::string name, std::unique_ptr<Transform> transform);
 
 private:
-    void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
+    void AddSystem(int slot, std::unique_ptr<WorldSystem> system);
     void SortSystems();
     void RunStarts();
     void ProcessDestroys();
@@ -174,7 +186,7 @@ private:
     std::vector<Ref<Component>> startBatch_;  // the starts being run (RunStarts)
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
-    std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
+    std::vector<WorldSystem*> systemsBySlot_;  // by world_detail::SystemSlot, null where none
     double fixedAccumulator_ = 0;
     std::string sceneName_;
     std::string pendingScene_;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <type_traits>
 
@@ -221,38 +222,90 @@ bool ReadResult(const std::string& bytes, RolloutResult& result, int& keptFrames
     _exit(0);
 }
 
-// A kept game's process: forks an attempt for every request until its socket closes.
-[[noreturn]] void Serve(GameDriver& driver, const KeptGame& kept, int control) {
+// Copies of a kept game made before the requests that use them come: a copy
+// takes a request and starts at once, while the kept game's process makes the
+// next copy (forking a whole game is not cheap, so it is done off the attempt's
+// way). The number is set once in the first game's process; every kept game
+// inherits it.
+int gSpareCopies = 1;
+
+// A copy of a kept game waiting for one request on the kept game's socket: it
+// plays that attempt, after telling the kept game's process to make a new copy.
+[[noreturn]] void Spare(GameDriver& driver, const KeptGame& kept, int control, int taken) {
     std::vector<char> packet;
     std::vector<int> fds;
-    for (;;) {
-        const bool got = ReceivePacket(control, packet, fds);
-        WireRequest wire;
-        const bool whole = got && packet.size() >= sizeof wire && !fds.empty();
-        if (whole) std::memcpy(&wire, packet.data(), sizeof wire);
-        const bool fits = whole && wire.eventCount >= 0 && static_cast<size_t>(wire.eventCount) <= kMaxEvents &&
-                          packet.size() == sizeof wire + static_cast<size_t>(wire.eventCount) * sizeof(TimedPointer);
-        if (!got || !fits) {
-            for (int fd : fds) close(fd);
-            if (got) continue;  // a packet the pool never sends: its attempt reads an end without a result
-            // The pool is done with this game: wait for the attempts still running (and,
-            // in the first game's process, for every kept game handed to it), then end.
-            close(control);
-            while (wait(nullptr) > 0 || errno == EINTR) {
-            }
-            _exit(0);
-        }
-        std::vector<TimedPointer> events(static_cast<size_t>(wire.eventCount));
-        std::memcpy(events.data(), packet.data() + sizeof wire, events.size() * sizeof(TimedPointer));
-        const int resultFd = fds[0];
-        const int newControl = fds.size() > 1 ? fds[1] : -1;
+    const bool got = ReceivePacket(control, packet, fds);
+    if (got) WriteAll(taken, "+", 1);
+    close(taken);
+    close(control);
+    if (!got) _exit(0);  // the pool is done with this game
+    WireRequest wire;
+    bool fits = packet.size() >= sizeof wire && !fds.empty();
+    if (fits) std::memcpy(&wire, packet.data(), sizeof wire);
+    fits = fits && wire.eventCount >= 0 && static_cast<size_t>(wire.eventCount) <= kMaxEvents &&
+           packet.size() == sizeof wire + static_cast<size_t>(wire.eventCount) * sizeof(TimedPointer);
+    if (!fits) {
+        // A packet the pool never sends: its attempt reads an end without a result.
+        for (int fd : fds) close(fd);
+        _exit(0);
+    }
+    std::vector<TimedPointer> events(static_cast<size_t>(wire.eventCount));
+    std::memcpy(events.data(), packet.data() + sizeof wire, events.size() * sizeof(TimedPointer));
+    PlayAttempt(driver, kept, wire, std::move(events), fds[0], fds.size() > 1 ? fds[1] : -1);
+}
+
+// A kept game's process: keeps gSpareCopies copies of its game waiting on its
+// socket, a new one for each taken, until the pool closes the socket.
+[[noreturn]] void Serve(GameDriver& driver, const KeptGame& kept, int control) {
+    int taken[2];
+    if (pipe(taken) != 0) _exit(1);
+    auto makeCopy = [&] {
         const pid_t pid = fork();
         if (pid == 0) {
-            close(control);
-            PlayAttempt(driver, kept, wire, std::move(events), resultFd, newControl);
+            close(taken[0]);
+            Spare(driver, kept, control, taken[1]);
         }
-        for (int fd : fds) close(fd);
+    };
+    for (int i = 0; i < gSpareCopies; ++i) makeCopy();
+    for (;;) {
+        pollfd polls[2] = {{taken[0], POLLIN, 0}, {control, POLLRDHUP, 0}};
+        if (poll(polls, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (polls[0].revents & POLLIN) {
+            char bytes[64];
+            const ssize_t n = read(taken[0], bytes, sizeof bytes);
+            for (ssize_t i = 0; i < n; ++i) makeCopy();
+        }
+        if (polls[1].revents & (POLLRDHUP | POLLHUP | POLLERR)) break;
     }
+    // The pool is done with this game: wait for the attempts still running (and,
+    // in the first game's process, for every kept game handed to it), then end.
+    close(control);
+    close(taken[0]);
+    close(taken[1]);
+    while (wait(nullptr) > 0 || errno == EINTR) {
+    }
+    _exit(0);
+}
+
+// A fork copies only the thread that forks: a game that runs threads of its own
+// (a worker holding a lock, a job to wait for) cannot be copied safely.
+bool RunsOneThread() {
+#if defined(__linux__)
+    std::error_code error;
+    std::filesystem::directory_iterator tasks("/proc/self/task", error);
+    if (error) return true;
+    int threads = 0;
+    for (const auto& task : tasks) {
+        (void)task;
+        ++threads;
+    }
+    return threads <= 1;
+#else
+    return true;
+#endif
 }
 
 void CloseIfOpen(int& fd) {
@@ -301,6 +354,10 @@ bool AttemptPool::Start(const LevelRun& run, std::string& error) {
         std::string beginError;
         WireReady ready;
         ready.ok = driver->Begin(run, beginError);
+        if (ready.ok && !RunsOneThread()) {
+            ready.ok = false;
+            beginError = "the game runs threads of its own: its state cannot be kept by copying its process";
+        }
         ready.timedObjects = ready.ok ? driver->TimedObjectCount() : 0;
         ready.errorLength = static_cast<int>(std::min(beginError.size(), kMaxErrorLength));
         std::string packet(reinterpret_cast<const char*>(&ready), sizeof ready);
@@ -310,6 +367,7 @@ bool AttemptPool::Start(const LevelRun& run, std::string& error) {
         KeptGame start;
         start.seen.started = true;
         start.seen.clocks.push_back(driver->Clock());
+        gSpareCopies = std::min(jobs_, 2);
         Serve(*driver, start, sockets[1]);
     }
     close(sockets[1]);
