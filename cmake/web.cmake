@@ -44,10 +44,11 @@ set(STB_INCLUDE_DIR "${CORVELLE_HOST_HEADERS}/stb")
 
 add_compile_options(-fexceptions)
 
-# The page: corvelle.html from web/shell.html, the wasm, its loader and one data
-# package with the resources and the Latin font.
+# The program: corvelle.js (emscripten's loader), the wasm and one data package
+# with the resources and the Latin font. The page around them (web/index.html,
+# web/page.js) is put together by web/release.py into the release folder.
 function(corvelle_web_page target)
-  set_target_properties(${target} PROPERTIES SUFFIX ".html")
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
   set(funcs "${CMAKE_BINARY_DIR}/library-funcs.json")
   # SDL 2.26's audio calls these from JavaScript without declaring them.
   file(WRITE "${funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]")
@@ -56,13 +57,11 @@ function(corvelle_web_page target)
     -fexceptions
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-    -sENVIRONMENT=web -sMINIFY_HTML=0
+    -sENVIRONMENT=web
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     -sEXPORTED_RUNTIME_METHODS=FS
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${funcs}"
     # SHELL: keeps the repeated option: target options are de-duplicated.
-    "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/Resources@/assets/Resources"
     "SHELL:--preload-file ${CORVELLE_WEB_FONT}@/fonts/DejaVuSans.ttf")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/shell.html")
 endfunction()

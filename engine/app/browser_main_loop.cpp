@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/app/app_runner.h"
+#include "engine/platform/screen.h"
 #include "engine/store/settings_store.h"
 
 namespace eng {
@@ -15,7 +16,7 @@ namespace {
 AppRun* gRun = nullptr;
 uint64_t gWritesSynced = 0;
 
-// The page copies the data folder to its persistent storage (web/shell.html).
+// The page copies the data folder to its persistent storage (web/page.js).
 void SyncDataFolder() {
     EM_ASM({
         if (Module.corvelleSyncData) Module.corvelleSyncData();
@@ -37,10 +38,30 @@ void ReportExit(int code) {
         code);
 }
 
+// The page's top safe-area inset in CSS pixels (SDL's window coordinates), or
+// a negative number where the browser has none (web/page.js).
+void ReadSafeArea() {
+    const double top = EM_ASM_DOUBLE({
+        const top = Module.corvelleSafeAreaTop;
+        return typeof top === 'number' ? top : -1;
+    });
+    Screen::SetSafeAreaTop(static_cast<float>(top));
+}
+
 void Frame() {
+    // The page sizes the drawing buffer for this frame (its resolution scaler).
+    EM_ASM({
+        if (Module.corvelleBeforeFrame) Module.corvelleBeforeFrame();
+    });
+    ReadSafeArea();
     if (gRun->Step()) {
-        // The page's count of frames run (a test waits for the first).
-        EM_ASM({ Module.corvelleFrames = (Module.corvelleFrames || 0) + 1; });
+        // The page counts the frames (a test waits for the first), takes its loading screen
+        // away and notes the size the frame was drawn at.
+        EM_ASM(
+            {
+                if (Module.corvelleAfterFrame) Module.corvelleAfterFrame($0, $1);
+            },
+            Screen::Width(), Screen::Height());
         SyncIfStoreWrote();
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
+#include "engine/platform/window.h"
 
 namespace eng {
 
@@ -111,7 +112,7 @@ void SdlUpdateScreenSize(SDL_Window* window) {
     if (!window) return;
     int w = 0, h = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(window, &w, &h);
-    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    Window::DrawableSizeOf(window, dw, dh);
     if (dw <= 0 || dh <= 0) {
         dw = w;
         dh = h;

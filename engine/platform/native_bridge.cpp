@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -70,6 +74,19 @@ int64_t DesktopNativeBridge::GetTotalMemorySize() {
 }
 
 void DesktopNativeBridge::StartShock(int milliseconds, int count) {
+#ifdef __EMSCRIPTEN__
+    // A phone's browser vibrates through the page (not every browser can: then
+    // nothing happens, as on a desktop).
+    EM_ASM(
+        {
+            if (navigator.vibrate) {
+                const pattern = [];
+                for (let i = 0; i < $1; ++i) pattern.push($0, $0);
+                navigator.vibrate(pattern.slice(0, -1));
+            }
+        },
+        milliseconds, count);
+#endif
     Log::Info(Format("native bridge: vibration {0} ms x {1}", milliseconds, count));
 }
 

@@ -7,7 +7,8 @@
 // Desktop back end (DesktopNativeBridge):
 //   GetTotalMemorySize  MemTotal of /proc/meminfo, in kibibytes (the unit the
 //                       phone side reports as well), 0 when it cannot be read
-//   StartShock          logged with its two values (a desktop has no vibration motor)
+//   StartShock          logged with its two values (a desktop has no vibration motor);
+//                       in a browser also the page's vibration (navigator.vibrate)
 //   GotoAppStore        opens the store page with SDL_OpenURL; the URL is
 //                       storeUrlTemplate with "{0}" replaced by the package name
 // Main thread only.

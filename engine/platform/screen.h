@@ -25,6 +25,11 @@ struct Screen {
         height_ = height > 0 ? height : 1;
         scale_ = pixelScale > 0 ? pixelScale : 1.0f;
     }
+    /// The top safe-area inset the platform reports (a notch, a status bar over
+    /// the page), in window coordinates; negative where it reports none.
+    static float SafeAreaTop() { return safeTop_; }
+    static bool HasSafeArea() { return safeTop_ >= 0; }
+    static void SetSafeAreaTop(float windowUnits) { safeTop_ = windowUnits; }
     /// A window point (top-left origin, window coordinates) as a screen point
     /// (bottom-left origin, pixels).
     static Vec2 ToScreenPoint(float windowX, float windowY) {
@@ -35,6 +40,7 @@ private:
     inline static int width_ = 540;
     inline static int height_ = 960;
     inline static float scale_ = 1.0f;
+    inline static float safeTop_ = -1.0f;
 };
 
 }  // namespace eng

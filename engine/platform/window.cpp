@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include "engine/platform/gl_context.h"
 
 namespace eng {
@@ -81,9 +85,15 @@ void Window::Close() {
     startedVideo_ = false;
 }
 
-void Window::DrawableSize(int& width, int& height) const {
+void Window::DrawableSize(int& width, int& height) const { DrawableSizeOf(window_, width, height); }
+
+void Window::DrawableSizeOf(SDL_Window* window, int& width, int& height) {
     width = height = 0;
-    if (window_) SDL_GL_GetDrawableSize(window_, &width, &height);
+    if (!window) return;
+#ifdef __EMSCRIPTEN__
+    if (emscripten_get_canvas_element_size("#canvas", &width, &height) == EMSCRIPTEN_RESULT_SUCCESS) return;
+#endif
+    SDL_GL_GetDrawableSize(window, &width, &height);
 }
 
 void Window::Swap() {

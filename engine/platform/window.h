@@ -36,6 +36,10 @@ public:
     SDL_Window* Handle() const { return window_; }
     /// Size of the drawable in pixels (above the window size on high-DPI screens).
     void DrawableSize(int& width, int& height) const;
+    /// The pixel size of `window`'s drawable surface. In a browser that is the
+    /// canvas's own buffer, which the page sizes (SDL would report the window's
+    /// CSS size times the device's pixel ratio).
+    static void DrawableSizeOf(SDL_Window* window, int& width, int& height);
     void Swap();
     /// The driver draws nowhere visible (SDL's offscreen driver).
     bool Offscreen() const { return offscreen_; }

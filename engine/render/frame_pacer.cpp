@@ -6,9 +6,11 @@
 namespace eng {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // A frame of the slowest software rasteriser takes well under a second; the
 // bound only keeps a hung driver from freezing the loop for good.
 constexpr GLuint64 kWaitLimitNs = 1'000'000'000;
+#endif
 
 GLsync AsSync(void* fence) { return static_cast<GLsync>(fence); }
 

@@ -124,7 +124,6 @@ private:
 
     State state_ = State::Stopped;
     bool emitting_ = false;  // within the cycles (false once a non-looping system ran its duration)
-    bool stopping_ = false;  // Stop called: no emission, particles run out
     float time_ = 0;
     float delayLeft_ = 0;
     float emitCarry_ = 0;

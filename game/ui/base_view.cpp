@@ -3,17 +3,12 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
-#include "engine/platform/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "game/ui/notch_fit.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
-
-namespace {
-constexpr float kTallScreenRatio = 2.1f;
-constexpr float kNotchHeight = 88;
-}  // namespace
 
 void BaseView::RunCloseCallBack() {
     // A view closed twice (Close after DelayClose, or two Close calls in one
@@ -38,9 +33,9 @@ void BaseView::DelayClose(float delayTime) {
 }
 
 void BaseView::OpeniPhoneX() {
-    const float ratio = static_cast<float>(eng::Screen::Height()) / static_cast<float>(eng::Screen::Width());
-    if (ratio <= kTallScreenRatio) return;
-    if (auto* rect = eng::GetRect(this)) rect->SetOffsetMax(eng::Vec2(0, -kNotchHeight));
+    NotchFit* fit = GetSceneObject()->GetComponent<NotchFit>();
+    if (!fit) fit = GetSceneObject()->AddComponent<NotchFit>();
+    fit->Apply();
 }
 
 void BaseView::Start() {

@@ -52,8 +52,11 @@ public:
     /// (the in-game window) keep this default and answer false.
     virtual bool OnBack() { return false; }
 
-    /// Tall screens (height / width above 2.1): lowers the view's top edge by 88
-    /// UI units, clearing a notch; the right edge stays on its anchor.
+    /// Clears a notch: lowers the view's top edge by the platform's top safe-area
+    /// inset, or where none is reported by 88 UI units on tall screens (height /
+    /// width above 2.1); the right edge stays on its anchor. Kept up to date on
+    /// rotation and resizing, with the view's backdrops still covering the screen
+    /// (NotchFit).
     void OpeniPhoneX();
 
     /// The view's first frame: shows the window root's "fang" child when this

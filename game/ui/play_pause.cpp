@@ -1,6 +1,7 @@
 #include "game/ui/play_pause.h"
 
 #include "engine/core/time.h"
+#include "engine/platform/page_state.h"
 #include "game/audio/voice.h"
 #include "game/player/player_ball.h"
 
@@ -12,6 +13,7 @@ void PlayPause::Hold() {
     eng::Time::SetTimeScale(0);
     Voice::PauseBackMusic();
     if (PlayerBall* ball = PlayerBall::inst.Get()) ball->CancelPull();
+    eng::PageState::SetGamePaused(true);
 }
 
 void PlayPause::Release() {
@@ -19,6 +21,7 @@ void PlayPause::Release() {
     eng::Time::SetTimeScale(resumeScale_);
     // Resumes the music paused above; starts it if the player switched it on meanwhile.
     Voice::PlayBgMusic();
+    eng::PageState::SetGamePaused(false);
 }
 
 void PlayPause::ResetClassState() {

@@ -67,6 +67,7 @@ protected:
     }
     void TearDown() override {
         eng::Screen::Set(540, 960);
+        eng::Screen::SetSafeAreaTop(-1);
         GameFixture::TearDown();
     }
 

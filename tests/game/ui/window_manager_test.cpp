@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/ui/notch_fit.h"
 #include "game/ui/static_utils.h"
 #include "game/ui/ui_pointer_event.h"
 #include "game/world/world_links.h"
@@ -241,6 +242,71 @@ TEST_F(WindowManager, TallScreensLowerTheTopEdgeByTheNotch) {
         EXPECT_EQ(rect->OffsetMin(), eng::Vec2(0, 0));
         EXPECT_EQ(rect->AnchorMax(), eng::Vec2(1, 1));
     }
+}
+
+// Screen y (pixels, bottom-left origin) of the top and bottom edges of an element.
+std::pair<float, float> ScreenTopAndBottom(eng::Transform* t) {
+    auto* rect = eng::GetRect(t);
+    const eng::UiRect r = rect->Rect();
+    return {eng::LocalPointToScreenPoint(rect, r.Max()).y,
+            eng::LocalPointToScreenPoint(rect, r.Min()).y};
+}
+
+TEST_F(WindowManager, ALoweredViewsBackdropsStillCoverTheScreenAndFollowItsChanges) {
+    Serve("UiTestPanel", R"({"name": "UiTestPanel",
+        "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, 0]},
+        "components": [{"type": "UiTestPanel"}],
+        "children": [
+            {"name": "Dim", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, 0]},
+             "components": [{"type": "Image", "color": [0, 0, 0, 0.7]}],
+             "children": [{"name": "Panel", "components": [{"type": "Image", "color": [0.1, 0.2, 0.3, 1]}],
+                           "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, 0]}}]},
+            {"name": "Icon", "rect": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "sizeDelta": [100, 100]},
+             "components": [{"type": "Image"}]}
+        ]})");
+    eng::Screen::Set(1080, 2340);
+    UiTestPanel* view = Manager()->OpenWindow<UiTestPanel>();
+    view->OpeniPhoneX();
+    Frames(1);
+    auto* fit = view->GetSceneObject()->GetComponent<NotchFit>();
+    ASSERT_NE(fit, nullptr);
+    auto* dim = Utils::Find<eng::Image>(view->GetTransform(), "Dim");
+    auto* panel = Utils::Find<eng::Image>(view->GetTransform(), "Dim/Panel");
+    EXPECT_EQ(fit->BandOf(Utils::Find<eng::Image>(view->GetTransform(), "Icon")), nullptr) << "not a backdrop";
+    for (eng::Image* backdrop : {dim, panel}) {
+        eng::Image* band = fit->BandOf(backdrop);
+        ASSERT_NE(band, nullptr) << backdrop->Name();
+        EXPECT_TRUE(band->GetSceneObject()->ActiveInHierarchy());
+        auto [bandTop, bandBottom] = ScreenTopAndBottom(band->GetTransform());
+        auto [top, bottom] = ScreenTopAndBottom(backdrop->GetTransform());
+        EXPECT_NEAR(bandTop, 2340, 0.5) << backdrop->Name() << ": the band reaches the screen's top";
+        EXPECT_NEAR(bandBottom, top, 0.5) << backdrop->Name() << ": and meets the backdrop, lowered by the notch";
+        EXPECT_LT(top, 2340 - 80);
+        EXPECT_EQ(band->GetTransform()->GetSiblingIndex(), 0) << "drawn before the backdrop's own children";
+    }
+    // A fade of the dim fades its band with it.
+    dim->SetAlpha(0.3f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(fit->BandOf(dim)->GetColor().a, 0.3f);
+
+    // Turned sideways and back: the offset follows the screen, not the moment of opening.
+    eng::Screen::Set(2340, 1080);
+    Frames(1);
+    EXPECT_EQ(eng::GetRect(view)->OffsetMax(), eng::Vec2(0, 0));
+    EXPECT_FALSE(fit->BandOf(dim)->GetSceneObject()->ActiveSelf());
+    eng::Screen::Set(1080, 2340);
+    Frames(1);
+    EXPECT_EQ(eng::GetRect(view)->OffsetMax(), eng::Vec2(0, -88));
+
+    // A platform that reports a safe-area inset decides alone, in UI units, even on a short screen.
+    eng::Screen::Set(1080, 1920, 2);
+    eng::Screen::SetSafeAreaTop(20);  // window units: 40 pixels, one unit each at this screen's canvas scale
+    Frames(1);
+    EXPECT_NEAR(eng::GetRect(view)->OffsetMax().y, -40, 0.01);
+    EXPECT_NEAR(ScreenTopAndBottom(fit->BandOf(dim)->GetTransform()).first, 1920, 0.5);
+    eng::Screen::SetSafeAreaTop(0);
+    Frames(1);
+    EXPECT_EQ(eng::GetRect(view)->OffsetMax(), eng::Vec2(0, 0)) << "a reported zero inset: nothing to clear";
 }
 
 TEST_F(WindowManager, FirstFrameShowsFangOnlyForAViewWithItsOwnCanvas) {
