@@ -44,6 +44,12 @@ TEST_F(AutoplayToolTest, FindsAWinAndWritesItsScript) {
     const std::string text = ReadText(script);
     EXPECT_NE(text.find(" down 270 600"), std::string::npos) << text;
 
+    // A person who strays by a few frames and pixels still wins this plain climb.
+    const RunResult noisy = Run("'" + level + "' --level 1 --noise '" + script.string() + "' --runs 6 --jobs 2");
+    EXPECT_EQ(noisy.exitCode, 0) << noisy.err;
+    EXPECT_NE(noisy.out.find("level 1001: the script wins; won 6 of 6 runs under noise"), std::string::npos)
+        << noisy.out;
+
     // The naive player wins this plain climb too.
     const RunResult naive = Run("'" + level + "' --naive --out '" + (dir_ / "naive.txt").string() + "'");
     EXPECT_EQ(naive.exitCode, 0) << naive.err;

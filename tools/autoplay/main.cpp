@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "engine/json/number_text.h"
 #include "game/world/level_check.h"
 #include "game/world/play_doc.h"
+#include "tools/autoplay/lib/attempt_pool.h"
+#include "tools/autoplay/lib/human_model.h"
 #include "tools/autoplay/lib/naive.h"
 #include "tools/autoplay/lib/report.h"
 #include "tools/autoplay/lib/search.h"
@@ -27,12 +30,18 @@ constexpr const char* kUsage =
     "           same for every J\n"
     "       corvelle-autoplay DOC.json [--level N] --naive --out SCRIPT\n"
     "           play full pulls with a press at the top of each flight, and say how that ends\n"
+    "       corvelle-autoplay DOC.json [--level N] --noise SCRIPT [--runs R]\n"
+    "           play SCRIPT's plan R times (default 100) as a human would, each press and\n"
+    "           release within 3 frames and each pull within 15 px, and count the wins\n"
     "       corvelle-autoplay --check DOC.json...\n"
     "           check that every object can do in play what its kind promises; one\n"
     "           line per problem, exit code 1 when a document has any\n"
-    "       corvelle-autoplay --report DIR\n"
+    "       corvelle-autoplay --report DIR [--runs R] [--jobs J]\n"
     "           a table of every level row whose document is in DIR, measured by\n"
-    "           replaying DIR/solutions/ROW.txt (searched when missing)\n";
+    "           replaying DIR/solutions/ROW.txt (searched when missing): pulls, time,\n"
+    "           closest call, hazards, the share of R runs (default 100) a human who\n"
+    "           strays as --noise does still wins, and a difficulty of\n"
+    "           10 x (1 - that share) + pulls / 2 + hazards / 4\n";
 
 // Long enough for any level of the set to be won by a player who can win it.
 constexpr double kNaiveSeconds = 120;
@@ -63,6 +72,26 @@ int PlayNaive(const autoplay::LevelRun& run, const std::string& out) {
                                                                    : "still playing";
     std::printf("level %s, naive: %s after %d pulls at %.2f s\n", run.levelKey.c_str(), how, result.pulls,
                 result.seconds);
+    return 0;
+}
+
+int PlayNoisy(const autoplay::LevelRun& run, const std::string& scriptPath, int runs, int jobs) {
+    std::ifstream in(scriptPath, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "corvelle-autoplay: cannot read %s\n", scriptPath.c_str());
+        return 1;
+    }
+    const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    autoplay::HumanPlan plan;
+    std::string error;
+    if (!autoplay::ReadHumanPlan(run, script, plan, error)) {
+        std::fprintf(stderr, "corvelle-autoplay: %s\n", error.c_str());
+        return 1;
+    }
+    const autoplay::NoiseRate rate = autoplay::WinUnderNoise(run, plan, autoplay::HumanNoise{}, runs, jobs);
+    std::printf("level %s: %s; won %d of %d runs under noise (%.0f %%)\n", run.levelKey.c_str(),
+                plan.won ? "the script wins" : "the script itself does not win", rate.wins, rate.runs,
+                100 * rate.Rate());
     return 0;
 }
 
@@ -102,6 +131,8 @@ int main(int argc, char** argv) {
     autoplay::SearchOptions options;
     bool naive = false;
     bool check = false;
+    std::string noisy;
+    int runs = autoplay::kNoiseRuns;
     std::vector<std::string> checked;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -113,20 +144,21 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
-        } else if (a == "--out" || a == "--report") {
+        } else if (a == "--out" || a == "--report" || a == "--noise") {
             auto v = value(a.c_str());
             if (!v) return Usage(a + " needs a path");
-            (a == "--out" ? out : reportDir) = *v;
-        } else if (a == "--level" || a == "--seed" || a == "--beam" || a == "--jobs") {
+            (a == "--out" ? out : a == "--report" ? reportDir : noisy) = *v;
+        } else if (a == "--level" || a == "--seed" || a == "--beam" || a == "--jobs" || a == "--runs") {
             auto v = value(a.c_str());
             const std::optional<long long> n = v ? eng::ParseInt(*v) : std::nullopt;
             if (!n || *n < 1 || (a == "--level" && *n > 100000) || (a == "--beam" && *n > 200) ||
-                (a == "--jobs" && *n > 1024)) {
+                (a == "--jobs" && *n > 1024) || (a == "--runs" && *n > 100000)) {
                 return Usage(a + " needs a positive whole number" + (v ? ", not \"" + *v + "\"" : ""));
             }
             if (a == "--level") level = n;
             else if (a == "--seed") options.seed = static_cast<uint64_t>(*n);
             else if (a == "--jobs") options.jobs = static_cast<int>(*n);
+            else if (a == "--runs") runs = static_cast<int>(*n);
             else options.beamWidth = static_cast<int>(*n);
         } else if (a == "--naive") {
             naive = true;
@@ -152,11 +184,14 @@ int main(int argc, char** argv) {
     }
     if (!reportDir.empty()) {
         if (!doc.empty() || !out.empty()) return Usage("--report takes a folder and nothing else");
-        std::fputs(autoplay::FormatReport(autoplay::BuildReport(reportDir)).c_str(), stdout);
+        autoplay::ReportOptions report;
+        report.noiseRuns = runs;
+        report.jobs = options.jobs > 0 ? options.jobs : autoplay::DefaultJobs();
+        std::fputs(autoplay::FormatReport(autoplay::BuildReport(reportDir, report)).c_str(), stdout);
         return 0;
     }
     if (doc.empty()) return Usage("no level document");
-    if (out.empty()) return Usage("--out SCRIPT is needed");
+    if (out.empty() && noisy.empty()) return Usage("--out SCRIPT is needed");
     autoplay::LevelRun run;
     run.docPath = doc;
     run.seed = options.seed;
@@ -167,6 +202,7 @@ int main(int argc, char** argv) {
         std::string name = doc.substr(slash == std::string::npos ? 0 : slash + 1);
         run.levelKey = name.substr(0, name.find('.'));
     }
+    if (!noisy.empty()) return PlayNoisy(run, noisy, runs, options.jobs > 0 ? options.jobs : autoplay::DefaultJobs());
     if (naive) return PlayNaive(run, out);
     const autoplay::SearchResult result = autoplay::Search(run, options);
     if (!result.error.empty()) {

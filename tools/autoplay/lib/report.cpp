@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "game/player/input_script.h"
+#include "engine/json/json.h"
 #include "game/shell/level_config.h"
+#include "tools/autoplay/lib/human_model.h"
 #include "tools/autoplay/lib/rollout.h"
 #include "tools/autoplay/lib/search.h"
 
@@ -76,10 +78,29 @@ int PressWindow(const LevelRun& run, const std::vector<TimedPointer>& events, si
     return 0;
 }
 
+// What can break the ball or refuse the pin, counted from the document.
+int Hazards(const std::string& docText) {
+    const std::optional<eng::Json> doc = eng::ParseJson(docText);
+    if (!doc || !doc->is_object()) return 0;
+    int hazards = eng::JsonTextAt(*doc, "RefreshDeathLine").value_or("") == "True" ? 1 : 0;
+    auto root = doc->find("root");
+    if (root == doc->end() || !root->is_array()) return hazards;
+    for (const eng::Json& record : *root) {
+        if (!record.is_object()) continue;
+        const std::string type = eng::JsonTextAt(record, "type").value_or("");
+        hazards += type == "MetalBlock" || type == "Spike" || type == "SpikeMover";
+    }
+    return hazards;
+}
+
 }  // namespace
 
+float Difficulty(double winUnderNoise, int pulls, int hazards) {
+    return static_cast<float>(10 * (1 - winUnderNoise) + pulls / 2.0 + hazards / 4.0);
+}
+
 ReportRow MeasureRow(const std::string& dir, const std::string& row, const std::string& doc,
-                     const std::string& solution) {
+                     const std::string& solution, const ReportOptions& options) {
     ReportRow out;
     out.row = row;
     out.doc = doc;
@@ -122,37 +143,52 @@ ReportRow MeasureRow(const std::string& dir, const std::string& row, const std::
     }
     out.pulls = pulls;
     if (closest < (1 << 30)) out.closestCall = closest / 60.0f;
+    out.hazards = Hazards(ReadText(run.docPath));
+    HumanPlan plan;
+    if (options.noiseRuns > 0 && out.won && ReadHumanPlan(run, script, plan, error)) {
+        const NoiseRate rate = WinUnderNoise(run, plan, HumanNoise{}, options.noiseRuns, options.jobs);
+        out.noiseWins = rate.wins;
+        out.noiseRuns = rate.runs;
+    }
+    out.difficulty = Difficulty(out.noiseRuns > 0 ? static_cast<double>(out.noiseWins) / out.noiseRuns : 0, out.pulls,
+                                out.hazards);
     return out;
 }
 
-std::vector<ReportRow> BuildReport(const std::string& dir) {
+std::vector<ReportRow> BuildReport(const std::string& dir, const ReportOptions& options) {
     std::vector<ReportRow> rows;
     for (const game::LevelConfig& config : game::LevelConfig::Dic()) {
         const std::filesystem::path doc = std::filesystem::path(dir) / (config.jsonIndex + ".json");
         if (!std::filesystem::exists(doc)) continue;
         const std::filesystem::path solution = std::filesystem::path(dir) / "solutions" / (config.key + ".txt");
         rows.push_back(MeasureRow(dir, config.key, config.jsonIndex,
-                                  std::filesystem::exists(solution) ? ReadText(solution) : std::string()));
+                                  std::filesystem::exists(solution) ? ReadText(solution) : std::string(), options));
     }
     return rows;
 }
 
 std::string FormatReport(const std::vector<ReportRow>& rows) {
     std::string out =
-        "| level | document | objects | finish height | pulls to win | time (s) | closest call (s) |\n"
-        "|---|---|---|---|---|---|---|\n";
-    char line[256];
+        "| level | document | objects | finish height | pulls to win | time (s) | closest call (s) | hazards | "
+        "win under noise | difficulty |\n"
+        "|---|---|---|---|---|---|---|---|---|---|\n";
+    char line[320];
     for (const ReportRow& r : rows) {
         if (!r.won) {
-            std::snprintf(line, sizeof line, "| %s | %s | %d | %.1f | no win%s | | |\n", r.row.c_str(), r.doc.c_str(),
-                          r.objects, r.finishY, r.searched ? " found" : " (the solution fails)");
-        } else if (r.closestCall < 0) {
-            std::snprintf(line, sizeof line, "| %s | %s | %d | %.1f | %d | %.2f | none |\n", r.row.c_str(),
-                          r.doc.c_str(), r.objects, r.finishY, r.pulls, r.seconds);
-        } else {
-            std::snprintf(line, sizeof line, "| %s | %s | %d | %.1f | %d | %.2f | %.2f (pull %d) |\n", r.row.c_str(),
-                          r.doc.c_str(), r.objects, r.finishY, r.pulls, r.seconds, r.closestCall, r.closestPull);
+            std::snprintf(line, sizeof line, "| %s | %s | %d | %.1f | no win%s | | | %d | | |\n", r.row.c_str(),
+                          r.doc.c_str(), r.objects, r.finishY, r.searched ? " found" : " (the solution fails)",
+                          r.hazards);
+            out += line;
+            continue;
         }
+        char call[48] = "none";
+        if (r.closestCall >= 0) std::snprintf(call, sizeof call, "%.2f (pull %d)", r.closestCall, r.closestPull);
+        char noise[48] = "";
+        if (r.noiseRuns > 0) {
+            std::snprintf(noise, sizeof noise, "%.0f %% of %d", 100.0 * r.noiseWins / r.noiseRuns, r.noiseRuns);
+        }
+        std::snprintf(line, sizeof line, "| %s | %s | %d | %.1f | %d | %.2f | %s | %d | %s | %.1f |\n", r.row.c_str(),
+                      r.doc.c_str(), r.objects, r.finishY, r.pulls, r.seconds, call, r.hazards, noise, r.difficulty);
         out += line;
     }
     return out;
