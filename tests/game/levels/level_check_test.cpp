@@ -162,7 +162,8 @@ TEST_F(LevelCheckTest, ADocumentThatCannotBeReadIsOneProblem) {
     EXPECT_EQ(missing.rfind("level: object 0: ", 0), 0u) << missing;
 }
 
-TEST_F(LevelCheckTest, TheSamplesPass) {
+TEST_F(LevelCheckTest, TheShippedDocumentsAndTheSamplesPass) {
+    for (const std::string& key : TableDocumentKeys()) EXPECT_EQ(Check(ReadText(OfficialDoc(key))), "") << key;
     for (const char* name : {"sample_compact", "sample_first", "sample_long", "sample_rising", "sample_tower"}) {
         const std::string text =
             ReadText(std::string(CORVELLE_SOURCE_DIR) + "/levels/samples/" + std::string(name) + ".json");
