@@ -275,6 +275,8 @@ void GameUI::BallShot() {
     SetActive(skinStoreBtn.Get(), false);
     SetActive(feverVideoBtn.Get(), false);
     GuideUI::CloseGuide();
+    // The fever guide never holds a pull: a launch takes it away, still due.
+    GuideUI::LeaveFeverGuide();
 }
 
 void GameUI::ShowRingTest(int ring) {
@@ -451,6 +453,8 @@ void GameUI::ContinueGame() {
     if (Stage* stage = Stage::CurWorldInst.Get()) stage->SetGameState(GameState::Starting);
     canContinue = false;
     tips_.Relived();
+    // The counter faded during the attempt; the game goes on, so it shows again.
+    if (goldCanvasGroup) goldCanvasGroup->alpha = 1;
     SetActive(skinStoreBtn.Get(), true);
     TrackLevelEvent(AnalyticsEvents::click_start_level);
     ShowFeverBtn();

@@ -42,6 +42,15 @@ void GuideUI::GuideFever(eng::Button* button) {
     guide->ShowFeverGuide();
 }
 
+void GuideUI::LeaveFeverGuide() {
+    UIManager* manager = UIManager::GetInst(true);
+    GuideUI* guide = manager ? manager->GetOpenWindow<GuideUI>() : nullptr;
+    if (!guide || !guide->fever || !guide->fever->ActiveSelf()) return;
+    if (guide->addedCanvas_) eng::DestroyImmediate(guide->addedCanvas_.Get());
+    guide->addedCanvas_.Reset(nullptr);
+    guide->Close();
+}
+
 void GuideUI::ShowFeverGuide() {
     if (fever) fever->SetActive(true);
     eng::Button* button = feverBtn.Get();

@@ -5,9 +5,10 @@
 // offered while free fevers remain. Flags: "FirstGuideShot" (through UserData) and
 // "GuideFever" (1 or absent: the fever guide is still due; 0: completed).
 //
-// The shot part lets touches through to the ball; the fever part covers the screen
-// and lifts the fever button above itself (a canvas of its own with sorting order
-// 100), so one tap on it grants the fever and completes the guide.
+// Neither part holds play: both let touches through to the ball. The fever part
+// dims the screen and lifts the fever button above itself (a canvas of its own
+// with sorting order 100), so one tap on it grants the fever and completes the
+// guide; a pull instead launches the ball and takes the guide away, still due.
 
 #include <cstdint>
 
@@ -40,6 +41,9 @@ public:
     static void CloseGuide();
     /// Whenever the fever button is shown: the fever guide, when due.
     static void GuideFever(eng::Button* feverBtn);
+    /// A launch with the fever guide open: the guide goes without being completed
+    /// ("GuideFever" stays due). Nothing when no fever guide shows.
+    static void LeaveFeverGuide();
 
     void ShowFeverGuide();
     /// The base close, then the completion action leaves the fever button.

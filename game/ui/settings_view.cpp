@@ -20,6 +20,12 @@ namespace {
 
 const eng::Color kTrackOn{0.28f, 0.8f, 0.47f, 1};
 const eng::Color kTrackOff{0.36f, 0.39f, 0.48f, 1};
+// Calm mode keeps the device still whatever the vibration switch says: the
+// switch then shows off and greyed, and does not answer.
+const eng::Color kTrackHeld{0.36f, 0.39f, 0.48f, 0.45f};
+
+/// The vibration row while calm mode overrides it.
+bool HeldByCalm(SettingsView::Row row) { return row == SettingsView::Row::Vibration && CalmMode::On(); }
 
 void OnClick(eng::Transform* root, const std::string& path, std::function<void()> action) {
     auto* button = BaseView::Find<eng::Button>(root, path);
@@ -49,6 +55,7 @@ bool SettingsView::IsOn(Row row) {
 }
 
 void SettingsView::Flip(Row row) {
+    if (HeldByCalm(row)) return;  // the stored choice waits for calm mode to go off
     const bool on = !IsOn(row);
     switch (row) {
         case Row::SoundEffects: Voice::SetVoice(on); break;
@@ -70,8 +77,9 @@ void SettingsView::Flip(Row row) {
 
 void SettingsView::Refresh() {
     for (size_t i = 0; i < switches_.size(); ++i) {
-        const bool on = IsOn(static_cast<Row>(i));
-        if (eng::Image* track = switches_[i].track.Get()) track->color = on ? kTrackOn : kTrackOff;
+        const bool held = HeldByCalm(static_cast<Row>(i));
+        const bool on = IsOn(static_cast<Row>(i)) && !held;
+        if (eng::Image* track = switches_[i].track.Get()) track->color = held ? kTrackHeld : on ? kTrackOn : kTrackOff;
         if (eng::RectTransform* knob = switches_[i].knob.Get())
             knob->SetAnchoredPosition(eng::Vec2(on ? kKnobTravel : -kKnobTravel, 0));
     }

@@ -315,7 +315,8 @@ def guide_ui():
                   40, [1, 1, 1, 0.85], bold=False),
         ]),
     ])
-    fever = node("Fever", stretch(), [image(DIM, raycast=True)], [
+    # The dim lets touches through: a pull still launches the ball (and ends the guide).
+    fever = node("Fever", stretch(), [image(DIM)], [
         node("Arrow", rect((0, 0), (170, 600), (120, 120)),
              [image(YELLOW, "ArrowDown"), {"type": "LoopMove", "offset": [0, -40, 0], "period": 0.6}]),
         label("@GuideFever", "TAP FEVER FOR A SUPER SHOT!", rect((0.5, 0.5), (0, 200), (1000, 100)), 54, YELLOW),

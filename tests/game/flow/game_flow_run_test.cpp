@@ -8,10 +8,12 @@
 #include <optional>
 
 #include "engine/core/time.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/audio/sound_entity.h"
 #include "game/flow/continue_panel.h"
+#include "game/flow/guide_ui.h"
 #include "game/player/player_ball.h"
 #include "game/services/ad_views.h"
 #include "game/ui/static_utils.h"
@@ -173,6 +175,31 @@ TEST_F(GameFlowRunTest, ContinuingThroughTheVideoRelivesAtTheRelivePointAndASeco
     EXPECT_EQ(run.Node(kWindowRoot + "/RewardedAdView(Clone)"), nullptr);
     EXPECT_EQ(run.Node(kWindowRoot + "/GuideUI(Clone)"), nullptr);
     EXPECT_EQ(StoredInt("GuideFever", 1), 0);
+}
+
+// Back from the relive video the fever guide shows (the button is offered again),
+// but it holds nothing: the coin counter is back, and a pull launches at once.
+TEST_F(GameFlowRunTest, AfterAReliveTheFeverGuideLetsAPullThroughAndTheCoinsShowAgain) {
+    UsePack({{"1001", "spikes.json"}});
+    const std::string script =
+        FullPull(0.5f) + Press(1.6f) + Tap(3, "ContinuePanel/ContinueBtn") + FullPull(10) + Press(11.1f);
+    bool guideAfterRelive = false;
+    float coinsAlphaAfterRelive = -1;
+    const FlowRun run = Run(Options(13, Script(script)), [&](eng::World&) {
+        const float t = GameTime();
+        GameUI* ui = LiveGameUI();
+        if (!ui || t < 9.95f || t > 10.05f) return;
+        UIManager* manager = UIManager::Inst.Get();
+        guideAfterRelive = guideAfterRelive || (manager && manager->GetOpenWindow<GuideUI>());
+        coinsAlphaAfterRelive = ui->goldCanvasGroup->alpha;
+    });
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(guideAfterRelive) << "the fever guide comes with the relive, as before";
+    EXPECT_EQ(coinsAlphaAfterRelive, 1);
+    // The pull under the guide flew into the spike again: the second failure's panel.
+    EXPECT_TRUE(run.Active(kGameUI + "/GameOver/Restart"));
+    EXPECT_EQ(run.Node(kWindowRoot + "/GuideUI(Clone)"), nullptr) << "the launch took the guide away";
+    EXPECT_EQ(StoredInt("GuideFever", 1), 1) << "still due: it was not completed";
 }
 
 TEST_F(GameFlowRunTest, WithoutAVideoTheOfferSaysSoAndKeepsCountingDown) {

@@ -94,6 +94,23 @@ TEST_F(ComfortViewsTest, SettingsPanelHoldsPlayAndWritesEverySwitch) {
     EXPECT_EQ(eng::Time::TimeScale(), 1.0f);
 }
 
+TEST_F(ComfortViewsTest, CalmModeShowsVibrationOffAndHoldsItsSwitchUntilCalmModeEnds) {
+    SettingsView* panel = SettingsView::Show();
+    ASSERT_NE(panel, nullptr);
+    auto* knob = BaseView::Find<eng::RectTransform>(panel->GetTransform(), "Card/Vibration/Switch/Knob");
+    ASSERT_NE(knob, nullptr);
+    EXPECT_GT(knob->AnchoredPosition().x, 0) << "vibration on by default";
+
+    Press("Card/Calm", panel);
+    EXPECT_LT(knob->AnchoredPosition().x, 0) << "calm mode keeps the device still: the switch shows off";
+    Press("Card/Vibration", panel);
+    EXPECT_EQ(store.GetInt(Voice::vibrate, -1), -1) << "a held switch does not answer";
+    EXPECT_LT(knob->AnchoredPosition().x, 0);
+
+    Press("Card/Calm", panel);
+    EXPECT_GT(knob->AnchoredPosition().x, 0) << "the player's own choice is back";
+}
+
 TEST_F(ComfortViewsTest, LosingFocusPausesUntilATapAndTheBackKeyTogglesThePause) {
     eng::SceneObject::Create("Main")->AddComponent<MainScene>();
     Frames(1);
