@@ -27,7 +27,7 @@ bool ReadNumbers(const Json& j, size_t count, float* out) {
     if (!j.is_array() || j.size() != count) return false;
     for (size_t i = 0; i < count; ++i) {
         if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
+        out[i] = FloatOfJsonNumber(j[i]);
     }
     return true;
 }
@@ -97,7 +97,7 @@ bool ReadValue(AnimProperty property, const Json& j, Vec4& out) {
         }
         case AnimProperty::Active:
             if (j.is_boolean()) out = Vec4(j.get<bool>() ? 1.0f : 0.0f, 0, 0, 0);
-            else if (j.is_number()) out = Vec4(j.get<float>() != 0 ? 1.0f : 0.0f, 0, 0, 0);
+            else if (j.is_number()) out = Vec4(j.get<double>() != 0 ? 1.0f : 0.0f, 0, 0, 0);
             else return false;
             break;
         case AnimProperty::Color:
@@ -112,12 +112,12 @@ bool ReadValue(AnimProperty property, const Json& j, Vec4& out) {
 // A key as [time, value] or {"t": time, "v": value}.
 bool ReadKey(const Json& key, float& time, const Json*& value) {
     if (key.is_array() && key.size() == 2 && key[0].is_number()) {
-        time = key[0].get<float>();
+        time = FloatOfJsonNumber(key[0]);
         value = &key[1];
         return std::isfinite(time);
     }
     if (key.is_object() && key.contains("t") && key["t"].is_number() && key.contains("v")) {
-        time = key["t"].get<float>();
+        time = FloatOfJsonNumber(key["t"]);
         value = &key["v"];
         return std::isfinite(time);
     }
@@ -267,13 +267,13 @@ std::unique_ptr<AnimationClip> AnimationClip::FromJson(const Json& doc, std::str
             const Json& e = (*it)[i];
             auto time = e.is_object() ? e.find("time") : e.end();
             auto function = e.is_object() ? e.find("function") : e.end();
-            if (!e.is_object() || time == e.end() || !time->is_number() || !std::isfinite(time->get<float>()) ||
+            if (!e.is_object() || time == e.end() || !time->is_number() || !std::isfinite(time->get<double>()) ||
                 function == e.end() || !function->is_string()) {
                 Log::Warning("animation clip " + label + ": event " + std::to_string(i) + " skipped: " + JsonText(e));
                 continue;
             }
             AnimEvent ev;
-            ev.time = std::max(0.0f, time->get<float>());
+            ev.time = std::max(0.0f, FloatOfJsonNumber(*time));
             ev.function = function->get<std::string>();
             if (auto v = e.find("value"); v != e.end())
                 ev.value = v->is_string() ? v->get<std::string>() : JsonText(*v);
@@ -285,8 +285,8 @@ std::unique_ptr<AnimationClip> AnimationClip::FromJson(const Json& doc, std::str
     }
     clip->length = lastKey;
     if (auto it = doc.find("length"); it != doc.end()) {
-        if (it->is_number() && std::isfinite(it->get<float>()) && it->get<float>() >= 0)
-            clip->length = it->get<float>();
+        if (it->is_number() && std::isfinite(it->get<double>()) && it->get<double>() >= 0)
+            clip->length = FloatOfJsonNumber(*it);
         else Log::Warning("animation clip " + label + ": bad length " + JsonText(*it) + ", using the last key");
     }
     return clip;

@@ -48,9 +48,9 @@ public:
         if (node.contains("name") && node["name"].is_string()) obj->SetName(node["name"].get<std::string>());
         if (node.contains("tag") && node["tag"].is_string()) obj->SetTag(node["tag"].get<std::string>());
         if (node.contains("layer") && node["layer"].is_number_integer()) {
-            int layer = node["layer"].get<int>();
-            if (layer < 0 || layer > 31) return Fail(error, "layer out of range in " + obj->Name());
-            obj->SetLayer(layer);
+            const std::optional<int> layer = WholeNumber<int>(node["layer"]);
+            if (!layer || *layer < 0 || *layer > 31) return Fail(error, "layer out of range in " + obj->Name());
+            obj->SetLayer(*layer);
         }
         if (node.contains("active") && node["active"].is_boolean()) obj->SetActive(node["active"].get<bool>());
         Transform* t = obj->GetTransform();

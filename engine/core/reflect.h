@@ -233,7 +233,12 @@ void FromJson(T& v, const Json& in, RefResolver* refs) {
     } else if constexpr (Reflectable<T>) {
         ReadReflected(v, in, refs);
     } else if constexpr (std::is_enum_v<T>) {
-        if (in.is_number()) v = static_cast<T>(in.get<long long>());
+        // Through the enum's own integer type, clamped: a float or a huge number
+        // from a file converts to no value the enum may not hold.
+        using U = std::underlying_type_t<T>;
+        if (in.is_number_unsigned()) v = static_cast<T>(IntegerForField<U>(in.get<unsigned long long>()));
+        else if (in.is_number_integer()) v = static_cast<T>(IntegerForField<U>(in.get<long long>()));
+        else if (in.is_number()) v = static_cast<T>(ClampedNumber<U>(in.get<double>()));
     } else if constexpr (std::is_same_v<T, bool>) {
         if (in.is_boolean()) v = in.get<bool>();
         else if (in.is_number()) v = in.get<double>() != 0;

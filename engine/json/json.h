@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/math/math.h"
 
@@ -46,6 +47,29 @@ T ClampedNumber(double d) {
 
 /// A JSON number as a float, clamped to the float range.
 inline float FloatOfJsonNumber(const Json& j) { return ClampedNumber<float>(j.get<double>()); }
+
+/// A JSON number that is a whole number inside T's range, as a T; nothing for
+/// anything else (a fraction, 3e40, -1 for an unsigned T, a string): the
+/// conversion would be undefined, or wrap to another value.
+template <class T>
+std::optional<T> WholeNumber(const Json& j) {
+    if (j.is_number_unsigned()) {
+        const auto n = j.get<unsigned long long>();
+        return std::in_range<T>(n) ? std::optional<T>(static_cast<T>(n)) : std::nullopt;
+    }
+    if (j.is_number_integer()) {
+        const auto n = j.get<long long>();
+        return std::in_range<T>(n) ? std::optional<T>(static_cast<T>(n)) : std::nullopt;
+    }
+    if (!j.is_number_float()) return std::nullopt;
+    const double d = j.get<double>();
+    // T's range is [-2^digits, 2^digits) for a signed T, [0, 2^digits) for an
+    // unsigned one; both ends are exact doubles, and a NaN fails the test.
+    const double top = std::ldexp(1.0, std::numeric_limits<T>::digits);
+    const double bottom = std::numeric_limits<T>::is_signed ? -top : 0.0;
+    if (!(d >= bottom && d < top) || std::floor(d) != d) return std::nullopt;
+    return static_cast<T>(d);
+}
 
 /// The string at key `key` of object `obj`; `fallback` when the key is absent or holds
 /// no string (Json::value would throw on a damaged file instead).

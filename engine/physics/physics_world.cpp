@@ -923,10 +923,12 @@ void PhysicsWorld::OnSceneLoaded() {
     }
     if (p.contains("ignore") && p["ignore"].is_array()) {
         for (const Json& pair : p["ignore"]) {
-            if (pair.is_array() && pair.size() == 2 && pair[0].is_number_integer() && pair[1].is_number_integer()) {
-                Physics::IgnoreLayerCollision(pair[0].get<int>(), pair[1].get<int>());
+            const std::optional<int> a = pair.is_array() && pair.size() == 2 ? WholeNumber<int>(pair[0]) : std::nullopt;
+            const std::optional<int> b = pair.is_array() && pair.size() == 2 ? WholeNumber<int>(pair[1]) : std::nullopt;
+            if (a && b && *a >= 0 && *a <= 31 && *b >= 0 && *b <= 31) {
+                Physics::IgnoreLayerCollision(*a, *b);
             } else {
-                Log::Warning("scene physics settings: an ignore entry must be [layerA, layerB]");
+                Log::Warning("scene physics settings: an ignore entry must be [layerA, layerB], layers 0 to 31");
             }
         }
     }

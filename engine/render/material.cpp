@@ -81,10 +81,16 @@ bool Material::ReadJson(const Json& j, std::string* error) {
         }
         if (j.contains("zWrite")) zWrite = j["zWrite"].get<bool>();
         if (j.contains("fog")) fog = j["fog"].get<bool>();
-        if (j.contains("renderQueue")) renderQueue = j["renderQueue"].get<int>();
+        if (j.contains("renderQueue")) {
+            const std::optional<int> queue = WholeNumber<int>(j["renderQueue"]);
+            if (!queue) return fail("the render queue is not a whole number: " + JsonText(j["renderQueue"]));
+            renderQueue = *queue;
+        }
         if (j.contains("floats") && j["floats"].is_object()) {
-            for (auto it = j["floats"].begin(); it != j["floats"].end(); ++it)
-                SetFloat(it.key(), it.value().get<float>());
+            for (auto it = j["floats"].begin(); it != j["floats"].end(); ++it) {
+                if (!it.value().is_number()) return fail("the float " + it.key() + " is not a number");
+                SetFloat(it.key(), FloatOfJsonNumber(it.value()));
+            }
         }
         if (j.contains("texture") && j["texture"].is_string()) {
             std::string path = j["texture"].get<std::string>();

@@ -195,6 +195,17 @@ void ReadArray(const Json& j, const char* key, std::vector<T>& out) {
     for (const auto& e : j[key]) out.push_back(e.get<T>());
 }
 
+// Indices are whole numbers a uint32_t holds: 3e40 or -1 is refused, not
+// converted (the conversion would be undefined, or wrap to a valid-looking index).
+void ReadIndices(const Json& j, std::vector<uint32_t>& out) {
+    if (!j.contains("indices") || !j["indices"].is_array()) return;
+    for (const auto& e : j["indices"]) {
+        const std::optional<uint32_t> index = WholeNumber<uint32_t>(e);
+        if (!index) throw std::runtime_error("an index is not a whole number from 0 to 4294967295: " + JsonText(e));
+        out.push_back(*index);
+    }
+}
+
 float Num(const Json& j, const char* key, float fallback) {
     auto it = j.find(key);
     return it != j.end() && it->is_number() ? FloatOfJsonNumber(*it) : fallback;
@@ -255,7 +266,7 @@ std::unique_ptr<Object> LoadMesh(Resources& res, const std::string& path) {
             ReadArray(*j, "normals", d.normals);
             ReadArray(*j, "uvs", d.uvs);
             ReadArray(*j, "colors", d.colors);
-            ReadArray(*j, "indices", d.indices);
+            ReadIndices(*j, d.indices);
         }
     } catch (const std::exception& e) {
         Log::Error("mesh " + path + ": " + e.what());

@@ -71,7 +71,7 @@ struct Range {
 };
 
 struct Shape {
-    eng::Vec3 min{0}, max{0};  ///< where the collider is at the start
+    eng::Vec3 min{0}, max{0};            ///< where the collider is at the start
     eng::Vec3 sweptMin{0}, sweptMax{0};  ///< everywhere it goes (movers, fans)
     bool solid = false;
     bool rayLayer = false;  ///< on the layer the pin's ray sees
@@ -174,21 +174,25 @@ void CheckPinReach(const Measured& m, const LevelCheckRules& rules, std::vector<
         if (s.solid && s.rayLayer && (!near || s.min.z < *near)) near = s.min.z;
     }
     if (!near) {
-        out.push_back({m.index, m.type, std::string(m.rule->role) + ", but it has no solid collider the pin's ray can hit"});
+        out.push_back(
+            {m.index, m.type, std::string(m.rule->role) + ", but it has no solid collider the pin's ray can hit"});
     } else if (*near < back - kEdgeSlack) {
-        out.push_back({m.index, m.type, std::string(m.rule->role) + ", but its near face at z " + Number(*near) +
-                                    " stands in the ball's body (the ball's back is at z " + Number(back) +
-                                    "): the ball strikes it instead"});
+        out.push_back({m.index, m.type,
+                       std::string(m.rule->role) + ", but its near face at z " + Number(*near) +
+                           " stands in the ball's body (the ball's back is at z " + Number(back) +
+                           "): the ball strikes it instead"});
     } else if (*near > rayEnd + kEdgeSlack) {
-        out.push_back({m.index, m.type, std::string(m.rule->role) + ", but its near face at z " + Number(*near) +
-                                    " is beyond the pin's reach (z " + Number(rayEnd) + ")"});
+        out.push_back({m.index, m.type,
+                       std::string(m.rule->role) + ", but its near face at z " + Number(*near) +
+                           " is beyond the pin's reach (z " + Number(rayEnd) + ")"});
     }
 }
 
 float Overlap(const Shape& a, const Shape& b) {
     float depth = 1e30f;
     for (int axis = 0; axis < 3; ++axis) {
-        depth = std::min(depth, std::min(a.sweptMax[axis], b.sweptMax[axis]) - std::max(a.sweptMin[axis], b.sweptMin[axis]));
+        depth = std::min(depth,
+                         std::min(a.sweptMax[axis], b.sweptMax[axis]) - std::max(a.sweptMin[axis], b.sweptMin[axis]));
     }
     return depth;
 }
@@ -206,8 +210,9 @@ void CheckOverlaps(const std::vector<Measured>& all, const LevelCheckRules& rule
                 }
             }
             if (worst > rules.overlapTolerance) {
-                out.push_back({all[i].index, all[i].type, "overlaps " + Name(all[j]) + " by " + Number(worst) +
-                                                 " (solids may overlap by " + Number(rules.overlapTolerance) + ")"});
+                out.push_back({all[i].index, all[i].type,
+                               "overlaps " + Name(all[j]) + " by " + Number(worst) + " (solids may overlap by " +
+                                   Number(rules.overlapTolerance) + ")"});
             }
         }
     }
@@ -250,12 +255,14 @@ void CheckFinishReach(const std::vector<Measured>& all, const LevelCheckRules& r
     }
     const std::string lowered = lowering > 0 ? " once the boxes bring it down by " + Number(lowering) : "";
     if (!best) {
-        out.push_back({finish->index, finish->type, "nothing under the finish holds the pin, so no launch can reach it"});
+        out.push_back(
+            {finish->index, finish->type, "nothing under the finish holds the pin, so no launch can reach it"});
     } else if (bottom > top + rules.fullLaunchClimb + rules.ballRadius + kEdgeSlack) {
-        out.push_back({finish->index, finish->type, "the finish starts at y " + Number(bottom) + lowered + ", " +
-                                          Number(bottom - top - rules.ballRadius) + " above the ball pinned at the top of " +
-                                          Name(*best) + " (y " + Number(top) + "): more than a full launch climbs (" +
-                                          Number(rules.fullLaunchClimb) + ")"});
+        out.push_back({finish->index, finish->type,
+                       "the finish starts at y " + Number(bottom) + lowered + ", " +
+                           Number(bottom - top - rules.ballRadius) + " above the ball pinned at the top of " +
+                           Name(*best) + " (y " + Number(top) + "): more than a full launch climbs (" +
+                           Number(rules.fullLaunchClimb) + ")"});
     }
 }
 
@@ -271,8 +278,9 @@ float FullLaunchClimb() {
     if (const eng::Json* scene = eng::Resources::Get().LoadJson(kMainScenePath)) {
         const eng::Json settings = scene->value("settings", eng::Json::object());
         const eng::Json physics = settings.value("physics", eng::Json::object());
-        if (physics.contains("gravity") && physics["gravity"].is_array() && physics["gravity"].size() == 3) {
-            gravity = -physics["gravity"][1].get<float>();
+        if (physics.contains("gravity") && physics["gravity"].is_array() && physics["gravity"].size() == 3 &&
+            physics["gravity"][1].is_number()) {
+            gravity = -eng::FloatOfJsonNumber(physics["gravity"][1]);
         }
     }
     // As the physics steps a body: gravity, then drag, then the move.

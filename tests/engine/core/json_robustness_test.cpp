@@ -24,6 +24,27 @@ TEST(JsonRobustnessTest, NestingBeyondTheLimitIsRefusedAndBracketsInStringsDoNot
     ASSERT_TRUE(eng::ParseJson(quoted, &error)) << error;
 }
 
+TEST(JsonRobustnessTest, WholeNumbersConvertOnlyWhenTheTypeHoldsThem) {
+    using eng::WholeNumber;
+    EXPECT_EQ(WholeNumber<uint32_t>(Json(4294967295u)), 4294967295u);
+    EXPECT_EQ(WholeNumber<uint32_t>(Json(12.0)), 12u);
+    EXPECT_EQ(WholeNumber<int>(Json(-2147483648.0)), INT32_MIN);
+    EXPECT_EQ(WholeNumber<int64_t>(Json(-9223372036854775807LL - 1)), INT64_MIN);
+    const struct {
+        Json value;
+        const char* why;
+    } refused[] = {{Json(3e40), "far out of range"},
+                   {Json(4294967296.0), "one past uint32_t"},
+                   {Json(4294967296LL), "one past uint32_t, as an integer"},
+                   {Json(-1), "negative"},
+                   {Json(0.5), "a fraction"},
+                   {Json(std::nan("")), "not a number"},
+                   {Json("7"), "a string"}};
+    for (const auto& r : refused) EXPECT_FALSE(WholeNumber<uint32_t>(r.value)) << r.why;
+    EXPECT_FALSE(WholeNumber<int64_t>(Json(9223372036854775808.0))) << "2^63 rounds to no int64_t";
+    EXPECT_FALSE(WholeNumber<uint64_t>(Json(18446744073709551616.0))) << "2^64";
+}
+
 TEST(JsonRobustnessTest, LenientReadersTakeValuesOfAnyType) {
     const Json odd[] = {nullptr,
                         true,

@@ -125,6 +125,12 @@ TEST(Mesh, AssetsByPathAndInPrefabs) {
         R"({"assetType": "Mesh", "vertices": [[0,0,0],[1,0,0],[0,1,0]], "uvs": [[0,0]], "indices": [0,1,2]})");
     put("Meshes/NotNumbers", R"({"assetType": "Mesh", "vertices": [[0,0,0],[1,0,0],[0,1,0]], "indices": ["a",1,2]})");
     put("Meshes/Lumpy", R"({"assetType": "Mesh", "shape": "blob"})");
+    // Indices no uint32_t holds: converting them was undefined (3e40) or wrapped
+    // to an index that looked valid (4294967296 to 0, -1 to the last one).
+    put("Meshes/Huge", R"({"assetType": "Mesh", "vertices": [[0,0,0],[1,0,0],[0,1,0]], "indices": [0,1,3e40]})");
+    put("Meshes/Wraps", R"({"assetType": "Mesh", "vertices": [[0,0,0],[1,0,0],[0,1,0]], "indices": [4294967296,1,2]})");
+    put("Meshes/Negative", R"({"assetType": "Mesh", "vertices": [[0,0,0],[1,0,0],[0,1,0]], "indices": [0,1,-1]})");
+    put("Meshes/Fraction", R"({"assetType": "Mesh", "vertices": [[0,0,0],[1,0,0],[0,1,0]], "indices": [0,1,1.5]})");
     put("Prefabs/Block", R"({"name": "Block", "components": [
         {"type": "MeshFilter", "mesh": {"asset": "Builtin/Cube"}},
         {"type": "MeshRenderer"}]})");
@@ -136,7 +142,8 @@ TEST(Mesh, AssetsByPathAndInPrefabs) {
     ASSERT_NE(tri, nullptr);
     EXPECT_EQ(tri->Data().normals.size(), 3u) << "normals made when absent";
     rendertest::LogCapture log;
-    for (const char* bad : {"Meshes/PastTheEnd", "Meshes/Ragged", "Meshes/NotNumbers", "Meshes/Lumpy"}) {
+    for (const char* bad : {"Meshes/PastTheEnd", "Meshes/Ragged", "Meshes/NotNumbers", "Meshes/Lumpy", "Meshes/Huge",
+                            "Meshes/Wraps", "Meshes/Negative", "Meshes/Fraction"}) {
         EXPECT_EQ(world.GetResources().LoadAny(bad, isMesh), nullptr) << bad;
         EXPECT_TRUE(log.Contains(bad)) << bad;
     }
