@@ -17,19 +17,27 @@
 #include "tools/autoplay/lib/attempt_pool.h"
 #include "tools/autoplay/lib/human_model.h"
 #include "tools/autoplay/lib/naive.h"
+#include "tools/autoplay/lib/replay.h"
 #include "tools/autoplay/lib/report.h"
 #include "tools/autoplay/lib/search.h"
+#include "tools/autoplay/lib/widen.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: corvelle-autoplay DOC.json [--level N] [--seed S] [--beam W] [--jobs J] [--log] --out SCRIPT\n"
+    "usage: corvelle-autoplay DOC.json [--level N] [--seed S] [--beam W] [--jobs J] [--log] [--first-win]\n"
+    "           --out SCRIPT\n"
     "           search a winning input script for DOC played on level N (default: the\n"
     "           document's own key); print the pulls, the time to win and the closest call.\n"
     "           J attempts are played at once (default: one per core); the script is the\n"
     "           same for every J\n"
     "       corvelle-autoplay DOC.json [--level N] --naive --out SCRIPT\n"
     "           play full pulls with a press at the top of each flight, and say how that ends\n"
+    "       corvelle-autoplay DOC.json [--level N] --widen SCRIPT --out WIDENED [--runs R]\n"
+    "           move each pull of a winning SCRIPT to the middle of the strengths that\n"
+    "           still win, and each press in flight to the middle of its moments, and\n"
+    "           count the wins under noise before and after (the search does this to\n"
+    "           every win it finds, unless --first-win)\n"
     "       corvelle-autoplay DOC.json [--level N] --noise SCRIPT [--runs R]\n"
     "           play SCRIPT's plan R times (default 100) as a human would, each press and\n"
     "           release within 3 frames and each pull within 15 px, and count the wins\n"
@@ -95,6 +103,56 @@ int PlayNoisy(const autoplay::LevelRun& run, const std::string& scriptPath, int 
     return 0;
 }
 
+// The script widened (widen.h), when its widened form still wins when replayed
+// as --input plays it; else the script as it was. `moved` says what changed.
+std::string WidenScript(const autoplay::LevelRun& run, const std::string& script, int jobs, std::string& moved) {
+    autoplay::HumanPlan plan;
+    std::string error;
+    moved = "not widened";
+    if (!autoplay::ReadHumanPlan(run, script, plan, error) || !plan.won) return script;
+    const std::string header = script.substr(0, script.find('\n') + 1);
+    const autoplay::WidenResult widened =
+        autoplay::Widen(run, plan, header.rfind('#', 0) == 0 ? header : std::string("# widened\n"), jobs);
+    if (!widened.won) return script;
+    const autoplay::ReplayResult replay = autoplay::ReplayScript(run, widened.script, plan.winFrame / 60.0 * 2 + 20);
+    if (replay.outcome != autoplay::Outcome::Success) return script;
+    // Each move was judged on a sample: the whole measure has the last word.
+    const autoplay::HumanNoise noise;
+    const int before = autoplay::WinUnderNoise(run, plan, noise, autoplay::kNoiseRuns, jobs).wins;
+    const int after = autoplay::WinUnderNoise(run, widened.plan, noise, autoplay::kNoiseRuns, jobs).wins;
+    if (after < before) {
+        moved = "not widened (the widened plan won less often under noise)";
+        return script;
+    }
+    moved = std::to_string(widened.pullsMoved) + " pulls and " + std::to_string(widened.pressesMoved) +
+            " presses moved to the middle of their windows";
+    return widened.script;
+}
+
+// Widens a winning script and says what the human model makes of it before and after.
+int WidenFile(const autoplay::LevelRun& run, const std::string& scriptPath, const std::string& out, int runs,
+              int jobs) {
+    std::ifstream in(scriptPath, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "corvelle-autoplay: cannot read %s\n", scriptPath.c_str());
+        return 1;
+    }
+    const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string moved;
+    const std::string widened = WidenScript(run, script, jobs, moved);
+    if (!WriteScript(widened, out)) return 1;
+    auto rate = [&](const std::string& text) {
+        autoplay::HumanPlan plan;
+        std::string error;
+        if (!autoplay::ReadHumanPlan(run, text, plan, error) || !plan.won) return autoplay::NoiseRate{runs, 0};
+        return autoplay::WinUnderNoise(run, plan, autoplay::HumanNoise{}, runs, jobs);
+    };
+    const autoplay::NoiseRate before = rate(script), after = rate(widened);
+    std::printf("level %s: %s; won under noise %d of %d before, %d of %d after\n", run.levelKey.c_str(),
+                moved.c_str(), before.wins, before.runs, after.wins, after.runs);
+    return 0;
+}
+
 // The level check of each document; 0 when all pass.
 int CheckDocuments(const std::vector<std::string>& docs) {
     eng::World world;
@@ -131,7 +189,8 @@ int main(int argc, char** argv) {
     autoplay::SearchOptions options;
     bool naive = false;
     bool check = false;
-    std::string noisy;
+    std::string noisy, widen;
+    bool firstWin = false;
     int runs = autoplay::kNoiseRuns;
     std::vector<std::string> checked;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -144,10 +203,12 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
-        } else if (a == "--out" || a == "--report" || a == "--noise") {
+        } else if (a == "--out" || a == "--report" || a == "--noise" || a == "--widen") {
             auto v = value(a.c_str());
             if (!v) return Usage(a + " needs a path");
-            (a == "--out" ? out : a == "--report" ? reportDir : noisy) = *v;
+            (a == "--out" ? out : a == "--report" ? reportDir : a == "--noise" ? noisy : widen) = *v;
+        } else if (a == "--first-win") {
+            firstWin = true;
         } else if (a == "--level" || a == "--seed" || a == "--beam" || a == "--jobs" || a == "--runs") {
             auto v = value(a.c_str());
             const std::optional<long long> n = v ? eng::ParseInt(*v) : std::nullopt;
@@ -202,7 +263,9 @@ int main(int argc, char** argv) {
         std::string name = doc.substr(slash == std::string::npos ? 0 : slash + 1);
         run.levelKey = name.substr(0, name.find('.'));
     }
-    if (!noisy.empty()) return PlayNoisy(run, noisy, runs, options.jobs > 0 ? options.jobs : autoplay::DefaultJobs());
+    const int jobs = options.jobs > 0 ? options.jobs : autoplay::DefaultJobs();
+    if (!noisy.empty()) return PlayNoisy(run, noisy, runs, jobs);
+    if (!widen.empty()) return out.empty() ? Usage("--widen needs --out SCRIPT") : WidenFile(run, widen, out, runs, jobs);
     if (naive) return PlayNaive(run, out);
     const autoplay::SearchResult result = autoplay::Search(run, options);
     if (!result.error.empty()) {
@@ -214,10 +277,14 @@ int main(int argc, char** argv) {
                      run.levelKey.c_str(), result.rollouts);
         return 1;
     }
-    if (!WriteScript(result.script, out)) return 1;
+    // The first win found sits at the edge of its windows (the grid's first strength
+    // that reached, the press that held): the plan written is the widened one.
+    std::string moved = "not widened (--first-win)";
+    const std::string script = firstWin ? result.script : WidenScript(run, result.script, jobs, moved);
+    if (!WriteScript(script, out)) return 1;
     std::printf("level %s: won in %d pulls at %.2f s; closest call %.2f s (pull %d); %d attempts", run.levelKey.c_str(),
                 result.pulls, result.winSeconds, result.closestCall, result.closestPull, result.rollouts);
     if (result.lineGap < 1e8f) std::printf("; least height over the rising line %.2f", result.lineGap);
-    std::printf("\n");
+    std::printf("; %s\n", moved.c_str());
     return 0;
 }

@@ -52,6 +52,7 @@ public:
         std::string error;
         if (!driver->Begin(run, error) || plan_.steps.empty()) return result;
         const int maxFrames = static_cast<int>(maxSeconds / kFrameSeconds);
+        result.clocks.push_back(driver->Clock());
         for (int frame = 0; frame < maxFrames; ++frame) {
             const BallView ball = driver->Ball();
             if (ball.outcome != Outcome::Playing) {
@@ -61,10 +62,12 @@ public:
             if (frame > 0) Decide(frame, ball, *driver);
             while (!pending_.empty() && pending_.front().frame <= frame) {
                 driver->Pointer(pending_.front().action, pending_.front().x, pending_.front().y);
+                result.events.push_back(pending_.front());
                 pending_.pop_front();
             }
             driver->Frame();
             result.frames = frame + 1;
+            result.clocks.push_back(driver->Clock());
         }
         if (result.outcome == Outcome::Playing) result.outcome = driver->Ball().outcome;
         result.replans = replans_;
@@ -148,10 +151,12 @@ private:
         launching_ = false;
         if (step_ < 0) return;
         const PlanStep& s = plan_.steps[step_];
-        const float lead = static_cast<float>(noise_.frames);
-        const float ahead = ball.pos.y + ball.vel.y * kFrameSeconds * lead;
         if (nextPress_ < s.presses.size()) {
             const PlannedPress& p = s.presses[nextPress_];
+            // The human looks ahead by as much as they may press early (and by a
+            // widened press's own lead), then presses after as much again.
+            const float lead = static_cast<float>(noise_.frames + std::max(0, -p.shift));
+            const float ahead = ball.pos.y + ball.vel.y * kFrameSeconds * lead;
             // Watching the ball: on the way up, as it comes to the planned height
             // (or at its top, if it will not get there); near the top, as it slows
             // to the planned speed; on the way down, as it comes down to the height.
@@ -161,7 +166,7 @@ private:
             else if (p.vy >= -kRisingSpeed) due = aheadSpeed <= p.vy;
             else due = ball.vel.y < 0 && ahead <= p.y;
             if (due) {
-                Tap(frame, noise_.frames);
+                Tap(frame, noise_.frames + std::max(0, p.shift));
                 ++nextPress_;
             }
             return;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tools/autoplay/lib/game_driver.h"
+#include "tools/autoplay/lib/plan.h"
 
 namespace autoplay {
 
@@ -23,6 +24,7 @@ struct PlannedPress {
     float vy = 0;  ///< the ball's upward speed then: on the way up, near the top or falling
     PressKind kind = PressKind::Pin;
     int object = -1;
+    int shift = 0;  ///< frames after the moment the ball gets there (a widened plan's own)
 };
 
 /// One pull of the plan and the presses of its flight.
@@ -57,6 +59,8 @@ struct HumanRun {
     Outcome outcome = Outcome::Playing;
     int frames = 0;
     int replans = 0;  ///< times the ball was somewhere the plan did not say
+    std::vector<TimedPointer> events;  ///< what the human pressed, by frame
+    std::vector<double> clocks;        ///< game time after f frames, f = 0 … frames
 };
 
 /// One run of the plan by a human straying as `noise` says; `seed` picks the strays.
