@@ -129,8 +129,10 @@ def popup(name, value, size, color, y, active=False):
 def game_ui():
     top = node("Top", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "anchoredPosition": [0, 0],
                        "sizeDelta": [0, 560]}, None, [
-        # Reaches above the window, under a notch the tall-screen adjustment clears.
-        node("Shade", stretch((0, -40, 0, -120)), [image([0, 0, 0, 0.22], "FadeDown")]),
+        # Reaches above the window, under a notch the tall-screen adjustment clears,
+        # and down only as far as the white labels (the best score): the view above
+        # the ball stays clear.
+        node("Shade", stretch((0, 180, 0, -120)), [image([0, 0, 0, 0.18], "FadeDown")]),
         # Coins, top left; the group fades the counter during play.
         node("money", rect((0, 1), (40, -50), (300, 100), pivot=(0, 1)),
              [panel(SHADE, 2), {"type": "CanvasGroup", "alpha": 1, "interactable": False, "blocksRaycasts": False}], [
@@ -162,9 +164,12 @@ def game_ui():
         label("BestScore", "0", rect((0.5, 1), (12, -330), (300, 60), pivot=(0, 0.5)), 42, WHITE, align=3),
         # The score (height + points) over a soft backdrop that keeps it readable on
         # any scenery; "Text" is the new-best badge.
-        node("ScoreShade", rect((0.5, 1), (0, -432), (360, 170)), [panel([0, 0, 0, 0.16], 1.4)]),
+        node("ScoreShade", rect((0.5, 1), (0, -432), (360, 170)), [panel([0, 0, 0, 0.1], 1.4)]),
+        # The badge takes the best-score line's place while the score beats it (the
+        # score is lowered then), not a place under the digits: nothing of the HUD
+        # hangs lower than the score into the view above the ball.
         node("Score", rect((0.5, 1), (0, -400), (900, 170), pivot=(0.5, 0.5)), [text("0", 140, WHITE)], [
-            node("Text", rect((0.5, 0.5), (0, -118), (300, 64)), [panel(RED, 2)], [
+            node("Text", rect((0.5, 0.5), (0, 105), (300, 64)), [panel(RED, 2)], [
                 label("@NewBest", "NEW BEST!", stretch(), 40),
             ], active=False),
         ]),
