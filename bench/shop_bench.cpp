@@ -1,6 +1,6 @@
 // The skin shop drawn for real (offscreen GL, 540x960): opening it with its nine
 // live icons and the preview up to the first drawn frame, one frame of the open
-// shop (ten preview cameras into textures, then the UI), and closing it: the
+// shop in the game (the turning preview's camera, then the UI), and closing it: the
 // frame of the close, with the release of the previews and of the assets only
 // they used.
 
@@ -9,8 +9,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/alloc_counter.h"
+#include "bench/rendered_game.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/offscreen_context.h"
@@ -98,18 +100,32 @@ void ShopClose(benchmark::State& state) {
 }
 BENCHMARK(ShopClose)->Name("Shop/Close")->Unit(benchmark::kMillisecond);
 
+// One idle frame of the open shop in the game, beside one frame of the game
+// itself in the same run: CPU of the whole process (the rasteriser's threads
+// too) per frame, medians. The shop's nine icons stand still and are drawn when
+// their picture changes, the turning preview every frame.
 void ShopFrame(benchmark::State& state) {
-    ShopScene scene;
-    if (!scene.Start()) {
-        state.SkipWithError(scene.error.c_str());
+    bench::RenderedGame game;
+    if (!game.Start()) {
+        state.SkipWithError(game.error.c_str());
         return;
     }
-    game::UIManager::GetInst()->OpenWindow<game::SkinPanel>();
-    for (int i = 0; i < 10; ++i) scene.Frame();
+    const double gameCpu = game.MedianFrameCpuSeconds(60);
+    if (!game.Tap("Top/StoreBtn")) {
+        state.SkipWithError("no shop button in the in-game window");
+        return;
+    }
+    for (int i = 0; i < 10; ++i) game.Frame();
     bench::AllocationMeter meter;
-    for (auto _ : state) scene.Frame();
+    std::vector<double> shopCpu;
+    for (auto _ : state) shopCpu.push_back(game.FrameCpuSeconds());
     meter.Report(state);
-    state.counters["draw_calls"] = RenderSystem::Of(*scene.world).LastFrameStats().drawCalls;
+    std::nth_element(shopCpu.begin(), shopCpu.begin() + shopCpu.size() / 2, shopCpu.end());
+    const double shop = shopCpu[shopCpu.size() / 2];
+    state.counters["game_cpu_ms"] = gameCpu * 1e3;
+    state.counters["shop_cpu_ms"] = shop * 1e3;
+    state.counters["cpu_ratio"] = gameCpu > 0 ? shop / gameCpu : 0;
+    game.ReportBudget(state);
 }
 BENCHMARK(ShopFrame)->Name("Shop/Frame")->Unit(benchmark::kMillisecond);
 

@@ -17,6 +17,7 @@
 #include "engine/platform/screen.h"
 #include "engine/platform/window.h"
 #include "engine/render/program_cache.h"
+#include "engine/render/render_system.h"
 #include "engine/store/settings_store.h"
 
 namespace eng {
@@ -122,7 +123,15 @@ int AppRun::Finish() {
                 std::fprintf(stderr, "%s: cannot write %s\n", program, options.dump.c_str());
                 s.code = s.code ? s.code : 1;
             } else {
-                out << DumpWorld().dump(1) << "\n";
+                Json dump = DumpWorld();
+                // The render budget of the last frame drawn (none in a headless run
+                // without a screenshot).
+                const RenderStats& stats = RenderSystem::Of(world).LastFrameStats();
+                dump["render"] = {{"drawCalls", stats.drawCalls},
+                                  {"triangles", stats.triangles},
+                                  {"pixels", stats.pixels},
+                                  {"cameras", stats.cameras}};
+                out << dump.dump(1) << "\n";
             }
         }
         if (s.code == 0 && s.hooks.exitCode && s.hooks.exitCode() > 0) s.code = s.hooks.exitCode();

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/screen.h"
 #include "engine/render/render_system.h"
+#include "engine/render/internal/render_device.h"
 #include "engine/render/render_texture.h"
 
 namespace eng {
@@ -124,6 +125,19 @@ Ray Camera::ScreenPointToRay(const Vec2& screen) const {
         ray.direction = glm::normalize(far - ray.origin);
     }
     return ray;
+}
+
+bool Camera::NeedsDraw() const {
+    if (!drawOnRequest || drawRequested_) return true;
+    const RenderTexture* target = targetTexture.Get();
+    return (target ? target->InstanceId() : 0) != drawnTarget_ || drawnGeneration_ != RenderDevice::Generation();
+}
+
+void Camera::MarkDrawn() {
+    drawRequested_ = false;
+    const RenderTexture* target = targetTexture.Get();
+    drawnTarget_ = target ? target->InstanceId() : 0;
+    drawnGeneration_ = RenderDevice::Generation();
 }
 
 bool Camera::Render() {

@@ -46,6 +46,17 @@ public:
     int cullingMask = -1;              // bit per layer
     Vec4 rect{0, 0, 1, 1};             // viewport: x, y, width, height as fractions of the target
     Ref<RenderTexture> targetTexture;  // null: the screen
+    /// Drawn only when asked (RequestDraw), not every frame: for a picture that
+    /// does not move, such as an icon in a texture. A target that is another
+    /// texture than the one last drawn, or one made anew after the graphics
+    /// context was lost, is drawn again without asking.
+    bool drawOnRequest = false;
+    /// The next frame draws this camera (when drawOnRequest is set).
+    void RequestDraw() { drawRequested_ = true; }
+    /// Whether the frame being drawn must draw this camera.
+    bool NeedsDraw() const;
+    /// Called by the renderer after drawing this camera.
+    void MarkDrawn();
 
     /// Target size in pixels times the viewport fraction.
     int PixelWidth() const;
@@ -77,6 +88,10 @@ private:
     Vec2 PixelOrigin() const;
     int TargetWidth() const;
     int TargetHeight() const;
+
+    bool drawRequested_ = true;
+    uint64_t drawnTarget_ = 0;  // instance id of the target last drawn
+    uint32_t drawnGeneration_ = 0;
 };
 
 }  // namespace eng

@@ -16,6 +16,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/outline.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screen_area.h"
 
 namespace eng {
 
@@ -262,7 +263,7 @@ bool RenderSystem::RenderFrame() {
     stats_ = {};
     order_.clear();
     for (Camera* c : cameras_)
-        if (c->IsActiveAndEnabled()) order_.push_back(c);
+        if (c->IsActiveAndEnabled() && c->NeedsDraw()) order_.push_back(c);
     // Insertion sort: stable, allocation-free, and there are only a few cameras.
     auto before = [](const Camera* a, const Camera* b) {
         bool ta = a->targetTexture.Get() != nullptr, tb = b->targetTexture.Get() != nullptr;
@@ -281,8 +282,12 @@ bool RenderSystem::RenderFrame() {
     glStencilMask(0xff);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    stats_.pixels += static_cast<int64_t>(screenWidth_) * screenHeight_;
 
-    for (size_t i = 0; i < order_.size(); ++i) DrawCamera(*order_[i]);
+    for (size_t i = 0; i < order_.size(); ++i) {
+        DrawCamera(*order_[i]);
+        order_[i]->MarkDrawn();
+    }
 
     if (!overlays_.empty()) {
         RenderView screen;
@@ -355,7 +360,10 @@ void RenderSystem::DrawCamera(Camera& camera) {
         case CameraClearFlags::Depth: clear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT; break;
         case CameraClearFlags::Nothing: break;
     }
-    if (clear) glClear(clear);
+    if (clear) {
+        glClear(clear);
+        stats_.pixels += static_cast<int64_t>(vw) * vh;
+    }
 
     // The view of this pass.
     ViewInfo& v = viewInfo_;
@@ -533,6 +541,11 @@ void RenderSystem::DrawItems(std::vector<DrawItem>& items, size_t begin, size_t 
             ++stats_.drawCalls;
             stats_.triangles += count / 3 * static_cast<int>(run);
             stats_.objects += static_cast<int>(run);
+            const int viewport[4] = {0, 0, view.pixelWidth, view.pixelHeight};
+            const Bounds& bounds = d.mesh->GetBounds();
+            for (size_t k = i; k < i + run; ++k) {
+                stats_.pixels += ProjectedBoundsPixels(bounds, view.viewProjection * items[k].model, viewport);
+            }
         }
         i += run;
     }
@@ -584,7 +597,8 @@ void RenderSystem::DrawOutlines(const ViewInfo& view) {
         glUniformMatrix4fv(g.outline.mvp, 1, GL_FALSE, &t.mvp[0][0]);
         glUniform3f(g.outline.centre, c.x, c.y, c.z);
         glDrawElements(GL_TRIANGLES, t.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr);
-        CountDraw(t.mesh->IndexCount() / 3);
+        const int outlineViewport[4] = {0, 0, view.pixelWidth, view.pixelHeight};
+        CountDraw(t.mesh->IndexCount() / 3, ProjectedBoundsPixels(t.mesh->GetBounds(), t.mvp, outlineViewport));
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilFunc(GL_NOTEQUAL, 1, 0xff);
@@ -601,7 +615,8 @@ void RenderSystem::DrawOutlines(const ViewInfo& view) {
         glUniform1f(g.outline.width, t.outline->width);
         glUniform4f(g.outline.color, col.r, col.g, col.b, col.a);
         glDrawElements(GL_TRIANGLES, t.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr);
-        CountDraw(t.mesh->IndexCount() / 3);
+        const int outlineViewport[4] = {0, 0, view.pixelWidth, view.pixelHeight};
+        CountDraw(t.mesh->IndexCount() / 3, ProjectedBoundsPixels(t.mesh->GetBounds(), t.mvp, outlineViewport));
     }
     glDisable(GL_STENCIL_TEST);
     glEnable(GL_DEPTH_TEST);
@@ -632,7 +647,9 @@ void RenderSystem::DrawMeshNow(Mesh& mesh, Material& material, const Mat4& model
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof inst, &inst);
     PointInstanceAttributes(0);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr, 1);
-    CountDraw(mesh.IndexCount() / 3);
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    CountDraw(mesh.IndexCount() / 3, ProjectedBoundsPixels(mesh.GetBounds(), viewProjection * model, viewport));
 }
 
 }  // namespace eng

@@ -17,6 +17,7 @@
 // target bound and its viewport set. Overlays draw with their own GL calls or
 // with DrawMeshNow, and report their draw calls with CountDraw.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -49,11 +50,15 @@ struct RenderSettings {
     static RenderSettings& Current();
 };
 
+/// What a frame drew: its render budget. `pixels` is the fill the frame asks
+/// for: each drawn object's screen rectangle within its viewport (a mesh's
+/// projected bounds, a UI quad) plus every clear, in offscreen targets too.
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
     int cameras = 0;
     int objects = 0;  // draws submitted (an instanced call draws several)
+    int64_t pixels = 0;
 };
 
 /// The target and matrices of a pass, handed to overlays.
@@ -108,9 +113,11 @@ public:
     void RemoveOverlay(OverlayRenderer* overlay);
     /// Draws a mesh at once with the current pass's state (for overlays).
     void DrawMeshNow(Mesh& mesh, Material& material, const Mat4& model, const Mat4& viewProjection);
-    void CountDraw(int triangles) {
+    /// One draw call of `triangles` covering `pixels` (ProjectedRectPixels).
+    void CountDraw(int triangles, int64_t pixels = 0) {
         ++stats_.drawCalls;
         stats_.triangles += triangles;
+        stats_.pixels += pixels;
     }
 
     /// Counts of the last drawn frame.

@@ -11,6 +11,8 @@
 #include "engine/platform/screen.h"
 #include "engine/render/internal/gl.h"
 #include "engine/render/internal/render_device.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen_area.h"
 #include "engine/render/texture.h"
 #include "engine/ui/ui_system.h"
 
@@ -85,6 +87,20 @@ void ScissorBox(const Vec4& clip, const Mat4& toClip, const int viewport[4], int
     out[1] = y0;
     out[2] = std::max(x1 - x0, 0);
     out[3] = std::max(y1 - y0, 0);
+}
+
+// The render budget's fill of a batch: the screen rectangle of each quad (two
+// triangles, as graphics and glyphs are drawn) or of each lone triangle.
+int64_t BatchPixels(const UiDrawData& d, const UiBatch& b, const Mat4& toClip, const int viewport[4]) {
+    int64_t pixels = 0;
+    const uint32_t end = b.firstIndex + b.indexCount;
+    const uint32_t step = b.indexCount % 6 == 0 ? 6 : 3;
+    for (uint32_t i = b.firstIndex; i + step <= end; i += step) {
+        Vec3 points[6];
+        for (uint32_t k = 0; k < step; ++k) points[k] = Vec3(d.vertices[d.indices[i + k]].position, 0);
+        pixels += ProjectedRectPixels(points, static_cast<int>(step), toClip, viewport);
+    }
+    return pixels;
 }
 
 }  // namespace
@@ -208,7 +224,9 @@ int UiSystem::Draw(const UiDrawData& d, const UiPass& pass, const RenderView& ta
                        reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
         ++calls;
         if (World* w = World::Current()) {
-            if (auto* rs = w->GetSystem<RenderSystem>()) rs->CountDraw(static_cast<int>(b.indexCount / 3));
+            if (auto* rs = w->GetSystem<RenderSystem>()) {
+                rs->CountDraw(static_cast<int>(b.indexCount / 3), BatchPixels(d, b, pass.toClip, target.viewport));
+            }
         }
     }
     if (scissor) glDisable(GL_SCISSOR_TEST);

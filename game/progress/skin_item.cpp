@@ -8,11 +8,13 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/render/render_texture.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "game/progress/skin_panel.h"
 #include "game/progress/user_data.h"
 #include "game/ui/render_tex_manager.h"
+#include "game/ui/render_weapon_view.h"
 #include "game/ui/static_utils.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/utils.h"
@@ -64,6 +66,9 @@ void SkinItem::Init(const SkinsConfig& row) {
     StaticUtils::SetLayerIncludeChild(clone, kPreviewLayer);
     if (RenderTexManager* manager = RenderTexManager::GetInstance()) {
         manager->InitForView(clone, iconImg.Get(), eng::Vec3(0), kIconCameraSize);
+        // The model stands still: its picture is drawn once, and again when the
+        // cell changes (RedrawIcon), not on every frame the shop is open.
+        if (RenderWeaponView* view = IconView()) view->DrawOnlyOnChange();
     } else {
         eng::Destroy(clone);
     }
@@ -83,7 +88,17 @@ void SkinItem::UpdateState() {
     SetVisible(lockBg.Get(), locked);
 }
 
+RenderWeaponView* SkinItem::IconView() const {
+    eng::RawImage* image = iconImg.Get();
+    return image ? image->GetSceneObject()->GetComponent<RenderWeaponView>() : nullptr;
+}
+
+void SkinItem::RedrawIcon() {
+    if (RenderWeaponView* view = IconView()) view->Redraw();
+}
+
 void SkinItem::ChangeSelect(bool active) {
+    RedrawIcon();
     eng::Transform* frame = selectTrans.Get();
     if (!frame) return;
     SetVisible(frame, active);
@@ -92,6 +107,7 @@ void SkinItem::ChangeSelect(bool active) {
 }
 
 void SkinItem::Unlock() {
+    RedrawIcon();
     SetVisible(lockBtn ? lockBtn->GetTransform() : nullptr, false);
     SetVisible(lockBg.Get(), false);
     if (eng::Transform* frame = selectTrans.Get()) frame->SetAsFirstSibling();

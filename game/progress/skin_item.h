@@ -21,6 +21,8 @@ class RawImage;
 
 namespace game {
 
+class RenderWeaponView;
+
 class SkinItem : public eng::Behaviour {
     ENG_TYPE(SkinItem)
 public:
@@ -56,6 +58,9 @@ public:
 
 private:
     void OnIconClick();
+    /// The preview view on the icon image (null before Init or without a manager).
+    RenderWeaponView* IconView() const;
+    void RedrawIcon();
 };
 
 }  // namespace game

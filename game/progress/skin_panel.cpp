@@ -11,6 +11,8 @@
 #include "engine/core/log.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -154,6 +156,7 @@ void SkinPanel::Init(const ViewArgs& args) {
         auto* view = rawImage->GetSceneObject()->AddComponent<RenderWeaponView>();
         view->InitRenderWeapon(renderGO.Get(), rawImage.Get());
     }
+    HoldScreenCameras(true);  // after the preview's camera has its texture
     renderPos = renderGO ? renderGO->GetTransform()->Find("Pos") : nullptr;
     if (renderPos) {
         // The turn ends with the stage, which goes with the preview image.
@@ -271,7 +274,29 @@ void SkinPanel::ColorBtnCilck(int index) {
 
 // ---- closing ---------------------------------------------------------------------
 
+// The shop's backdrop is opaque and covers the whole screen: the level behind
+// it is not drawn while the shop is open (its cameras draw on request, and
+// nobody asks), which halves the open shop's frame.
+void SkinPanel::HoldScreenCameras(bool hold) {
+    eng::World* world = eng::World::Current();
+    if (!world) return;
+    if (hold) {
+        heldCameras_.clear();
+        for (eng::Camera* camera : eng::RenderSystem::Of(*world).Cameras()) {
+            if (camera->targetTexture || camera->drawOnRequest) continue;
+            camera->drawOnRequest = true;
+            heldCameras_.emplace_back(camera);
+        }
+        return;
+    }
+    for (const eng::Ref<eng::Camera>& ref : heldCameras_) {
+        if (eng::Camera* camera = ref.Get()) camera->drawOnRequest = false;
+    }
+    heldCameras_.clear();
+}
+
 void SkinPanel::Close() {
+    HoldScreenCameras(false);
     BaseView::Close();
     if (openSkinkey != SkinKeyWithColor()) {
         if (PlayerBall* ball = PlayerBall::inst.Get()) ball->Reskin();
@@ -285,6 +310,7 @@ void SkinPanel::Close() {
 }
 
 void SkinPanel::OnDestroy() {
+    HoldScreenCameras(false);
     if (moneyToken_) UserData::Inst().OnMoneyChange.Remove(moneyToken_);
     moneyToken_ = 0;
     // The preview image takes the stage down with it; this covers a shop that

@@ -33,6 +33,7 @@
 
 namespace eng {
 class Button;
+class Camera;
 class RawImage;
 class Text;
 }  // namespace eng
@@ -123,6 +124,11 @@ public:
     bool IsDrawing() const { return lotteryRunning_; }
 
 private:
+    /// While the shop is open, the cameras drawing to the screen (the level
+    /// behind its opaque backdrop) draw only on request; false gives them back.
+    void HoldScreenCameras(bool hold);
+    std::vector<eng::Ref<eng::Camera>> heldCameras_;
+
     void BindButtons();
     void LotteryStep();
     void FinishLottery();

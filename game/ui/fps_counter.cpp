@@ -9,6 +9,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/type_registry.h"
+#include "engine/core/world.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/text.h"
 
 namespace game {
@@ -34,6 +36,19 @@ std::string FpsCounter::Figures(int frames, double seconds, double worst) {
     return buffer;
 }
 
+std::string FpsCounter::Budget(const eng::RenderStats& stats) {
+    char buffer[96];
+    const double tris = stats.triangles;
+    if (tris >= 1000) {
+        std::snprintf(buffer, sizeof buffer, "%d draws, %.1fk tris\n%.2f Mpx filled", stats.drawCalls, tris / 1000,
+                      static_cast<double>(stats.pixels) / 1e6);
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%d draws, %d tris\n%.2f Mpx filled", stats.drawCalls, stats.triangles,
+                      static_cast<double>(stats.pixels) / 1e6);
+    }
+    return buffer;
+}
+
 void FpsCounter::Reflect(eng::Reflector& r) {
     Behaviour::Reflect(r);
     r.Field("label", label);
@@ -47,6 +62,10 @@ void FpsCounter::Update() {
     worst_ = std::max(worst_, dt);
     if (seconds_ < kWindow) return;
     text_ = Figures(frames_, seconds_, worst_);
+    if (eng::World* world = eng::World::Current()) {
+        text_ += '\n';
+        text_ += Budget(eng::RenderSystem::Of(*world).LastFrameStats());
+    }
     if (eng::Text* t = label.Get()) t->SetText(text_);
     frames_ = 0;
     seconds_ = worst_ = 0;

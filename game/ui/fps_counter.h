@@ -2,7 +2,8 @@
 // FpsCounter: the frame-rate corner of `--fps`, a development aid. Shows, in
 // the bottom-left corner (above the advert banner's strip) over everything, the
 // frames per second and the mean and worst frame time of the last half second
-// of real time, on its own overlay canvas (the template "UI/Prefab/FpsCounter"),
+// of real time, and the last frame's draw calls, triangles and filled pixels
+// (RenderStats), on its own overlay canvas (the template "UI/Prefab/FpsCounter"),
 // so it needs no window manager and survives scene loads.
 
 #include <string>
@@ -12,6 +13,7 @@
 
 namespace eng {
 class Text;
+struct RenderStats;
 }
 
 namespace game {
@@ -33,6 +35,8 @@ public:
     /// "60 fps\n16.7 ms (max 18.1)" for `frames` frames over `seconds`, the
     /// longest being `worst` seconds.
     static std::string Figures(int frames, double seconds, double worst);
+    /// The last drawn frame's render budget: "84 draws, 12.3k tris\n1.62 Mpx filled".
+    static std::string Budget(const eng::RenderStats& stats);
 
     void Reflect(eng::Reflector& r) override;
     void Update() override;

@@ -62,10 +62,24 @@ void RenderWeaponView::Setup(eng::SceneObject* holder, eng::RawImage* image, eng
         eng::RenderTexture::GetTemporary(static_cast<int>(px.x), static_cast<int>(px.y), kDepthBits);
     texture_ = target;
     camera_ = camera;
-    if (camera) camera->targetTexture = target;
+    if (camera) {
+        camera->targetTexture = target;
+        camera->RequestDraw();
+    }
     else eng::Log::Error("RenderWeaponView: no camera to show in " + Name());
     if (image) image->SetTexture(static_cast<eng::Texture*>(target));
     else eng::Log::Error("RenderWeaponView: no raw image on " + Name());
+}
+
+void RenderWeaponView::DrawOnlyOnChange() {
+    if (eng::Camera* camera = camera_.Get()) {
+        camera->drawOnRequest = true;
+        camera->RequestDraw();
+    }
+}
+
+void RenderWeaponView::Redraw() {
+    if (eng::Camera* camera = camera_.Get()) camera->RequestDraw();
 }
 
 void RenderWeaponView::ReleaseTexture() {

@@ -38,6 +38,13 @@ public:
     /// The same with the first camera in `render`'s subtree, size unchanged, no slot.
     void InitRenderWeapon(eng::SceneObject* render, eng::RawImage* image);
 
+    /// For a picture that does not move (a skin icon): the camera draws it once
+    /// and then only after Redraw, not every frame.
+    void DrawOnlyOnChange();
+    /// The picture has changed: the next frame draws it (every frame draws it
+    /// unless DrawOnlyOnChange was called).
+    void Redraw();
+
     /// The texture the preview renders into (owned by the pool; null before Init).
     eng::RenderTexture* Texture() const { return texture_.Get(); }
     /// Width and height of the texture for an image rectangle of `size` UI units:

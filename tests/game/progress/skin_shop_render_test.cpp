@@ -7,6 +7,8 @@
 #include "engine/platform/offscreen_context.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/offscreen_frame.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
 #include "game/ui/render_weapon_view.h"
 #include "tests/game/progress/shop_fixture.h"
@@ -78,6 +80,37 @@ TEST_F(ShopPicture, NineDifferentIconsAndThePreviewShowTheirBalls) {
     eng::Bitmap tall = eng::RenderWorldOffscreen(*world, 540, 1170, &error);
     ASSERT_FALSE(tall.Empty()) << error;
     Keep("shop_tall.png", tall);
+}
+
+
+// The icons stand still and the level behind the opaque shop is hidden: after
+// the first frame only the turning preview is drawn, an icon again when its cell
+// changes, and the level once the shop has closed.
+TEST_F(ShopPicture, OnlyThePreviewIsDrawnEveryFrameWhileTheShopIsOpen) {
+    auto* level = eng::SceneObject::Create("Main Camera")->AddComponent<eng::Camera>();
+    level->GetSceneObject()->SetTag("MainCamera");
+    auto camerasDrawn = [&] {
+        std::string error;
+        EXPECT_FALSE(eng::RenderWorldOffscreen(*world, 540, 960, &error).Empty()) << error;
+        return eng::RenderSystem::Of(*world).LastFrameStats().cameras;
+    };
+    UIManager::GetInst();  // with its own camera
+    const int screenCameras = camerasDrawn();
+    SkinPanel* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    Frames(2);
+    EXPECT_GE(camerasDrawn(), 10) << "the first frame draws the nine icons and the preview";
+    EXPECT_EQ(camerasDrawn(), 1);
+    const std::vector<SkinItem*> cells = Cells(shop);
+    cells[3]->Unlock();
+    EXPECT_EQ(camerasDrawn(), 2) << "the changed cell's icon is drawn again";
+    const eng::Bitmap icon = Pixels(cells[3]->iconImg.Get());
+    EXPECT_GT(Coverage(icon), 0.08) << "and still shows its ball";
+    EXPECT_EQ(camerasDrawn(), 1);
+    shop->Close();
+    Frames(2);
+    EXPECT_EQ(camerasDrawn(), screenCameras) << "the level is drawn again";
+    EXPECT_FALSE(level->drawOnRequest);
 }
 
 }  // namespace
