@@ -32,6 +32,24 @@ NativeBridge* NativeBridge::Install(NativeBridge* bridge) {
     return old;
 }
 
+NativeBridge* NativeBridge::Installed() { return gInstalled; }
+
+int64_t HeadlessNativeBridge::GetTotalMemorySize() {
+    calls.emplace_back("getTotalMemorySize");
+    Log::Info("native bridge (headless): getTotalMemorySize -> 0, unknown");
+    return 0;
+}
+
+void HeadlessNativeBridge::StartShock(int milliseconds, int count) {
+    calls.push_back(Format("StartShock {0} {1}", milliseconds, count));
+    Log::Info(Format("native bridge (headless): StartShock {0} {1}", milliseconds, count));
+}
+
+void HeadlessNativeBridge::GotoAppStore(std::string_view packageName) {
+    calls.push_back("GotoAppStore " + std::string(packageName));
+    Log::Info("native bridge (headless): GotoAppStore " + std::string(packageName) + "; no page is opened");
+}
+
 DesktopNativeBridge::DesktopNativeBridge() {
     const char* env = std::getenv("CORVELLE_STORE_URL");
     storeUrlTemplate = (env && *env) ? env : kDefaultStoreUrl;

@@ -4,6 +4,8 @@
 // NativeBridge::Current(); each platform provides a back end, and tests install a
 // fake that records the calls.
 //
+// Headless runs use HeadlessNativeBridge (below), which only records.
+//
 // Desktop back end (DesktopNativeBridge):
 //   GetTotalMemorySize  MemTotal of /proc/meminfo, in kibibytes (the unit the
 //                       phone side reports as well), 0 when it cannot be read
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -39,6 +42,22 @@ public:
     /// Install(nullptr) goes back to the default back end. Returns the previous one
     /// (null when the default was in use).
     static NativeBridge* Install(NativeBridge* bridge);
+    /// The installed bridge; null while the default back end is in use.
+    static NativeBridge* Installed();
+};
+
+/// The bridge of a run without a window (--headless: tests, tools, the automatic
+/// player): every call is recorded and logged and nothing leaves the process.
+/// No store page opens in a browser, no motor runs, and the memory size is
+/// "unknown" (0), so a headless run renders alike on every machine.
+class HeadlessNativeBridge : public NativeBridge {
+public:
+    int64_t GetTotalMemorySize() override;
+    void StartShock(int milliseconds, int count) override;
+    void GotoAppStore(std::string_view packageName) override;
+
+    /// The calls so far, one line each ("GotoAppStore com.example.game").
+    std::vector<std::string> calls;
 };
 
 class DesktopNativeBridge : public NativeBridge {

@@ -1,6 +1,7 @@
 #include "game/services/service_setup.h"
 
 #include "engine/app/app_options.h"
+#include "engine/platform/native_bridge.h"
 #include "game/services/ads_manager.h"
 #include "game/services/analytics.h"
 #include "game/services/screen_ad_network.h"
@@ -19,6 +20,12 @@ void StartServices(const eng::AppOptions& app, const GameOptions& game) {
     ads.settings.autoClose = app.headless;
     eng::AdNetwork::Install(&ads);
     AnalyticsEventHelper::SetEcho(app.log);
+    // A headless run records its native calls and makes none; a bridge a test
+    // installed stays.
+    static eng::HeadlessNativeBridge headless;
+    headless.calls.clear();
+    if (app.headless && !eng::NativeBridge::Installed()) eng::NativeBridge::Install(&headless);
+    if (!app.headless && eng::NativeBridge::Installed() == &headless) eng::NativeBridge::Install(nullptr);
 }
 
 }  // namespace game
