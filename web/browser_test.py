@@ -15,6 +15,8 @@ folder's page (build-web/dist) from a local server on 127.0.0.1 (web/serve.py).
 - Offline and updates: with the server stopped, a second visit starts from the
   service worker; a new release served to that cached page takes over on the
   next visit, its worker drops the old release's cache, and the coins remain.
+- The loading screen's messages: no WebGL 2, a failed download, offline on a
+  first visit; a lost graphics context says so and offers a reload.
 - The release folder: its manifest parses and names icons that exist, it holds
   no file the page and its worker do not load (besides the .gz/.br twins), and
   its compressed download is under 5 MB.
@@ -23,7 +25,7 @@ folder's page (build-web/dist) from a local server on 127.0.0.1 (web/serve.py).
   bytes need plus 1 s.
 
 Screenshots of the phone runs and the loading screen are kept in
-build-web/screenshots/. CORVELLE_WEB_TEST_ONLY=trace,coins,phone,throttled runs
+build-web/screenshots/. CORVELLE_WEB_TEST_ONLY=trace,coins,phone,messages,throttled runs
 only those parts (while working on one). Drives Chromium over its DevTools protocol on a pipe
 (--remote-debugging-pipe), so nothing but Debian's chromium and python3 is needed.
 
@@ -482,6 +484,43 @@ def check_phone(chromium, base, shots, failures):
         failures.append("the turn-your-phone cover shows %s sideways and %s upright" % (shown, hidden))
 
 
+def check_messages(chromium, base, shots, failures):
+    """What the loading screen says when the game cannot start, and a lost graphics context."""
+    chromium.phone()
+    chromium.page("Page.enable")
+    chromium.page("Network.enable")
+    cases = [
+        ("no WebGL 2", "HTMLCanvasElement.prototype.getContext = ((get) => function (kind, ...rest) {"
+                       " return kind === 'webgl2' ? null : get.call(this, kind, ...rest); })"
+                       "(HTMLCanvasElement.prototype.getContext);", [], "needs WebGL 2"),
+        ("a failed download", "", ["*.data"], "could not be downloaded"),
+        ("offline on a first visit", "Object.defineProperty(Navigator.prototype, 'onLine', { get: () => false });",
+         ["*.wasm", "*.data"], "You are offline"),
+    ]
+    for what, script, blocked, expected in cases:
+        added = chromium.page("Page.addScriptToEvaluateOnNewDocument", source=script)["identifier"] if script else None
+        chromium.page("Network.setBlockedURLs", urls=blocked)
+        chromium.page("Page.navigate", url=base)
+        message = chromium.wait_for("window.Module && Module.corvelleFailure", 20, "no message for " + what)
+        if added:
+            chromium.page("Page.removeScriptToEvaluateOnNewDocument", identifier=added)
+        chromium.page("Network.setBlockedURLs", urls=[])
+        print("message for %s: %s" % (what, message))
+        if expected not in message:
+            failures.append("for %s the page says %r" % (what, message))
+    chromium.screenshot(os.path.join(shots, "loading-offline.png"))
+
+    first_frame_of(chromium, base, "a start before the graphics are lost")
+    chromium.evaluate("Module.ctx.getExtension('WEBGL_lose_context').loseContext()")
+    message = chromium.wait_for("Module.corvelleFailure", 5, "no message when the graphics context was lost")
+    button = chromium.evaluate("!document.getElementById('reload').hidden && "
+                               "!document.getElementById('loading').hidden")
+    chromium.screenshot(os.path.join(shots, "context-lost.png"))
+    print("lost graphics context: %s (reload button %s)" % (message, "shown" if button else "missing"))
+    if not button:
+        failures.append("a lost graphics context shows no reload button")
+
+
 def release_table(dist):
     page = open(os.path.join(dist, "index.html"), encoding="utf-8").read()
     return json.loads(page.split('id="release">', 1)[1].split("</script>", 1)[0])
@@ -658,6 +697,11 @@ def main():
             chromium.close()
             chromium = Chromium(os.path.join(work, "profile-phone"))
             check_phone(chromium, base, shots, failures)
+
+        if wanted("messages"):
+            chromium.close()
+            chromium = Chromium(os.path.join(work, "profile-messages"))
+            check_messages(chromium, base, shots, failures)
 
         download = check_release_folder(dist, requested if not only else [], failures) if not only else 3.3e6
         if wanted("throttled"):

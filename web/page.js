@@ -261,7 +261,7 @@
   const total = release.sizes['corvelle.wasm'] + release.sizes['corvelle.data'];
   let received = 0;
   function download(name) {
-    return fetch(release.files[name]).then((response) => {
+    return fetch(release.files[name]).catch((e) => { throw new Error(name + ': ' + e.message); }).then((response) => {
       if (!response.ok) throw new Error(name + ': ' + response.status + ' ' + response.statusText);
       const reader = response.body.getReader();
       return new ReadableStream({

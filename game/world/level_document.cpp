@@ -1,8 +1,8 @@
 #include "game/world/level_document.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "engine/json/number_text.h"
@@ -43,7 +43,10 @@ std::optional<float> FloatWithoutText(const eng::Json& value) {
     }
     // The 29 bits of a normal double's fraction below a float's 23: a midpoint
     // has exactly the top one of them set.
-    const uint64_t below = std::bit_cast<uint64_t>(d) & ((uint64_t{1} << 29) - 1);
+    // (memcpy, not std::bit_cast: the web build's standard library has no bit_cast.)
+    uint64_t bits = 0;
+    std::memcpy(&bits, &d, sizeof bits);
+    const uint64_t below = bits & ((uint64_t{1} << 29) - 1);
     constexpr uint64_t kMidpoint = uint64_t{1} << 28;
     if (below + 1 >= kMidpoint && below <= kMidpoint + 1) return std::nullopt;
     const float f = static_cast<float>(d);
