@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/log.h"
+#include "game/audio/music_duck.h"
 #include "game/audio/sound_config.h"
 #include "game/audio/voice.h"
 
@@ -11,28 +12,43 @@ namespace {
 
 // Levels are relative: the clips themselves are written with the mix's headroom
 // (music and three loud effects stay below full scale), so 1 is the loudest.
-// The frequent sounds (pin, launch, coins) sit a little lower than the rare
-// ones (a burst, the finish), which should stand out.
+// Every moment stands clearly above the music; coins and the softer moments sit
+// a little lower than the pin, the bursts and the finish.
+// The music's level under the bursts, and under the end of a game.
+constexpr float kBurstDuck = 0.6f;
+constexpr float kEndDuck = 0.35f;
+
 constexpr std::array<GameSoundRow, static_cast<size_t>(GameSound::Count)> kRows = {{
-    {GameSound::Launch, "SFX:sling", nullptr, 0.85f, "", ""},
-    {GameSound::Pin, "SFX:plate", nullptr, 0.9f, "", ""},
-    {GameSound::GlassBreak, "SFX:boom", "glass", 1.0f, "", ""},
-    {GameSound::BoxBreak, "SFX:boom", nullptr, 1.0f, "", ""},
+    {GameSound::Launch, "SFX:sling", nullptr, 0.95f, "", ""},
+    {GameSound::Pin, "SFX:plate", nullptr, 1.0f, "", ""},
+    {GameSound::GlassBreak, "SFX:boom", "glass", 1.0f, "", "", kBurstDuck},
+    {GameSound::BoxBreak, "SFX:boom", nullptr, 1.0f, "", "", kBurstDuck},
     {GameSound::Coin, "SFX:star", nullptr, 0.8f, "", ""},
     {GameSound::RingBreak, "SFX:pop", nullptr, 1.0f, "", ""},
     {GameSound::Popup, "SFX:pop", nullptr, 0.8f, "", ""},
     {GameSound::TargetRing, "SFX:portal", nullptr, 0.8f, "", ""},
-    {GameSound::FeverBoost, "SFX:portal", nullptr, 1.0f, "", ""},
+    {GameSound::FeverBoost, "SFX:portal", nullptr, 1.0f, "", "", kBurstDuck},
     // A ball rattling against a fan blade would restart the ratchet on every touch.
-    {GameSound::Fan, "SFX:turning", nullptr, 0.9f, "SFX:turning", ""},
+    {GameSound::Fan, "SFX:turning", nullptr, 1.0f, "SFX:turning", ""},
     // The win is the one sound nothing may talk over: the fan and a pending fall stop.
-    {GameSound::Finish, "SFX:cheer", nullptr, 1.0f, "", "SFX:turning,SFX:intowater"},
-    {GameSound::Chest, "SFX:award", nullptr, 1.0f, "", ""},
+    {GameSound::Finish, "SFX:cheer", nullptr, 1.0f, "", "SFX:turning,SFX:intowater", kEndDuck},
+    {GameSound::Chest, "SFX:award", nullptr, 1.0f, "", "", kBurstDuck},
     {GameSound::Water, "SFX:intowater", nullptr, 1.0f, "SFX:intowater", ""},
     // Rims and panes throw the ball back several steps running: one boing is enough.
     {GameSound::Spring, "SFX:spring", nullptr, 0.8f, "SFX:spring", ""},
     {GameSound::Button, "Common:button", nullptr, 1.0f, "", ""},
+    // A lost game: the break (the fan stops with it), and later the sting under
+    // the key of the win, its opposite.
+    {GameSound::Death, "SFX:boom", "death", 1.0f, "", "SFX:turning", kEndDuck},
+    {GameSound::FailSting, "SFX:cheer", "fail", 1.0f, "", "SFX:turning,SFX:intowater", kEndDuck},
+    // Ticks, under the key of the ratchet: a clock for the relive offer, a blip
+    // for each hop of the lottery.
+    {GameSound::ReliveTick, "SFX:turning", "tick", 0.9f, "", ""},
+    {GameSound::LotteryTick, "SFX:turning", "hop", 0.8f, "", ""},
 }};
+
+// How long the music stays down under a big moment, seconds.
+constexpr float kDuckHold = 0.35f;
 
 }  // namespace
 
@@ -50,7 +66,9 @@ int PlayGameSound(GameSound sound) {
     if (row.clip) st.Name = row.clip;
     st.MutexSoundID = row.mutex;
     st.MutexAndStopSoundID = row.mutexStop;
-    return Voice::PlaySoundEffect(row.key, st.Delay, st.IsLoop, st.Volume * row.volume, false, &st);
+    const int id = Voice::PlaySoundEffect(row.key, st.Delay, st.IsLoop, st.Volume * row.volume, false, &st);
+    if (id >= 0 && row.duck < 1) MusicDuck::Duck(row.duck, kDuckHold);
+    return id;
 }
 
 void StartGameMusic() { Voice::PlayBgMusic(); }

@@ -8,7 +8,8 @@
 // The table's rows give the sound keys (so IsPlaySoundEffect("SFX:boom") and
 // the mutex lists see every play of a key); a moment may name its own clip for
 // a key where the table's clip fits another use (glass breaks under "SFX:boom"
-// with the clip "glass").
+// with the clip "glass"). Big moments bring the music down for a moment
+// (MusicDuck) so that they are heard over it.
 
 #include <string>
 
@@ -30,6 +31,10 @@ enum class GameSound {
     Water,       ///< the ball falls into the water
     Spring,      ///< the ball is thrown back by a springy rim or pane
     Button,      ///< a UI button is pressed
+    Death,       ///< the ball breaks, hits the floor or falls below the death line
+    FailSting,   ///< the game is lost for good: the "level failed" panel
+    ReliveTick,  ///< each second of the relive offer's countdown
+    LotteryTick, ///< the lottery's highlight hops to the next skin
     Count
 };
 
@@ -40,6 +45,7 @@ struct GameSoundRow {
     float volume;           ///< playback volume, 0..1
     const char* mutex;      ///< keys that, while playing, keep this sound from starting ("" none)
     const char* mutexStop;  ///< keys this sound stops when it starts ("" none)
+    float duck = 1;         ///< the music's level under this sound (1: the music stays)
 };
 
 /// The row of `sound` (one per moment, in enum order).

@@ -1,10 +1,13 @@
 #include "game/flow/continue_panel.h"
 
+#include <cmath>
+
 #include "engine/core/time.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
+#include "game/audio/game_sounds.h"
 #include "game/flow/flow_helpers.h"
 #include "game/flow/game_ui.h"
 #include "game/progress/user_data.h"
@@ -45,7 +48,10 @@ void ContinuePanel::Awake() {
     countdown_ = eng::World::Current()->GetScheduler().EveryFrame(this, [self] {
         if (!self) return false;
         ContinuePanel& panel = *self;
+        const float before = panel.timeDatla;
         panel.timeDatla -= eng::Time::DeltaTime();
+        // A tick for each second the offer counts down.
+        if (panel.timeDatla > 0 && std::ceil(panel.timeDatla) < std::ceil(before)) PlayGameSound(GameSound::ReliveTick);
         if (panel.image) panel.image->SetFillAmount(panel.timeDatla / continueTime);
         if (panel.timeDatla < 0) {
             panel.Restart(panel.abandonBtn.Get());

@@ -372,6 +372,7 @@ void GameUI::GameSuccess() {
 }
 
 void GameUI::ShowEndPanel(bool success) {
+    if (!success) PlayGameSound(GameSound::FailSting);
     if (gameOverTrans) gameOverTrans->GetSceneObject()->SetActive(true);
     if (successTrans) successTrans->GetSceneObject()->SetActive(success);
     // The card lets the level show through: the restart button goes with the failure.

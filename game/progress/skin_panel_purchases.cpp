@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
+#include "game/audio/game_sounds.h"
 #include "game/progress/skin_panel.h"
 #include "game/services/ads_manager.h"
 #include "game/services/analytics.h"
@@ -118,6 +119,7 @@ void SkinPanel::LotteryStep() {
         const size_t i = static_cast<size_t>(shop->lotteryStep_);
         shop->SetHighlight((i - 1) % n, false);
         shop->SetHighlight(i % n, true);
+        PlayGameSound(GameSound::LotteryTick);
         ++shop->lotteryStep_;
         shop->LotteryStep();
     });

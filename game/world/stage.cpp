@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/json/number_text.h"
 #include "engine/physics/physics.h"
+#include "game/audio/game_sounds.h"
 #include "game/shell/game_setting.h"
 #include "game/world/entities_factory.h"
 #include "game/world/game_layers.h"
@@ -190,6 +191,7 @@ void Stage::InitData() {
 void Stage::SetGameState(GameState value) {
     if (value == GameState::Fail && m_gameState != GameState::Fail) {
         m_gameState = value;
+        PlayGameSound(GameSound::Death);
         GameFailEvent.Invoke();
     } else if (value == GameState::Success && m_gameState != GameState::Success) {
         m_gameState = value;

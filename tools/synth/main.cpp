@@ -22,14 +22,16 @@
 #include <vector>
 
 #include "engine/core/split_text.h"
+#include "game/audio/game_sounds.h"
 #include "game/audio/sound_config.h"
 #include "tools/synth/recipes.h"
 #include "tools/synth/wav_file.h"
 
 namespace {
 
-// Clip names the game's code plays by name, outside the sound table.
-const std::vector<std::string> kCodeClipNames = {"glass"};
+// The compressor that evens out a clip's level (see Recipe::squeeze).
+constexpr double kSqueezeRatio = 4;
+constexpr double kSqueezeRelease = 0.025;
 
 int Usage() {
     std::fprintf(stderr,
@@ -50,9 +52,11 @@ bool CheckCoverage() {
             }
         }
     }
-    for (const std::string& name : kCodeClipNames) {
-        if (!synth::FindRecipe(name)) {
-            std::fprintf(stderr, "corvelle-synth: no recipe for clip \"%s\" (played by name in code)\n", name.c_str());
+    // The moments of play that name a clip of their own.
+    for (int i = 0; i < static_cast<int>(game::GameSound::Count); ++i) {
+        const char* name = game::GameSoundRowOf(static_cast<game::GameSound>(i)).clip;
+        if (name && !synth::FindRecipe(name)) {
+            std::fprintf(stderr, "corvelle-synth: no recipe for clip \"%s\" (a moment of play)\n", name);
             ok = false;
         }
     }
@@ -106,6 +110,7 @@ int main(int argc, char** argv) {
     for (const synth::Recipe& r : synth::Recipes()) {
         if (!only.empty() && !only.count(r.name)) continue;
         synth::Buffer sound = r.make(rate);
+        sound.Compress(r.squeeze, kSqueezeRatio, kSqueezeRelease);
         sound.Normalise(r.peak);
         std::vector<unsigned char> wav = synth::EncodeWav(sound.Samples(), rate);
         std::string path = (std::filesystem::path(outDir) / (std::string(r.name) + ".wav")).string();
@@ -115,7 +120,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         total += wav.size();
-        std::printf("%-10s %6.2f s %8zu bytes  %s\n", r.name, sound.Seconds(), wav.size(), r.sound);
+        // The level a listener hears as the clip starts: its first fifth of a second.
+        std::printf("%-10s %6.2f s %8zu bytes  rms %.3f  %s\n", r.name, sound.Seconds(), wav.size(),
+                    sound.Rms(0, 0.2), r.sound);
     }
     std::printf("total %zu bytes\n", total);
     return 0;

@@ -4,20 +4,24 @@ namespace synth {
 
 const std::vector<Recipe>& Recipes() {
     static const std::vector<Recipe> all = {
-        {"button", "a short UI click", &MakeButton, 0.2f},
+        {"button", "a short UI click", &MakeButton, kEffectPeak, 0.1},
         {"bg", "the background music loop (16 s, seamless)", &MakeBackgroundMusic, kMusicPeak},
-        {"boom", "a wooden crate bursting with a deep thump", &MakeBoom, kEffectPeak},
-        {"portal", "a rising, shimmering warp", &MakePortal, 0.2f},
-        {"cheer", "a cheering crowd with claps", &MakeCheer, kEffectPeak},
-        {"pop", "a bubble pop", &MakePop, 0.22f},
-        {"star", "a sparkling arpeggio of high bells", &MakeStar, 0.2f},
-        {"intowater", "a splash into water with bubbles", &MakeIntoWater, 0.22f},
-        {"award", "a coin ding with sparkles", &MakeAward, 0.22f},
-        {"plate", "a pin driven into a board: a metal tick and a short knock", &MakePlate, 0.22f},
-        {"glass", "glass breaking", &MakeGlass, kEffectPeak},
-        {"sling", "a slingshot twang and whoosh", &MakeSling, 0.22f},
-        {"spring", "a spring boing", &MakeSpring, 0.2f},
-        {"turning", "a turning ratchet", &MakeTurning, 0.16f},
+        {"boom", "a wooden crate bursting with a deep thump", &MakeBoom, kEffectPeak, 0.2},
+        {"portal", "a rising, shimmering warp", &MakePortal, kEffectPeak, 0.2},
+        {"cheer", "a cheering crowd with claps", &MakeCheer, kEffectPeak, 0.1},
+        {"pop", "a bubble pop", &MakePop, kEffectPeak, 0.1},
+        {"star", "a sparkling arpeggio of high bells", &MakeStar, kEffectPeak, 0.2},
+        {"intowater", "a splash into water with bubbles", &MakeIntoWater, kEffectPeak, 0.2},
+        {"award", "a coin ding with sparkles", &MakeAward, kEffectPeak, 0.2},
+        {"plate", "a pin driven into a board: a metal tick and a short knock", &MakePlate, kEffectPeak, 0.06},
+        {"glass", "glass breaking", &MakeGlass, kEffectPeak, 0.2},
+        {"sling", "a slingshot twang and whoosh", &MakeSling, kEffectPeak, 0.2},
+        {"spring", "a spring boing", &MakeSpring, kEffectPeak, 0.2},
+        {"turning", "a turning ratchet", &MakeTurning, kEffectPeak, 0.05},
+        {"death", "the ball breaking: a crunch over a falling bwomp", &MakeDeath, kEffectPeak, 0.2},
+        {"fail", "a muted brass sting stepping down", &MakeFail, kEffectPeak, 0.2},
+        {"tick", "a woodblock clock tick", &MakeTick, kEffectPeak, 0.1},
+        {"hop", "a bright two-step blip", &MakeHop, kEffectPeak, 0.2},
     };
     return all;
 }

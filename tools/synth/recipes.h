@@ -17,12 +17,16 @@ struct Recipe {
     /// music and any three effects sounding at once stay below full scale
     /// (kMusicPeak + 3 * kEffectPeak < 1), so the mixer never clips.
     float peak;
+    /// How much the clip's level is evened out before it is written (the
+    /// compressor's threshold, a fraction of its peak; 1: not at all), so that a
+    /// short or decaying clip stands above the music at the moment it plays.
+    double squeeze = 1.0;
 };
 
 /// Peak of the background music.
-constexpr float kMusicPeak = 0.2f;
+constexpr float kMusicPeak = 0.17f;
 /// Peak of the loudest effects; quieter ones sit below it.
-constexpr float kEffectPeak = 0.24f;
+constexpr float kEffectPeak = 0.26f;
 
 /// Every recipe, in a fixed order.
 const std::vector<Recipe>& Recipes();
@@ -51,5 +55,9 @@ Buffer MakeSling(int rate);
 Buffer MakeSpring(int rate);
 Buffer MakeTurning(int rate);
 Buffer MakeBackgroundMusic(int rate);
+Buffer MakeDeath(int rate);
+Buffer MakeFail(int rate);
+Buffer MakeTick(int rate);
+Buffer MakeHop(int rate);
 
 }  // namespace synth

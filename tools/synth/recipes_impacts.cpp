@@ -18,14 +18,14 @@ void AddNoiseBurst(Buffer& b, Rng& rng, double start, double hz, double q, doubl
 
 // A short, crisp UI click: a noise tick over two fast-dying tones.
 Buffer MakeButton(int rate) {
-    Buffer b(rate, 0.07);
+    Buffer b(rate, 0.09);
     Rng rng = Rng::ForName("button");
     Biquad hp;
     hp.HighPass(rate, 2500, 0.7);
-    AddVoice(b, 0, 0.07, [&](double t) {
+    AddVoice(b, 0, 0.09, [&](double t) {
         double tick = hp.Process(rng.Noise()) * Decay(t, 0.0025);
         double tone =
-            0.6 * std::sin(kTwoPi * 1800 * t) * Decay(t, 0.012) + 0.35 * std::sin(kTwoPi * 650 * t) * Decay(t, 0.02);
+            0.6 * std::sin(kTwoPi * 1800 * t) * Decay(t, 0.025) + 0.45 * std::sin(kTwoPi * 650 * t) * Decay(t, 0.04);
         return 0.8 * tick + tone;
     });
     b.Normalise(0.8f);
@@ -129,11 +129,11 @@ Buffer MakeCheer(int rate) {
     AddVoice(b, 0, length, [&](double t) {
         double n = rng.Noise();
         double level = 1.0 + 2.5 * swell.Process(rng.Noise());  // the crowd's uneven swell
-        double envelope = std::min(1.0, t / 0.25) * std::min(1.0, (length - t) / 0.5);
+        double envelope = std::min(1.0, t / 0.05) * std::min(1.0, (length - t) / 0.5);
         return 0.9 * (f1.Process(static_cast<float>(n)) + 0.7 * f2.Process(static_cast<float>(n))) * level * envelope;
     });
     for (int i = 0; i < 14; ++i) {
-        double at = rng.Range(0.0, 0.5);
+        double at = rng.Range(0.0, 0.3);
         double d = rng.Range(0.6, 1.4);
         double base = rng.Range(220, 480);
         double rise = rng.Range(3, 6);
@@ -149,12 +149,12 @@ Buffer MakeCheer(int rate) {
             formant1.BandPass(rate, 300 + 450 * std::min(1.0, k * 3), 4);
             formant2.BandPass(rate, 700 + 500 * std::min(1.0, k * 3), 5);
             float src = static_cast<float>(osc.Saw(hz));
-            double env = AttackDecay(t, 0.06, d * 0.6) * std::min(1.0, (d - t) / 0.1);
+            double env = AttackDecay(t, 0.03, d * 0.6) * std::min(1.0, (d - t) / 0.1);
             return gain * 3 * (formant1.Process(src) + 0.6 * formant2.Process(src)) * env;
         });
     }
     for (int i = 0; i < 40; ++i) {
-        AddNoiseBurst(b, rng, rng.Range(0.1, 1.9), 1200, 1, 0.012, rng.Range(0.5, 1.2));
+        AddNoiseBurst(b, rng, rng.Range(0.02, 1.9), 1200, 1, 0.012, rng.Range(0.5, 1.2));
     }
     b.Normalise(0.85f);
     b.FadeEdges(0.005, 0.3);
@@ -169,16 +169,17 @@ Buffer MakeTurning(int rate) {
     double t = 0.0;
     while (t < length - 0.05) {
         double k = t / length;
-        AddNoiseBurst(b, rng, t, rng.Range(2500, 3200), 3, 0.003, 1.5);
+        AddNoiseBurst(b, rng, t, rng.Range(2500, 3200), 3, 0.007, 1.5);
         double pitch = 900 + rng.Range(-40, 40);
-        AddVoice(b, t, 0.03, [=](double s) { return 0.5 * std::sin(kTwoPi * pitch * s) * Decay(s, 0.006); });
+        AddVoice(b, t, 0.05, [=](double s) { return 0.7 * std::sin(kTwoPi * pitch * s) * Decay(s, 0.014); });
         t += 0.06 - 0.03 * std::sin(kPi * k);  // speeds up, then slows down
     }
     Biquad whir;
     whir.BandPass(rate, 400, 1.5);
     Phase wobble(rate);
     AddVoice(b, 0, length, [&](double s) {
-        return 0.6 * whir.Process(rng.Noise()) * (0.6 + 0.4 * wobble.Sine(22)) * Hump(s, length);
+        const double swell = std::min(1.0, s / 0.04) * std::min(1.0, (length - s) / 0.3);
+        return 1.1 * whir.Process(rng.Noise()) * (0.6 + 0.4 * wobble.Sine(22)) * swell;
     });
     b.Normalise(0.8f);
     b.FadeEdges(0.001, 0.1);
@@ -204,8 +205,8 @@ Buffer MakePlate(int rate) {
     AddVoice(b, 0, length, [&](double t) {
         double metal = tick.Process(rng.Noise()) * Decay(t, 0.0018);
         double wood = knock.Process(rng.Noise()) * AttackDecay(t, 0.0008, 0.018) * 2.2;
-        double thud = body.Sine(150 + 90 * Decay(t, 0.015)) * AttackDecay(t, 0.001, 0.03) * 0.8;
-        double pin = (ring.Sine(2350) * 0.22) * AttackDecay(t, 0.0015, 0.07);
+        double thud = body.Sine(150 + 90 * Decay(t, 0.015)) * AttackDecay(t, 0.001, 0.07) * 0.9;
+        double pin = (ring.Sine(2350) * 0.6) * AttackDecay(t, 0.0015, 0.14);
         return metal + wood + thud + pin;
     });
     b.FadeEdges(0.0003, 0.05);

@@ -31,7 +31,7 @@ Buffer MakePop(int rate) {
     Phase p(rate), thud(rate);
     AddVoice(b, 0, 0.15, [&](double t) {
         double hz = 350 + 1400 * (1 - Decay(t, 0.02));
-        double tone = p.Sine(hz) * AttackDecay(t, 0.002, 0.035);
+        double tone = p.Sine(hz) * AttackDecay(t, 0.002, 0.05);
         double body = 0.4 * thud.Sine(180) * Decay(t, 0.015);
         return tone + body + 0.3 * rng.Noise() * Decay(t, 0.0015);
     });

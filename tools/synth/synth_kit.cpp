@@ -92,4 +92,27 @@ void Buffer::Normalise(float peak) {
     for (float& s : samples_) s *= k;
 }
 
+void Buffer::Compress(double threshold, double ratio, double release) {
+    float largest = 0;
+    for (float s : samples_) largest = std::max(largest, std::fabs(s));
+    if (largest <= 0 || ratio <= 1) return;
+    const double knee = threshold * largest;
+    const double letGo = std::exp(-1.0 / (release * rate_));
+    const double slope = 1.0 - 1.0 / ratio;
+    double envelope = 0;
+    for (float& s : samples_) {
+        envelope = std::max<double>(std::fabs(s), envelope * letGo);
+        if (envelope > knee) s = static_cast<float>(s * std::pow(knee / envelope, slope));
+    }
+}
+
+double Buffer::Rms(double start, double seconds) const {
+    const size_t from = std::min(samples_.size(), static_cast<size_t>(start * rate_));
+    const size_t to = std::min(samples_.size(), from + static_cast<size_t>(seconds * rate_));
+    if (to <= from) return 0;
+    double sum = 0;
+    for (size_t i = from; i < to; ++i) sum += static_cast<double>(samples_[i]) * samples_[i];
+    return std::sqrt(sum / static_cast<double>(to - from));
+}
+
 }  // namespace synth

@@ -102,6 +102,13 @@ public:
     void FadeEdges(double inSeconds, double outSeconds);
     /// Removes any constant offset, then scales so the largest sample is `peak`.
     void Normalise(float peak);
+    /// Evens out the level: above `threshold` (a fraction of the clip's own peak)
+    /// the level rises only 1/`ratio` as fast. The envelope follows the peaks at
+    /// once and lets go over `release` seconds, so the gain moves smoothly. A clip
+    /// normalised afterwards is as loud at its peak and louder in its body.
+    void Compress(double threshold, double ratio, double release);
+    /// Root mean square of the samples from `start` over `seconds` (the clip's end at most).
+    double Rms(double start, double seconds) const;
 
 private:
     int rate_;

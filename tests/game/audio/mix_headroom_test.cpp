@@ -1,6 +1,6 @@
 // The shipped clips leave the mix its headroom: the music and the three loudest
 // effects sounding at once never reach full scale, however they line up, and
-// every clip the game plays is there and audible.
+// every clip the game plays is there and audible, clearly above the music.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +39,22 @@ std::vector<float> ReadWav(const std::string& path) {
         at += 8 + size + (size & 1);
     }
     return samples;
+}
+
+/// The sample rate of a WAV file's format chunk; 0 when unreadable.
+int WavRate(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> head(28);
+    if (!in.read(reinterpret_cast<char*>(head.data()), 28) || std::string(head.begin() + 12, head.begin() + 16) != "fmt ")
+        return 0;
+    return head[24] | head[25] << 8 | head[26] << 16 | head[27] << 24;
+}
+
+double Rms(const std::vector<float>& samples, size_t count) {
+    count = std::min(count, samples.size());
+    double sum = 0;
+    for (size_t i = 0; i < count; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+    return count ? std::sqrt(sum / static_cast<double>(count)) : 0;
 }
 
 float Peak(const std::vector<float>& samples) {
@@ -83,6 +99,28 @@ TEST(MixHeadroomTest, MusicAndTheThreeLoudestEffectsStayBelowFullScale) {
     }
     EXPECT_LT(Peak(mix), 1.0f);
     EXPECT_GT(Peak(mix), Peak(music)) << "the effects are heard over the music";
+}
+
+TEST(MixHeadroomTest, EveryMomentStandsClearlyAboveTheMusic) {
+    const std::vector<float> music = ReadWav(ClipPath("bg"));
+    ASSERT_FALSE(music.empty());
+    const double musicRms = Rms(music, music.size());
+    // The music keeps the level players know (an RMS of 0.036), within 3 dB:
+    // the effects are not to be heard by taking the music away.
+    EXPECT_GT(musicRms, 0.036 * 0.708);
+    EXPECT_LT(musicRms, 0.036 * 1.413);
+    for (int i = 0; i < static_cast<int>(GameSound::Count); ++i) {
+        const GameSoundRow& row = GameSoundRowOf(static_cast<GameSound>(i));
+        const SoundConfig* table = SoundConfig::Tem(row.key);
+        ASSERT_NE(table, nullptr) << row.key;
+        const std::string clip = row.clip ? row.clip : table->Name;
+        const std::vector<float> samples = ReadWav(ClipPath(clip));
+        const int rate = WavRate(ClipPath(clip));
+        ASSERT_GT(rate, 0) << clip;
+        // What a listener hears as the moment comes: the clip's first fifth of a second.
+        const double rms = Rms(samples, static_cast<size_t>(rate / 5)) * row.volume * table->Volume;
+        EXPECT_GE(rms, 2 * musicRms) << clip << " at its moment: " << rms << " against the music's " << musicRms;
+    }
 }
 
 }  // namespace
