@@ -153,6 +153,23 @@ TEST_F(TemplatesTest, CatalogueHoldsEveryKindWithItsClassBodyAndContactRule) {
     EXPECT_EQ(CountLogs(eng::LogLevel::Error, ""), 0);
 }
 
+TEST_F(TemplatesTest, BlocksThatShatterAreCentredOnTheirObjectAndGlassStandsInTheBallsPlane) {
+    // Shattering cuts through the object's position: the mesh and the collider
+    // must be centred there, or the pieces burst off-centre and fly at the camera.
+    for (const char* name : {"Glass", "WoodenBox"}) {
+        const GameObjData* data = catalogue->FindObjData(name);
+        ASSERT_TRUE(data && data->trans) << name;
+        auto* filter = data->trans->GetComponent<eng::MeshFilter>();
+        ASSERT_TRUE(filter && filter->SharedMesh()) << name;
+        EXPECT_LT(glm::length(filter->SharedMesh()->GetBounds().center), 1e-4f) << name;
+        auto* box = data->trans->GetComponent<eng::BoxCollider>();
+        ASSERT_NE(box, nullptr) << name;
+        EXPECT_EQ(box->Center(), eng::Vec3(0)) << name;
+    }
+    // The editor places a new object at its template's z: a new pane is in the ball's plane.
+    EXPECT_EQ(catalogue->FindObjData("Glass")->trans->GetTransform()->LocalPosition().z, -6);
+}
+
 TEST_F(TemplatesTest, DecorationsFloorsAndEffectsExist) {
     ASSERT_GE(catalogue->decorationList.size(), 7u);
     std::set<const eng::SceneObject*> themed;
