@@ -86,6 +86,7 @@ void SkinPanel::Awake() {
     moneyText = Find<eng::Text>(root, "money/Text");
     newColorBtn = Find<eng::Button>(root, "NewColorBtn");
     mask = root->Find("Mask");
+    newSkinBanner_ = root->Find("NewSkin");
     if (eng::Transform* swatches = root->Find("SelectColor")) {
         for (eng::Transform* swatch : swatches->Children()) selectColorTrans.emplace_back(swatch);
     }
@@ -140,6 +141,11 @@ void SkinPanel::BindButtons() {
         button->onClick.AddListener([self, index] {
             if (self) self->ColorBtnCilck(index);
         });
+        if (auto* lock = Find<eng::Button>(selectColorTrans[i].Get(), "Lock")) {
+            lock->onClick.AddListener([self, index] {
+                if (self) self->LockedColorTapped(index);
+            });
+        }
     }
 }
 
@@ -175,6 +181,12 @@ void SkinPanel::Init(const ViewArgs& args) {
         cell->SetActive(true);
         auto* skinItem = cell->AddComponent<SkinItem>();
         skinItem->Init(row);
+        if (eng::Button* lock = skinItem->lockBtn.Get()) {
+            eng::Ref<SkinItem> tapped(skinItem);
+            lock->onClick.AddListener([self, tapped] {
+                if (self) self->LockedSkinTapped(tapped.Get());
+            });
+        }
         if (row.key == usedKey) {
             selectSkin = skinItem;
             ColorBtnsState(row);
@@ -186,6 +198,7 @@ void SkinPanel::Init(const ViewArgs& args) {
         }
     }
     ChangeBtnsState();
+    RefreshLotteryState();
     openSkinkey = SkinKeyWithColor();
 }
 
@@ -249,6 +262,7 @@ void SkinPanel::ColorBtnsSelectState(const std::string& skinKey, int index) {
         if (!swatch || !swatch->GetSceneObject()->ActiveSelf()) continue;
         const bool owned = UserData::IsOwnGoodsColor(skinKey, static_cast<int>(i));
         if (auto* button = swatch->GetSceneObject()->GetComponent<eng::Button>()) button->SetInteractable(owned);
+        if (eng::Transform* lock = swatch->Find("Lock")) lock->GetSceneObject()->SetActive(!owned);
         swatch->SetLocalScale(static_cast<int>(i) == index ? kSwatchSelectedScale : kSwatchScale);
         anyLocked = anyLocked || !owned;
     }

@@ -14,7 +14,9 @@
 // touch blocker, inactive at rest), "money/Text" (the coin counter),
 // "SelectColor" (swatches in colour-index order, each an image with a button,
 // at least three) and "NewColorBtn". Optional labels "GoldBuy/Price" and
-// "VideoBuy/Amount" show the lottery's price and the video's coins.
+// "VideoBuy/Amount" show the lottery's price and the video's coins; "NewSkin"
+// (inactive) is the banner of a draw's win, and each swatch's "Lock" child covers
+// a colour not owned.
 // The preview stage "Prefabs/SkinRender" has the turntable "Pos" and a camera
 // that sees the preview layer. Persisted facts all go through UserData.
 // Main thread only.
@@ -123,6 +125,22 @@ public:
     /// True while a draw runs.
     bool IsDrawing() const { return lotteryRunning_; }
 
+    // ---- what the player sees of the shop's states (skin_panel_states.cpp) ----
+    /// Seconds the "NEW SKIN!" banner stays after a draw.
+    static constexpr float kNewSkinSeconds = 1.8f;
+    /// RANDOM SKIN drawn grey while the coins do not reach its price.
+    void RefreshLotteryState();
+    /// A tap on RANDOM SKIN without the coins: the hint, a shake, the counter in red.
+    void ShowShortOfCoins();
+    /// A tap on a locked cell: how it is won, and RANDOM SKIN pulses.
+    void LockedSkinTapped(SkinItem* cell);
+    /// A tap on a locked colour: how it is unlocked, and NEW COLOR pulses.
+    void LockedColorTapped(int index);
+    /// The draw's winner: the "NEW SKIN!" banner over the preview.
+    void ShowNewSkin();
+    /// Whether RANDOM SKIN shows as affordable.
+    bool LotteryAffordable() const { return lotteryAffordable_; }
+
 private:
     /// While the shop is open, the cameras drawing to the screen (the level
     /// behind its opaque backdrop) draw only on request; false gives them back.
@@ -144,6 +162,8 @@ private:
     int lotteryIndex_ = 0;
     int lotteryCount_ = 0;
     int lotteryStep_ = 0;
+    bool lotteryAffordable_ = true;  // as RANDOM SKIN is drawn now
+    eng::Ref<eng::Transform> newSkinBanner_;
 };
 
 }  // namespace game

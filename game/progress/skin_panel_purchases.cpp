@@ -13,7 +13,6 @@
 #include "game/services/analytics.h"
 #include "game/services/analytics_events.h"
 #include "game/shell/game_setting.h"
-#include "game/ui/quick_hint.h"
 #include "game/ui/static_utils.h"
 #include "game/ui/utils.h"
 
@@ -77,9 +76,7 @@ void SkinPanel::GoldBuyBtnClick() {
     UserData& data = UserData::Inst();
     const int price = GameSetting::inst()->BuySkinMoney;
     if (data.Money() < price) {
-        if (QuickHint* hint = QuickHint::Inst()) {
-            hint->AddContent(StaticUtils::Language("@NotEnoughMoney"), QuickHint::PosOffset::Middel);
-        }
+        ShowShortOfCoins();
         return;
     }
     // The button hides once everything is owned; a tap that still gets here (a
@@ -143,6 +140,7 @@ void SkinPanel::FinishLottery() {
         UserData::SetUsedSkinKey(winner->skin->key);
         winner->Unlock();
         Select(winner);
+        ShowNewSkin();
     }
     unLockList.erase(unLockList.begin() + static_cast<std::ptrdiff_t>(index));
     weightList.erase(weightList.begin() + static_cast<std::ptrdiff_t>(index));
@@ -152,6 +150,7 @@ void SkinPanel::FinishLottery() {
 // ---- the coin counter --------------------------------------------------------------
 
 void SkinPanel::MoneyUpdate(int delta) {
+    RefreshLotteryState();
     eng::Text* text = moneyText.Get();
     if (!text) return;
     moneyTween_.Kill();

@@ -89,6 +89,9 @@ std::vector<StringsConfig> StringsConfig::MakeRows() {
         Row("@SkinShopNewColor", "NEW COLOR"),
         Row("@SkinShopRandom", "RANDOM SKIN"),
         Row("@SkinShopFreeCoins", "FREE COINS"),
+        Row("@SkinLocked", "Win it with RANDOM SKIN!"),
+        Row("@ColorLocked", "Watch a video for a new colour"),
+        Row("@NewSkin", "NEW SKIN!"),
         // The settings panel, the pause overlay and replays.
         Row("@Settings", "SETTINGS"),
         Row("@SoundEffects", "Sound effects"),

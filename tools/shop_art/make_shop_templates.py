@@ -107,10 +107,17 @@ def buy_button(name, color, icon, label_key, label, value_name, value, pos):
 
 
 def swatch(index):
+    # "Lock" covers a colour not owned: it takes the tap the disabled swatch cannot.
     return node(str(index), at(CENTRE, [0, 0], [100, 100]), [
         img("Disc", WHITE, raycast=True),
         button(disabled=SWATCH_DISABLED),
-    ], [node("Ring", at(CENTRE, [0, 0], [124, 124]), [img("Ring", [1, 1, 1, 0.95])])])
+    ], [
+        node("Ring", at(CENTRE, [0, 0], [124, 124]), [img("Ring", [1, 1, 1, 0.95])]),
+        node("Lock", at(CENTRE, [0, 0], [100, 100]), [img("Disc", [0.10, 0.07, 0.22, 0.45], raycast=True),
+                                                      button(transition=0)], [
+            node("Padlock", at(CENTRE, [0, 2], [46, 46]), [img("Lock", [1, 0.86, 0.4, 1])]),
+        ], active=False),
+    ])
 
 
 def skin_panel():
@@ -156,6 +163,13 @@ def skin_panel():
         ]),
         buy_button("GoldBuy", ORANGE, "Dice", "@SkinShopRandom", "RANDOM SKIN", "Price", "200", [-245, 250]),
         buy_button("VideoBuy", GREEN, "Video", "@SkinShopFreeCoins", "FREE COINS", "Amount", "+50", [245, 250]),
+        # A draw's win: a ribbon over the preview for a moment.
+        node("NewSkin", at(CENTRE, [0, 551], [720, 720]), None, [
+            node("Burst", at(CENTRE, [0, 0], [720, 720]), [img("Glow", [1.0, 0.86, 0.35, 0.85])]),
+            node("Ribbon", at(CENTRE, [0, -250], [560, 130]), [panel("Panel", [0.93, 0.36, 0.58, 1], raycast=False)], [
+                node("@NewSkin", stretch(), [text("NEW SKIN!", 64)]),
+            ]),
+        ], active=False),
         node("Mask", stretch(), [img(None, [0, 0, 0, 0], raycast=True)], active=False),
     ])
 

@@ -370,6 +370,20 @@ def tip_guide():
     ]))
 
 
+def quick_hint():
+    """The toasts: a rounded dark card per line ("Board", cloned), its text in
+    "Lb_description"; the view stacks them in "content"."""
+    board = node("Board", rect((0.5, 0.5), (0, 0), (900, 110)),
+                 [panel([0.06, 0.07, 0.13, 0.9], 2.2),
+                  {"type": "CanvasGroup", "alpha": 1, "interactable": False, "blocksRaycasts": False}], [
+                     label("Lb_description", "", stretch((40, 0, 40, 0)), 42, bold=True, wrap=True),
+                 ], active=False)
+    write("QuickHint", node("QuickHint", stretch(), [{"type": "QuickHint"}], [
+        node("content", {"anchorMin": [0, 0.5], "anchorMax": [1, 0.5], "anchoredPosition": [0, 20],
+                         "sizeDelta": [0, 0]}, None, [board]),
+    ]))
+
+
 def evaluate_ui():
     stars = [node("Star%d" % i, rect((0.5, 0.5), (-240 + 120 * i, 60), (104, 104)), [image(YELLOW, "Star")])
              for i in range(5)]
@@ -471,6 +485,7 @@ def main():
     continue_panel()
     guide_ui()
     tip_guide()
+    quick_hint()
     evaluate_ui()
     award_view()
     adverts()

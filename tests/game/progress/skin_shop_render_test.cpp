@@ -1,16 +1,20 @@
 // The skin shop drawn for real (offscreen GL): every cell shows its own skin,
 // and the preview shows the ball. Set CORVELLE_SHOT_DIR to keep the pictures.
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "engine/platform/offscreen_context.h"
 #include "engine/render/bitmap.h"
-#include "engine/render/offscreen_frame.h"
 #include "engine/render/camera.h"
+#include "engine/render/offscreen_frame.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
+#include "engine/ui/rect_transform.h"
+#include "game/shell/game_setting.h"
 #include "game/ui/render_weapon_view.h"
+#include "game/ui/ui_manager.h"
 #include "tests/game/progress/shop_fixture.h"
 
 namespace game::testing {
@@ -111,6 +115,50 @@ TEST_F(ShopPicture, OnlyThePreviewIsDrawnEveryFrameWhileTheShopIsOpen) {
     Frames(2);
     EXPECT_EQ(camerasDrawn(), screenCameras) << "the level is drawn again";
     EXPECT_FALSE(level->drawOnRequest);
+}
+
+// The states a player meets, as drawn: RANDOM SKIN grey while the coins fall
+// short and in colour once they reach its price, the answer to a tap on a locked
+// skin, and the "NEW SKIN!" moment of a draw.
+TEST_F(ShopPicture, ShortLockedAndWonStatesAreDrawn) {
+    UserData::Inst().SetMoney(0);
+    SkinPanel* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    Frames(20);
+    std::string error;
+    // How colourful RANDOM SKIN's face is, below its label (max - min channel, 0..1).
+    auto lotteryColour = [&](const eng::Bitmap& screen) {
+        eng::Vec3 corners[4];
+        eng::GetRect(shop->goldBuyBtn.Get())->GetWorldCorners(corners);
+        const eng::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+        const eng::Vec3 p = UIManager::GetInst()->m_UICamera->WorldToScreenPoint(centre);
+        const eng::Color c = screen.GetPixel(static_cast<int>(p.x) - 75, static_cast<int>(p.y) - 25);
+        return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+    };
+    eng::Bitmap shortOfCoins = eng::RenderWorldOffscreen(*world, 540, 960, &error);
+    ASSERT_FALSE(shortOfCoins.Empty()) << error;
+    Keep("shop_short.png", shortOfCoins);
+    EXPECT_LT(lotteryColour(shortOfCoins), 0.08f) << "grey while the coins fall short";
+    shop->goldBuyBtn->Press();
+    Frames(3);
+    Keep("shop_not_enough.png", eng::RenderWorldOffscreen(*world, 540, 960, &error));
+    Frames(120);  // the hint goes
+
+    Tap(Cells(shop)[4]->lockBtn->GetTransform());
+    Frames(10);
+    Keep("shop_locked_tap.png", eng::RenderWorldOffscreen(*world, 540, 960, &error));
+
+    UserData::Inst().AddMoney(GameSetting::inst()->BuySkinMoney);
+    Frames(90);  // the hint fades, the counter counts up
+    eng::Bitmap affordable = eng::RenderWorldOffscreen(*world, 540, 960, &error);
+    Keep("shop_affordable.png", affordable);
+    EXPECT_GT(lotteryColour(affordable), 0.5f) << "in colour once they reach its price";
+
+    shop->goldBuyBtn->Press();
+    for (int i = 0; i < 30 && shop->IsDrawing(); ++i) Frames(1, SkinPanel::kLotteryStep);
+    Frames(20);
+    ASSERT_TRUE(Shown(shop->GetTransform()->Find("NewSkin")));
+    Keep("shop_new_skin.png", eng::RenderWorldOffscreen(*world, 540, 960, &error));
 }
 
 }  // namespace

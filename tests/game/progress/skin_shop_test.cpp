@@ -7,10 +7,13 @@
 #include "engine/assets/prefab.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
+#include "engine/ui/image.h"
 #include "game/player/player_ball.h"
 #include "game/shell/game_setting.h"
 #include "game/ui/render_tex_manager.h"
 #include "game/ui/render_weapon_view.h"
+#include "game/ui/static_utils.h"
+#include "game/ui/ui_manager.h"
 #include "game/ui/utils.h"
 #include "game/world/game_layers.h"
 #include "tests/game/progress/shop_fixture.h"
@@ -137,6 +140,31 @@ TEST_F(Shop, TheLotteryWithOneCoinTooFewOnlyHints) {
     EXPECT_EQ(UserData::UsedSkinKey(), "101");
 }
 
+TEST_F(Shop, ShortAndLockedStatesLookSoAndAnswerATap) {
+    UserData::Inst().SetMoney(GameSetting::inst()->BuySkinMoney - 1);
+    SkinPanel* shop = Open();
+    auto grey = [shop] {
+        return shop->goldBuyBtn->GetSceneObject()->GetComponent<eng::Image>()->material == UIManager::UIGrayMat();
+    };
+    EXPECT_TRUE(grey()) << "RANDOM SKIN is grey while the coins fall short";
+    UserData::Inst().AddMoney(1);
+    EXPECT_FALSE(grey()) << "and in colour once they reach its price";
+
+    // The finger on a locked cell lands on its lock: it says how the skin is won.
+    Frames(2);  // the grid lays its cells out
+    Tap(Cells(shop)[1]->lockBtn->GetTransform());
+    EXPECT_EQ(LastHint(), StaticUtils::Language("@SkinLocked"));
+    EXPECT_EQ(UserData::UsedSkinKey(), "101") << "a locked skin is not picked";
+
+    // A colour not owned wears a lock that answers the same way.
+    EXPECT_FALSE(Shown(shop->selectColorTrans[0]->Find("Lock")));
+    eng::Transform* lock = shop->selectColorTrans[1]->Find("Lock");
+    ASSERT_TRUE(Shown(lock));
+    Tap(lock);
+    EXPECT_EQ(LastHint(), StaticUtils::Language("@ColorLocked"));
+    EXPECT_EQ(UserData::UsedSkinColor(), 0);
+}
+
 /// The first seed from 1 up whose draw over the fresh shop's weights wins `index`.
 uint64_t SeedWinning(int index) {
     const std::vector<int> weights{9, 8, 7, 6, 5, 4, 3, 2};
@@ -184,6 +212,7 @@ TEST_F(Shop, TheDrawRunsTwoLapsAndStopsOnTheWinner) {
         }
         EXPECT_EQ(waits, c.waits);
         EXPECT_EQ(SkinPanel::LotteryWaits(c.index, 8), c.waits);
+        EXPECT_TRUE(Shown(shop->GetTransform()->Find("NewSkin"))) << "the win's moment";
         EXPECT_FALSE(Shown(shop->mask.Get()));
         EXPECT_TRUE(UserData::IsOwnGoods(winner));
         EXPECT_EQ(UserData::UsedSkinKey(), winner);
