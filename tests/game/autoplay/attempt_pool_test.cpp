@@ -120,25 +120,32 @@ TEST_F(KeptGameTest, AGameThatCannotBeginGivesItsMessage) {
 
 using SearchJobsTest = QuietLog;
 
-// Wooden boxes: states that fall after a box breaks are kept and resumed too.
+// Wooden boxes (states that fall after a box breaks are kept and resumed too) and
+// a mover across a gap (the level is timed: every wait is tried, and the game is
+// kept where the finger has pressed after the long ones).
 TEST_F(SearchJobsTest, OneJobFourJobsAndNoKeptGamesFindTheSameScript) {
-    const autoplay::LevelRun run{OfficialDoc("1004"), "1004"};
+    const std::vector<autoplay::LevelRun> levels = {
+        {OfficialDoc("1004"), "1004"},
+        {std::string(CORVELLE_FIXTURES_DIR) + "/autoplay/mover_gap.json", "1001"},
+    };
     struct Setup {
         int jobs;
         bool resume;
     };
-    std::vector<autoplay::SearchResult> results;
-    for (const Setup setup : {Setup{1, true}, Setup{4, true}, Setup{4, false}}) {
-        autoplay::SearchOptions options;
-        options.jobs = setup.jobs;
-        options.resume = setup.resume;
-        results.push_back(autoplay::Search(run, options));
-        ASSERT_TRUE(results.back().won) << results.back().error;
-    }
-    for (size_t i = 1; i < results.size(); ++i) {
-        EXPECT_EQ(results[i].script, results[0].script) << "setup " << i;
-        EXPECT_EQ(results[i].rollouts, results[0].rollouts) << "setup " << i;
-        EXPECT_EQ(results[i].closestCall, results[0].closestCall) << "setup " << i;
+    for (const autoplay::LevelRun& run : levels) {
+        std::vector<autoplay::SearchResult> results;
+        for (const Setup setup : {Setup{1, true}, Setup{4, true}, Setup{4, false}}) {
+            autoplay::SearchOptions options;
+            options.jobs = setup.jobs;
+            options.resume = setup.resume;
+            results.push_back(autoplay::Search(run, options));
+            ASSERT_TRUE(results.back().won) << run.docPath << ": " << results.back().error;
+        }
+        for (size_t i = 1; i < results.size(); ++i) {
+            EXPECT_EQ(results[i].script, results[0].script) << run.docPath << ", setup " << i;
+            EXPECT_EQ(results[i].rollouts, results[0].rollouts) << run.docPath << ", setup " << i;
+            EXPECT_EQ(results[i].closestCall, results[0].closestCall) << run.docPath << ", setup " << i;
+        }
     }
 }
 

@@ -87,12 +87,26 @@ bool SendPacket(int socket, const void* data, size_t size, const int* fds, int f
     return sent == static_cast<ssize_t>(size);
 }
 
-// One packet into `buffer` (its size is the packet's); the descriptors that came with it into `fds`.
-// False at the end of the socket or on a failure.
-bool ReceivePacket(int socket, std::vector<char>& buffer, std::vector<int>& fds) {
-    buffer.resize(sizeof(WireRequest) + kMaxEvents * sizeof(TimedPointer) + kMaxErrorLength);
-    fds.clear();
-    iovec iov{buffer.data(), buffer.size()};
+// Room for the largest packet: a request with the most events a plan may hold.
+constexpr size_t kPacketCapacity = sizeof(WireRequest) + kMaxEvents * sizeof(TimedPointer) + kMaxErrorLength;
+
+struct Packet {
+    size_t size = 0;
+    int fds[2] = {-1, -1};  ///< the descriptors that came with it
+    int fdCount = 0;
+    void CloseFds() {
+        for (int i = 0; i < fdCount; ++i) close(fds[i]);
+        fdCount = 0;
+    }
+};
+
+// One packet into `data` (kPacketCapacity bytes: static storage, so that a
+// copy of a kept game taking a request writes no more of its memory than the
+// packet). False at the end of the socket or on a failure; a packet cut short
+// reads as an empty one, which its reader takes for malformed.
+bool ReceivePacket(int socket, char* data, Packet& packet) {
+    packet = Packet();
+    iovec iov{data, kPacketCapacity};
     msghdr msg{};
     msg.msg_iov = &iov;
     msg.msg_iovlen = 1;
@@ -109,13 +123,15 @@ bool ReceivePacket(int socket, std::vector<char>& buffer, std::vector<int>& fds)
         for (size_t i = 0; i < count; ++i) {
             int fd;
             std::memcpy(&fd, CMSG_DATA(header) + i * sizeof(int), sizeof fd);
-            fds.push_back(fd);
+            if (packet.fdCount < 2) packet.fds[packet.fdCount++] = fd;
+            else close(fd);
         }
     }
-    // A packet cut short reads as an empty one: its reader takes it for malformed.
-    buffer.resize((msg.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) ? 0 : static_cast<size_t>(got));
+    packet.size = (msg.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) ? 0 : static_cast<size_t>(got);
     return true;
 }
+
+alignas(16) char gPacketData[kPacketCapacity];
 
 void WriteAll(int fd, const void* data, size_t size) {
     const char* p = static_cast<const char*>(data);
@@ -200,16 +216,26 @@ bool ReadResult(const std::string& bytes, RolloutResult& result, int& keptFrames
         result = kept.seen;
         ContinueRollout(driver, request, result, newControl >= 0 ? wire.keepAt : -1, [&](const RolloutResult& at) {
             keptFrames = at.frames;
+            KeptGame next;
+            for (const TimedPointer& e : events) {
+                if (e.frame < at.frames) next.prefix.push_back(e);
+            }
+            next.seen = at;
+            next.seen.samples.clear();
+            next.seen.outcome = Outcome::Playing;
+            if (request.maxFrames <= at.frames && request.recordFrom > at.frames) {
+                // Nothing is played or looked at after the kept frame: the attempt
+                // ends here as the rollout would end it, and this process becomes
+                // the kept game (one copy fewer).
+                RolloutResult done = at;
+                if (at.last.outcome != Outcome::Playing) done.outcome = at.last.outcome;
+                WriteResult(resultFd, done, keptFrames);
+                close(resultFd);
+                Serve(driver, next, newControl);
+            }
             const pid_t pid = fork();
             if (pid == 0) {
                 close(resultFd);
-                KeptGame next;
-                for (const TimedPointer& e : events) {
-                    if (e.frame < at.frames) next.prefix.push_back(e);
-                }
-                next.seen = at;
-                next.seen.samples.clear();
-                next.seen.outcome = Outcome::Playing;
                 Serve(driver, next, newControl);
             }
             if (pid < 0) keptFrames = -1;
@@ -222,40 +248,41 @@ bool ReadResult(const std::string& bytes, RolloutResult& result, int& keptFrames
     _exit(0);
 }
 
-// Copies of a kept game made before the requests that use them come: a copy
+// A copy of a kept game is made before the request that uses it comes: the copy
 // takes a request and starts at once, while the kept game's process makes the
 // next copy (forking a whole game is not cheap, so it is done off the attempt's
-// way). The number is set once in the first game's process; every kept game
-// inherits it.
-int gSpareCopies = 1;
+// way). Every copy is forked by the kept game's process itself, never by a copy:
+// the kernel's bookkeeping of shared pages grows with each generation of forks
+// from forks, and with it the cost of every later fork (measured: a third more
+// time for the same search). One copy waits at a time: a kept game that is
+// released wastes only that one.
 
 // A copy of a kept game waiting for one request on the kept game's socket: it
-// plays that attempt, after telling the kept game's process to make a new copy.
+// plays that attempt, once a new copy is on its way.
 [[noreturn]] void Spare(GameDriver& driver, const KeptGame& kept, int control, int taken) {
-    std::vector<char> packet;
-    std::vector<int> fds;
-    const bool got = ReceivePacket(control, packet, fds);
-    if (got) WriteAll(taken, "+", 1);
+    Packet packet;
+    if (!ReceivePacket(control, gPacketData, packet)) _exit(0);  // the pool is done with this game
+    WriteAll(taken, "+", 1);
     close(taken);
     close(control);
-    if (!got) _exit(0);  // the pool is done with this game
     WireRequest wire;
-    bool fits = packet.size() >= sizeof wire && !fds.empty();
-    if (fits) std::memcpy(&wire, packet.data(), sizeof wire);
+    bool fits = packet.size >= sizeof wire && packet.fdCount > 0;
+    if (fits) std::memcpy(&wire, gPacketData, sizeof wire);
     fits = fits && wire.eventCount >= 0 && static_cast<size_t>(wire.eventCount) <= kMaxEvents &&
-           packet.size() == sizeof wire + static_cast<size_t>(wire.eventCount) * sizeof(TimedPointer);
+           packet.size == sizeof wire + static_cast<size_t>(wire.eventCount) * sizeof(TimedPointer);
     if (!fits) {
         // A packet the pool never sends: its attempt reads an end without a result.
-        for (int fd : fds) close(fd);
+        packet.CloseFds();
         _exit(0);
     }
     std::vector<TimedPointer> events(static_cast<size_t>(wire.eventCount));
-    std::memcpy(events.data(), packet.data() + sizeof wire, events.size() * sizeof(TimedPointer));
-    PlayAttempt(driver, kept, wire, std::move(events), fds[0], fds.size() > 1 ? fds[1] : -1);
+    std::memcpy(events.data(), gPacketData + sizeof wire, events.size() * sizeof(TimedPointer));
+    PlayAttempt(driver, kept, wire, std::move(events), packet.fds[0], packet.fdCount > 1 ? packet.fds[1] : -1);
 }
 
-// A kept game's process: keeps gSpareCopies copies of its game waiting on its
-// socket, a new one for each taken, until the pool closes the socket.
+// A kept game's process: keeps a copy of its game waiting on its socket, a new
+// one for each taken (unless copies replace themselves), until the pool closes
+// the socket.
 [[noreturn]] void Serve(GameDriver& driver, const KeptGame& kept, int control) {
     int taken[2];
     if (pipe(taken) != 0) _exit(1);
@@ -266,7 +293,7 @@ int gSpareCopies = 1;
             Spare(driver, kept, control, taken[1]);
         }
     };
-    for (int i = 0; i < gSpareCopies; ++i) makeCopy();
+    makeCopy();
     for (;;) {
         pollfd polls[2] = {{taken[0], POLLIN, 0}, {control, POLLRDHUP, 0}};
         if (poll(polls, 2, -1) < 0) {
@@ -367,23 +394,22 @@ bool AttemptPool::Start(const LevelRun& run, std::string& error) {
         KeptGame start;
         start.seen.started = true;
         start.seen.clocks.push_back(driver->Clock());
-        gSpareCopies = std::min(jobs_, 2);
         Serve(*driver, start, sockets[1]);
     }
     close(sockets[1]);
     startPid_ = pid;
     states_.push_back({sockets[0], 0, {}});
-    std::vector<char> packet;
-    std::vector<int> fds;
+    std::vector<char> data(kPacketCapacity);
+    Packet packet;
     WireReady ready;
-    if (!ReceivePacket(sockets[0], packet, fds) || packet.size() < sizeof ready) {
+    if (!ReceivePacket(sockets[0], data.data(), packet) || packet.size < sizeof ready) {
         error = "the game's process ended before the game began";
         return false;
     }
-    for (int fd : fds) close(fd);
-    std::memcpy(&ready, packet.data(), sizeof ready);
+    packet.CloseFds();
+    std::memcpy(&ready, data.data(), sizeof ready);
     if (!ready.ok) {
-        error.assign(packet.data() + sizeof ready, packet.size() - sizeof ready);
+        error.assign(data.data() + sizeof ready, packet.size - sizeof ready);
         return false;
     }
     timedObjects_ = ready.timedObjects;
@@ -469,11 +495,32 @@ std::vector<RolloutResult> AttemptPool::Play(std::vector<Attempt>& attempts, std
         }
         if (kept) (*kept)[flight.index] = flight.keeps;
     };
+    // Attempts from different kept games are started in turn, so that several
+    // games' processes make the copies they need at once.
+    std::vector<size_t> order;
+    {
+        std::vector<std::vector<size_t>> byState;
+        std::vector<StateId> states;
+        for (size_t i = 0; i < attempts.size(); ++i) {
+            const size_t at = static_cast<size_t>(std::find(states.begin(), states.end(), attempts[i].from) -
+                                                  states.begin());
+            if (at == states.size()) {
+                states.push_back(attempts[i].from);
+                byState.emplace_back();
+            }
+            byState[at].push_back(i);
+        }
+        for (size_t round = 0; order.size() < attempts.size(); ++round) {
+            for (const std::vector<size_t>& list : byState) {
+                if (round < list.size()) order.push_back(list[round]);
+            }
+        }
+    }
     size_t next = 0;
     std::vector<pollfd> polls;
     char chunk[1 << 16];
     while (next < attempts.size() || !flying.empty()) {
-        while (static_cast<int>(flying.size()) < jobs_ && next < attempts.size()) launch(next++);
+        while (static_cast<int>(flying.size()) < jobs_ && next < attempts.size()) launch(order[next++]);
         if (flying.empty()) continue;
         polls.clear();
         for (const Flight& f : flying) polls.push_back({f.fd, POLLIN, 0});

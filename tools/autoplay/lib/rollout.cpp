@@ -62,11 +62,12 @@ void ContinueRollout(GameDriver& driver, const RolloutRequest& request, RolloutR
         return;
     }
     for (int frame = result.frames;; ++frame) {
+        // (Before the frame's events are queued: a game kept at the end holds none.)
+        if (frame >= request.maxFrames) break;
         while (next < events.size() && events[next].frame <= frame) {
             const TimedPointer& e = events[next++];
             driver.Pointer(e.action, e.x, e.y);
         }
-        if (frame >= request.maxFrames) break;
         driver.Frame();
         result.frames = frame + 1;
         result.clocks.push_back(driver.Clock());

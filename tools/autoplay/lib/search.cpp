@@ -28,6 +28,10 @@ constexpr float kBullseyeRing = 0.4f;
 constexpr float kFallBelowStart = 4;
 constexpr float kFallFollowed = 12;
 constexpr int kStaleRounds = 6;
+// From this wait on, the game is kept where the finger has pressed (the pulls of
+// one wait differ only from the drag on): the frames up to there are played once
+// for the grid's pulls, not once for each, which is worth the copy it takes.
+constexpr int kKeepPressFromWait = 24;
 
 struct Node {
     std::vector<TimedPointer> events;
@@ -209,6 +213,7 @@ private:
         previousStates_.clear();
         for (const Node& n : beam) previousStates_.push_back(n.state);
 
+        const std::vector<StateId> pressed = KeepPresses(beam, holds);
         std::vector<Attempt> tries;
         std::vector<size_t> tryNode;
         for (size_t i = 0; i < beam.size(); ++i) {
@@ -226,10 +231,11 @@ private:
                 tryNode.push_back(i);
                 continue;
             }
-            for (int wait : Waits()) {
+            for (size_t w = 0; w < Waits().size(); ++w) {
+                const int wait = Waits()[w];
                 for (float pixels : PullGrid()) {
                     Attempt a;
-                    a.from = n.state;
+                    a.from = pressed[i * Waits().size() + w] >= 0 ? pressed[i * Waits().size() + w] : n.state;
                     a.events = n.events;
                     const int press = n.frame + wait;
                     AppendPull(a.events, press, pixels);
@@ -244,10 +250,42 @@ private:
         }
         rollouts_ += static_cast<int>(tries.size());
         const std::vector<RolloutResult> flights = Play(tries);
+        for (StateId s : pressed) attempts_.Release(s);
         for (size_t k = 0; k < tries.size(); ++k) {
             const Node& n = beam[tryNode[k]];
             Harvest(n, tries[k].events, flights[k], n.pinned ? n.pulls + 1 : n.pulls, pool, goals);
         }
+    }
+
+    // The games kept where the finger has pressed after each long wait from each
+    // pinned state of the beam (-1 where none is kept), by state and wait.
+    std::vector<StateId> KeepPresses(const std::vector<Node>& beam, const std::vector<bool>& holds) {
+        const size_t waits = Waits().size();
+        std::vector<StateId> pressed(beam.size() * waits, -1);
+        std::vector<Attempt> keeps;
+        std::vector<size_t> slots;
+        for (size_t i = 0; i < beam.size(); ++i) {
+            const Node& n = beam[i];
+            if (!holds[i] || !n.pinned) continue;
+            for (size_t w = 0; w < waits; ++w) {
+                if (Waits()[w] < kKeepPressFromWait) continue;
+                std::vector<TimedPointer> pull;
+                AppendPull(pull, n.frame + Waits()[w], PullGrid().front());
+                Attempt a;
+                a.from = n.state;
+                a.events = n.events;
+                a.events.push_back(pull.front());  // the press alone
+                a.keepAt = pull[1].frame;          // up to the drag
+                a.request.maxFrames = a.keepAt;
+                keeps.push_back(std::move(a));
+                slots.push_back(i * waits + w);
+            }
+        }
+        if (keeps.empty()) return pressed;
+        std::vector<StateId> kept;
+        Play(keeps, &kept);
+        for (size_t k = 0; k < keeps.size(); ++k) pressed[slots[k]] = kept[k];
+        return pressed;
     }
 
     // Reads one flight: a win becomes a goal; every usable press window gives children.
