@@ -1,5 +1,7 @@
 #include "engine/app/app_options.h"
 
+#include <charconv>
+
 #include "engine/core/format.h"
 #include "engine/json/number_text.h"
 
@@ -86,20 +88,26 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
         } else if (a == "--frames") {
             if (!value(v)) return fail("--frames needs a number");
             auto n = ParseInt(v);
-            if (!n || *n < 0 || *n > 100000000) return fail("--frames: not a frame count: " + ShortForMessage(v));
+            if (!n || *n < 0 || *n > 100000000)
+                return fail("--frames: not a frame count from 0 to 100000000: " + ShortForMessage(v));
             o.frames = static_cast<int>(*n);
         } else if (a == "--seed") {
             if (!value(v)) return fail("--seed needs a number");
-            auto n = ParseInt(v);
-            if (!n || *n < 0) return fail("--seed: not a seed: " + ShortForMessage(v));
-            o.seed = static_cast<uint64_t>(*n);
+            // The whole unsigned 64-bit range: the generator's seed is one.
+            uint64_t seed = 0;
+            std::string_view digits = v;
+            if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+            const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), seed);
+            if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
+                return fail("--seed: not a seed from 0 to 18446744073709551615: " + ShortForMessage(v));
+            o.seed = seed;
         } else if (a == "--window") {
             if (!value(v)) return fail("--window needs WxH");
             size_t x = v.find('x');
             auto w = x == std::string::npos ? std::nullopt : ParseInt(v.substr(0, x));
             auto h = x == std::string::npos ? std::nullopt : ParseInt(v.substr(x + 1));
             if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192)
-                return fail("--window: not a size like 540x960: " + ShortForMessage(v));
+                return fail("--window: not a size like 540x960, each side from 64 to 8192: " + ShortForMessage(v));
             o.windowWidth = static_cast<int>(*w);
             o.windowHeight = static_cast<int>(*h);
         } else {

@@ -1,10 +1,12 @@
 #include "game/player/input_script.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -27,14 +29,27 @@ namespace {
 // a clock that reads 0.49999997.
 constexpr double kTimeSlack = 1e-5;
 
-bool ParseNumber(const std::string& word, float& out) {
-    try {
-        size_t used = 0;
-        out = std::stof(word, &used);
-        return used == word.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
+// A script's numbers are floats: any finite one is taken (a time far in the
+// future never comes, a press far off the window hits nothing).
+constexpr double kMaxScriptNumber = std::numeric_limits<float>::max();
+// A tap's path echoed back when it misses is cut here (a damaged script may
+// hold one line of megabytes); parse errors quote less still.
+constexpr size_t kEchoChars = 200;
+
+enum class NumberRead { Ok, NotANumber, OutOfRange };
+
+NumberRead ParseNumber(const std::string& word, double lo, double hi, float& out) {
+    // Straight to a float, rounded once, as the script's numbers always were read.
+    std::string_view digits = word;
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    float value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || end != digits.data() + digits.size() ||
+        (ec != std::errc() && ec != std::errc::result_out_of_range))
+        return NumberRead::NotANumber;
+    if (ec == std::errc::result_out_of_range || !(value >= lo && value <= hi)) return NumberRead::OutOfRange;
+    out = value;
+    return NumberRead::Ok;
 }
 
 const char* StateName(GameState state) {
@@ -83,6 +98,8 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptedPointer>& event
     while (std::getline(in, rawLine)) {
         ++lineNumber;
         if (!rawLine.empty() && rawLine.back() == '\r') rawLine.pop_back();
+        // A byte-order mark some editors write is no part of the first line.
+        if (lineNumber == 1 && rawLine.starts_with("\xEF\xBB\xBF")) rawLine.erase(0, 3);
         std::istringstream words(rawLine);
         std::vector<std::string> parts;
         for (std::string w; words >> w;) parts.push_back(w);
@@ -94,20 +111,31 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptedPointer>& event
         };
         ScriptedPointer e;
         e.line = lineNumber;
+        auto readTime = [&]() -> std::string {
+            switch (ParseNumber(parts[0], 0, kMaxScriptNumber, e.time)) {
+                case NumberRead::Ok: return {};
+                case NumberRead::OutOfRange: return "the time is out of range: seconds from 0 to 3.4e38";
+                default: return "the time is not a number of seconds from 0 to 3.4e38";
+            }
+        };
         if (parts.size() == 3 && parts[1] == "tap") {
-            if (!ParseNumber(parts[0], e.time) || e.time < 0) return fail("the time is not a number of seconds >= 0");
+            if (std::string why = readTime(); !why.empty()) return fail(why);
             e.action = eng::PointerAction::Down;
             e.tapPath = parts[2];
             events.push_back(e);
             continue;
         }
         if (parts.size() != 4) return fail("expected: TIME down|move|up X Y, or TIME tap PATH");
-        if (!ParseNumber(parts[0], e.time) || e.time < 0) return fail("the time is not a number of seconds >= 0");
+        if (std::string why = readTime(); !why.empty()) return fail(why);
         if (parts[1] == "down") e.action = eng::PointerAction::Down;
         else if (parts[1] == "move") e.action = eng::PointerAction::Move;
         else if (parts[1] == "up") e.action = eng::PointerAction::Up;
         else return fail("unknown action " + eng::ShortForMessage(parts[1]));
-        if (!ParseNumber(parts[2], e.x) || !ParseNumber(parts[3], e.y)) return fail("the position is not two numbers");
+        const NumberRead x = ParseNumber(parts[2], -kMaxScriptNumber, kMaxScriptNumber, e.x);
+        const NumberRead y = ParseNumber(parts[3], -kMaxScriptNumber, kMaxScriptNumber, e.y);
+        if (x == NumberRead::NotANumber || y == NumberRead::NotANumber) return fail("the position is not two numbers");
+        if (x != NumberRead::Ok || y != NumberRead::Ok)
+            return fail("the position is out of range: window pixels from -3.4e38 to 3.4e38");
         events.push_back(e);
     }
     std::stable_sort(events.begin(), events.end(),
@@ -141,7 +169,9 @@ void InputScriptPlayer::Tap(const ScriptedPointer& e) {
     eng::Vec2 screen{0};
     std::string error;
     if (!ResolveTapTarget(e.tapPath, screen, error)) {
-        std::fprintf(stderr, "corvelle: input script line %d: tap %s: %s\n", e.line, e.tapPath.c_str(), error.c_str());
+        std::fprintf(stderr, "corvelle: input script line %d: tap %s: %s\n", e.line,
+                     eng::ShortForMessage(e.tapPath, kEchoChars).c_str(),
+                     eng::ShortForMessage(error, kEchoChars).c_str());
         return;
     }
     eng::Input::InjectPointerScreen(eng::PointerAction::Move, screen);

@@ -34,7 +34,8 @@ std::vector<eng::CommandOption> GameCommandOptions(GameOptions& into) {
     level.missing = "--level needs a number";
     level.take = [&into](const std::string& v) {
         auto n = eng::ParseInt(v);
-        if (!n || *n < 1 || *n > 1000000) return "--level: not a level number: " + eng::ShortForMessage(v);
+        if (!n || *n < 1 || *n > 1000000)
+            return "--level: not a level number from 1 to 1000000: " + eng::ShortForMessage(v);
         into.level = static_cast<int>(*n);
         return std::string();
     };

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/json/number_text.h"
@@ -148,8 +150,8 @@ int WidenFile(const autoplay::LevelRun& run, const std::string& scriptPath, cons
         return autoplay::WinUnderNoise(run, plan, autoplay::HumanNoise{}, runs, jobs);
     };
     const autoplay::NoiseRate before = rate(script), after = rate(widened);
-    std::printf("level %s: %s; won under noise %d of %d before, %d of %d after\n", run.levelKey.c_str(),
-                moved.c_str(), before.wins, before.runs, after.wins, after.runs);
+    std::printf("level %s: %s; won under noise %d of %d before, %d of %d after\n", run.levelKey.c_str(), moved.c_str(),
+                before.wins, before.runs, after.wins, after.runs);
     return 0;
 }
 
@@ -212,9 +214,14 @@ int main(int argc, char** argv) {
         } else if (a == "--level" || a == "--seed" || a == "--beam" || a == "--jobs" || a == "--runs") {
             auto v = value(a.c_str());
             const std::optional<long long> n = v ? eng::ParseInt(*v) : std::nullopt;
-            if (!n || *n < 1 || (a == "--level" && *n > 100000) || (a == "--beam" && *n > 200) ||
-                (a == "--jobs" && *n > 1024) || (a == "--runs" && *n > 100000)) {
-                return Usage(a + " needs a positive whole number" + (v ? ", not \"" + *v + "\"" : ""));
+            const long long most = a == "--level"  ? 100000
+                                   : a == "--beam" ? 200
+                                   : a == "--jobs" ? 1024
+                                   : a == "--runs" ? 100000
+                                                   : std::numeric_limits<long long>::max();
+            if (!n || *n < 1 || *n > most) {
+                return Usage(a + " needs a positive whole number, from 1 to " + std::to_string(most) +
+                             (v ? ", not \"" + eng::ShortForMessage(*v) + "\"" : ""));
             }
             if (a == "--level") level = n;
             else if (a == "--seed") options.seed = static_cast<uint64_t>(*n);
@@ -265,7 +272,8 @@ int main(int argc, char** argv) {
     }
     const int jobs = options.jobs > 0 ? options.jobs : autoplay::DefaultJobs();
     if (!noisy.empty()) return PlayNoisy(run, noisy, runs, jobs);
-    if (!widen.empty()) return out.empty() ? Usage("--widen needs --out SCRIPT") : WidenFile(run, widen, out, runs, jobs);
+    if (!widen.empty())
+        return out.empty() ? Usage("--widen needs --out SCRIPT") : WidenFile(run, widen, out, runs, jobs);
     if (naive) return PlayNaive(run, out);
     const autoplay::SearchResult result = autoplay::Search(run, options);
     if (!result.error.empty()) {

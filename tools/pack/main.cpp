@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/format.h"
 #include "engine/json/number_text.h"
 #include "tools/pack/pack_commands.h"
 
@@ -44,7 +45,8 @@ bool ParseRange(const std::vector<std::string>& options, std::optional<pack_tool
         }
         const std::optional<long long> value = eng::ParseInt(options[i + 1]);
         if (!value || *value < 0 || *value > std::numeric_limits<int32_t>::max()) {
-            problem = name + " needs a level key, not \"" + options[i + 1] + "\"";
+            problem =
+                name + " needs a level key from 0 to 2147483647, not \"" + eng::ShortForMessage(options[i + 1]) + "\"";
             return false;
         }
         (name == "--first" ? first : last) = value;

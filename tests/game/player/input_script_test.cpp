@@ -26,6 +26,33 @@ TEST(InputScriptTest, ParsesTimedEventsInTimeOrder) {
     EXPECT_FLOAT_EQ(events[2].y, 900);
 }
 
+TEST(InputScriptTest, SkipsAByteOrderMarkAndQuotesLongLinesInPart) {
+    std::vector<ScriptedPointer> events;
+    std::string error;
+    ASSERT_TRUE(
+        ParseInputScript("\xEF\xBB\xBF"
+                         "0.5 down 1 2\n0.6 up 1 2\n",
+                         events, error))
+        << error;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_FLOAT_EQ(events[0].time, 0.5f);
+
+    const std::string path(200000, 'x');
+    EXPECT_FALSE(ParseInputScript("1.0 tap " + path + " extra\n", events, error));
+    EXPECT_LT(error.size(), 300u) << "a 200 kB line is quoted by its start";
+    EXPECT_NE(error.find("line 1:"), std::string::npos);
+
+    // A 200 kB tap path that hits nothing when it is due is named by its start.
+    ASSERT_TRUE(ParseInputScript("1.0 tap GameUI/" + path + "\n", events, error)) << error;
+    eng::World world;
+    InputScriptPlayer player(events);
+    ::testing::internal::CaptureStderr();
+    player.InjectDue(1.0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("input script line 1: tap GameUI/xxx"), std::string::npos) << said.substr(0, 300);
+    EXPECT_LT(said.size(), 400u);
+}
+
 TEST(InputScriptTest, RejectsMalformedLinesNamingThem) {
     const struct {
         const char* text;
@@ -38,6 +65,14 @@ TEST(InputScriptTest, RejectsMalformedLinesNamingThem) {
         {"0.5 down 1 2 3\n", "line 1: expected"},
         {"0.5 up 1 y\n", "line 1: the position"},
         {"0.5 up 1 2x\n", "line 1: the position"},
+        // Numbers that are numbers, out of the range a script may use: said so, with the range.
+        {"1e300 down 1 2\n", "line 1: the time is out of range: seconds from 0 to 3.4e38"},
+        {"-1 down 1 2\n", "seconds from 0 to 3.4e38"},
+        {"0.5 up 1 -1e39\n", "line 1: the position is out of range: window pixels from -3.4e38 to 3.4e38"},
+        // A byte-order mark is skipped only where editors write one.
+        {"0.5 down 1 2\n\xEF\xBB\xBF"
+         "0.6 up 1 2\n",
+         "line 2: the time is not a number"},
     };
     for (const auto& c : cases) {
         std::vector<ScriptedPointer> events;

@@ -68,6 +68,30 @@ TEST(CommandLineRobustnessTest, EmptyValuesAreRefusedNotTakenAsAbsent) {
     }
 }
 
+TEST(CommandLineRobustnessTest, RefusedValuesNameTheRangeAndSeedsTakeAllSixtyFourBits) {
+    const struct {
+        std::vector<std::string> args;
+        const char* said;
+    } refused[] = {
+        {{"--window", "1x1"}, "each side from 64 to 8192"},
+        {{"--frames", "-2"}, "from 0 to 100000000"},
+        {{"--level", "0"}, "from 1 to 1000000"},
+        {{"--seed", "18446744073709551616"}, "from 0 to 18446744073709551615"},
+        {{"--seed", "-1"}, "from 0 to 18446744073709551615"},
+    };
+    for (const auto& r : refused) {
+        std::string error;
+        bool help = false;
+        EXPECT_FALSE(game::ParseCommandLine(r.args, error, help)) << r.args[0];
+        EXPECT_NE(error.find(r.said), std::string::npos) << error;
+    }
+    std::string error;
+    bool help = false;
+    const auto line = game::ParseCommandLine({"--seed", "18446744073709551615"}, error, help);
+    ASSERT_TRUE(line) << error;
+    EXPECT_EQ(line->app.seed, 18446744073709551615ull);
+}
+
 TEST(CommandLineRobustnessTest, ValuesWithLineBreaksAreShownOnOneLine) {
     std::string error;
     bool help = false;
