@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/input/sdl_input.h"
 #include "engine/platform/event_hooks.h"
+#include "engine/platform/page_state.h"
 #include "engine/render/offscreen_frame.h"
 #include "engine/render/render_system.h"
 #include "engine/store/settings_store.h"
@@ -23,6 +24,10 @@ constexpr bool kMayWait = false;
 #else
 constexpr bool kMayWait = true;
 #endif
+
+// How long one wait for events lasts while the picture stands still, ms (the
+// loop wakes this often at most, with no event at all).
+constexpr int kStillWaitMs = 500;
 
 void SaveSettings() {
     if (SettingsStore* s = SettingsStore::Current()) s->Save();
@@ -48,12 +53,15 @@ bool WindowedLoop::Step() {
     if (quit_ || !window_.IsOpen()) return false;
     if (options_.frames >= 0 && frames_ >= options_.frames) return false;
     SDL_Event e;
+    bool sawEvent = false;
     while (SDL_PollEvent(&e)) {
+        sawEvent = true;
         if (e.type == SDL_QUIT) quit_ = true;
         if (e.type == SDL_WINDOWEVENT) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
                     if (!paused_) {
                         paused_ = true;
                         SaveSettings();
@@ -62,6 +70,7 @@ bool WindowedLoop::Step() {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
                     if (paused_) {
                         paused_ = false;
                         PlatformEvents::DispatchPause(false);
@@ -77,8 +86,13 @@ bool WindowedLoop::Step() {
         PlatformEvents::DispatchEvent(e);
     }
     if (quit_) return false;
-    if (paused_) {
-        if (kMayWait) SDL_WaitEventTimeout(nullptr, 100);
+    // A paused window or a game holding play: the frames after the pause draw
+    // what it opened (the pause overlay), then the loop waits for events.
+    const bool still = paused_ || PageState::GamePaused();
+    if (!still_.ShouldDraw(static_cast<double>(SDL_GetPerformanceCounter()) / frequency_, still, sawEvent)) {
+        if (kMayWait) SDL_WaitEventTimeout(nullptr, kStillWaitMs);
+        // The time spent waiting is no frame time.
+        last_ = SDL_GetPerformanceCounter();
         return true;
     }
     const uint64_t now = SDL_GetPerformanceCounter();

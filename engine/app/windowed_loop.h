@@ -6,15 +6,18 @@
 // Each Step: poll events (to the input layer, then to PlatformEvents
 // listeners), measure the real frame time, set the screen target to the
 // window's drawable, run the World's frame (which draws), swap, and keep at
-// most two frames queued in the driver (FramePacer). On focus loss
-// or minimising the loop pauses: the settings store is saved, listeners hear
-// it, and steps run no frames until the window comes back. One Step is one
-// pass, so a browser's frame callback can drive the same loop.
+// most two frames queued in the driver (FramePacer). On focus loss,
+// minimising or hiding the loop pauses: the settings store is saved and
+// listeners hear it. A paused window, and a game holding play (PageState),
+// draw for a moment more (what the pause opened is shown), then wait for
+// events instead of drawing the same still picture (StillFrames). One Step is
+// one pass, so a browser's frame callback can drive the same loop.
 
 #include <cstdint>
 #include <string>
 
 #include "engine/app/app_runner.h"
+#include "engine/app/still_frames.h"
 #include "engine/platform/window.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/frame_pacer.h"
@@ -49,6 +52,7 @@ private:
     int frames_ = 0;
     bool quit_ = false;
     bool paused_ = false;
+    StillFrames still_;
 };
 
 struct WindowedRun {

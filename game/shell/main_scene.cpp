@@ -20,8 +20,8 @@ void MainScene::Awake() {
 void MainScene::Start() {
     CalmMode::Apply();
     StartGameMusic();
-    // The window loop has stopped running frames when this is heard; the overlay
-    // is what the player finds on coming back.
+    // The window loop draws for a moment after this is heard, so the overlay is
+    // on the screen while the player is away, and then stops drawing.
     pauseListener_ = eng::PlatformEvents::AddPauseHandler([](bool paused) {
         if (paused) PauseView::Show();
     });

@@ -60,7 +60,7 @@ TEST(WindowLoop, RunsFramesAndReturnsTheFinalFrameForTheScreenshot) {
     fs::remove(file);
 }
 
-TEST(WindowLoop, FocusLossPausesTheFramesUntilTheWindowReturns) {
+TEST(WindowLoop, FocusLossAndReturnAreHeard) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     World world;
     AppOptions options;
@@ -88,9 +88,66 @@ TEST(WindowLoop, FocusLossPausesTheFramesUntilTheWindowReturns) {
     ASSERT_EQ(RunWindowed(world, options, hooks).exitCode, 0);
     PlatformEvents::RemoveEventHandler(events);
     PlatformEvents::RemovePauseHandler(pauses);
-    const std::vector<std::string> expected = {"frame 1", "frame 2", "paused", "resumed", "frame 3", "frame 4"};
+    // The frame after the pause still draws: it shows what the pause opened.
+    const std::vector<std::string> expected = {"frame 1", "frame 2", "paused", "frame 3", "resumed", "frame 4"};
     EXPECT_EQ(journal, expected);
     EXPECT_GE(seen, 2) << "listeners see the platform's events";
+}
+
+TEST(WindowLoop, APausedWindowDrawsWhatThePauseOpenedThenWaitsForEvents) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    World world;
+    AppOptions options;
+    options.windowWidth = 64;
+    options.windowHeight = 64;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto seconds = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
+    // The window comes back on its own 1.2 s after it went away.
+    constexpr Uint32 kAwayMs = 1200;
+    auto back = [](Uint32, void*) -> Uint32 {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        SDL_PushEvent(&e);
+        return 0;
+    };
+    double pausedAt = -1, resumedAt = -1, lastFrameAway = -1;
+    int framesAway = 0, framesBack = 0;
+    AppHooks hooks;
+    hooks.afterFrame = [&](World& w) {
+        if (pausedAt >= 0 && resumedAt < 0) {
+            ++framesAway;
+            lastFrameAway = seconds();
+        } else if (resumedAt >= 0) {
+            ++framesBack;
+        }
+        if (w.GetClock().frameCount == 2) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            SDL_PushEvent(&e);
+        }
+    };
+    hooks.exitCode = [&] { return framesBack >= 3 ? 0 : -1; };
+    SDL_TimerID timer = 0;
+    ListenerId pauses = PlatformEvents::AddPauseHandler([&](bool paused) {
+        if (paused) {
+            pausedAt = seconds();
+            timer = SDL_AddTimer(kAwayMs, back, nullptr);
+        } else {
+            resumedAt = seconds();
+        }
+    });
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0) << SDL_GetError();
+    ASSERT_EQ(RunWindowed(world, options, hooks).exitCode, 0);
+    PlatformEvents::RemovePauseHandler(pauses);
+    if (timer) SDL_RemoveTimer(timer);
+    ASSERT_GE(pausedAt, 0);
+    ASSERT_GE(resumedAt, 0) << "the window came back";
+    EXPECT_GE(framesAway, 1) << "frames after the pause draw what it opened";
+    EXPECT_LT(lastFrameAway - pausedAt, StillFrames::kSettleSeconds + 0.5) << "then the loop stops drawing";
+    EXPECT_GT(resumedAt - lastFrameAway, 0.3) << "and waits while the window is away";
+    EXPECT_GE(framesBack, 3) << "frames run again once it is back";
 }
 
 TEST(WindowLoop, ScreenshotOfAHeadlessRunRendersOffscreen) {
