@@ -138,7 +138,15 @@ void StageStep(benchmark::State& state) {
 BENCHMARK(StageStep)->Name("Stage/Step")->Unit(benchmark::kMicrosecond);
 
 // A plain Bullet world with one body per collider of the stage, kinematic or
-// static as in the stage, triggers without contact response.
+// static as in the stage, triggers without contact response: Bullet's own step
+// of the same bodies, standing still. It leaves out all that Stage/Step does
+// beside it: the game's fixed updates (movers and fans pushing their kinematic
+// bodies, so nothing moves here and the broadphase finds no new pairs), the
+// wrapper's sync of moved nodes into bodies and of stepped bodies back into
+// nodes, the collision filter's layer masks (the default filter here never
+// pairs a kinematic trigger with a static or kinematic body, the game's masks
+// do), the contact scan for enter and exit events and their delivery, and the
+// rest of the frame (tweens, scheduler, the other systems).
 void StageBareStep(benchmark::State& state) {
     Ground g;
     game::Stage* stage = game::Stage::Create(g.json, "1001");

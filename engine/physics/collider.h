@@ -6,7 +6,8 @@
 // the largest axis, a capsule's height by its axis and its radius by the larger of
 // the other two. Fields may be set directly before the collider is enabled (prefab
 // loading); at run time the setters apply a change at once, and direct writes are
-// picked up at the next physics sync.
+// picked up at the next frame's first physics sync or query (not by the sync of
+// a fixed step, which compares nothing).
 
 #include "engine/core/component.h"
 #include "engine/math/math.h"

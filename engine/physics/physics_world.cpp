@@ -720,7 +720,7 @@ void Simulation::PlaceParts(ActorRec* a, bool teleport) {
         // A kinematic body keeps its interpolation pose for a move: Bullet derives its
         // velocity from the difference over the step.
         if (teleport || part == &a->follower) body->setInterpolationWorldTransform(pose);
-        if (part->inWorld) world_->updateSingleAabb(body);
+        if (part->inWorld && !stepFollows_) world_->updateSingleAabb(body);
     }
 }
 
@@ -729,7 +729,7 @@ bool Simulation::ColliderParamsChanged(const ColliderRec* cr) const {
 }
 
 void Simulation::SyncActor(ActorRec* a, bool smooth) {
-    if (a->rigidbody && SettingsChanged(a)) ApplySettings(a);
+    if (a->rigidbody && checkSettings_ && SettingsChanged(a)) ApplySettings(a);
     if (a->removed || !a->built) return;
     if (a->object->Layer() != a->layer) {
         a->readd = true;
@@ -737,7 +737,7 @@ void Simulation::SyncActor(ActorRec* a, bool smooth) {
     }
     Transform* t = a->object->GetTransform();
     for (ColliderRec* cr : a->colliders) {
-        if (ColliderParamsChanged(cr)) {
+        if (checkSettings_ && ColliderParamsChanged(cr)) {
             a->rebuild = true;
             structureDirty_ = true;
         }
@@ -864,8 +864,12 @@ void Simulation::PreFrame() {
 
 void Simulation::FixedStep(float dt) {
     if (!(dt > 0)) return;
+    checkSettings_ = dt != stepDt_;
     stepDt_ = dt;
+    stepFollows_ = true;
     Sync(true);
+    stepFollows_ = false;
+    checkSettings_ = true;
     for (size_t i = 0; i < actors_.size(); ++i) {
         ActorRec* a = actors_[i].get();
         if (a->removed || !a->built) continue;

@@ -317,6 +317,14 @@ private:
     bool actorsRemoved_ = false;
     int walking_ = 0;          // loops over actors_ in progress: no compaction meanwhile
     bool aabbsStale_ = false;  // bodies moved by the step since their bounds were refreshed
+    // The sync right before a step: Bullet's step recomputes every body's bounds
+    // first thing, so placing a body need not (nothing asks between the two).
+    bool stepFollows_ = false;
+    // In that sync, whether body and collider settings are compared with what was
+    // built. The setters apply their change at once and the frame's first sync
+    // finds direct writes, so only a new step length (damping is mapped per step)
+    // makes the step's own sync look.
+    bool checkSettings_ = true;
     bool structureDirty_ = false;
     bool jointsDirty_ = false;
 
