@@ -148,6 +148,28 @@ TEST_F(UiRender, WorldSpaceCanvasesDrawInTheSceneBehindNearerObjects) {
     EXPECT_TRUE(Near(at(img, pixel(-1.5f, -1.5f)), Color(0, 0, 1)));
 }
 
+TEST_F(UiRender, AStretchedSpriteKeepsItsClearEdgeClear) {
+    // A fade: opaque black in its first row, clear in all the others. Stretched
+    // over a tall rect and sampled with wrapping, its clear edge would blend with
+    // the opaque row into a dark line; drawn clamped, only the opaque edge is dark.
+    SceneObject* cam = SceneObject::Create("Camera");
+    auto* camera = cam->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color(1, 1, 1, 1);
+    auto fade = Texture::Solid(Color(0, 0, 0, 0), 4, 64);
+    for (int x = 0; x < 4; ++x) fade->SetPixel(x, 0, Color(0, 0, 0, 1));
+    fade->Apply();
+    SceneObject* canvas = MakeCanvas();
+    MakeImage("Fade", canvas, Vec2(0.5f), Vec2(0), Vec2(400, 720))->GetComponent<Image>()->SetSprite(fade);
+    Bitmap img = Render();
+    ASSERT_FALSE(img.Empty());
+    // 0.25 px per unit: the rect covers the pixel rows 150..329 (from the bottom).
+    const float low = img.GetPixel(kW / 2, 151).r, high = img.GetPixel(kW / 2, 329).r;
+    EXPECT_LT(std::min(low, high), 0.7f) << "the opaque row shows at one edge";
+    EXPECT_GT(std::max(low, high), 0.97f) << "the clear edge shows a seam: " << low << " / " << high;
+    EXPECT_TRUE(Near(img.GetPixel(kW / 2, 240), Color(1, 1, 1)));
+}
+
 TEST_F(UiRender, RawImagesAndTextDraw) {
     SceneObject* canvas = MakeCanvas();
     auto* raw = MakeRect("Raw", canvas, Vec2(0.5f), Vec2(0, 400), Vec2(200, 200))->AddComponent<RawImage>();
