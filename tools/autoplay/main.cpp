@@ -118,10 +118,13 @@ std::string WidenScript(const autoplay::LevelRun& run, const std::string& script
     if (!widened.won) return script;
     const autoplay::ReplayResult replay = autoplay::ReplayScript(run, widened.script, plan.winFrame / 60.0 * 2 + 20);
     if (replay.outcome != autoplay::Outcome::Success) return script;
-    // Each move was judged on a sample: the whole measure has the last word.
+    // Each move was judged on a sample: the whole measure, of the plan the written
+    // script holds (as --report reads it), has the last word.
+    autoplay::HumanPlan written;
+    if (!autoplay::ReadHumanPlan(run, widened.script, written, error) || !written.won) return script;
     const autoplay::HumanNoise noise;
     const int before = autoplay::WinUnderNoise(run, plan, noise, autoplay::kNoiseRuns, jobs).wins;
-    const int after = autoplay::WinUnderNoise(run, widened.plan, noise, autoplay::kNoiseRuns, jobs).wins;
+    const int after = autoplay::WinUnderNoise(run, written, noise, autoplay::kNoiseRuns, jobs).wins;
     if (after < before) {
         moved = "not widened (the widened plan won less often under noise)";
         return script;

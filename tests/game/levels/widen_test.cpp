@@ -36,7 +36,7 @@ TEST(WidenTest, APlanAtTheEdgeOfItsWindowsIsMovedToTheirMiddle) {
 
     const autoplay::HumanNoise noise;
     const autoplay::NoiseRate before = autoplay::WinUnderNoise(run, plan, noise, 40, 4);
-    const autoplay::NoiseRate after = autoplay::WinUnderNoise(run, widened.plan, noise, 40, 4);
+    const autoplay::NoiseRate after = autoplay::WinUnderNoise(run, reread, noise, 40, 4);
     EXPECT_GT(after.wins, before.wins);
 }
 

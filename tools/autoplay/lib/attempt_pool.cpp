@@ -317,8 +317,13 @@ bool ReadResult(const std::string& bytes, RolloutResult& result, int& keptFrames
     _exit(0);
 }
 
-// A fork copies only the thread that forks: a game that runs threads of its own
-// (a worker holding a lock, a job to wait for) cannot be copied safely.
+void CloseIfOpen(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
+}  // namespace
+
 bool RunsOneThread() {
 #if defined(__linux__)
     std::error_code error;
@@ -334,13 +339,6 @@ bool RunsOneThread() {
     return true;
 #endif
 }
-
-void CloseIfOpen(int& fd) {
-    if (fd >= 0) close(fd);
-    fd = -1;
-}
-
-}  // namespace
 
 int DefaultJobs() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
 

@@ -72,4 +72,8 @@ private:
 /// The number of attempts played at once by default: the machine's cores.
 int DefaultJobs();
 
+/// A fork copies only the thread that forks: a process that runs threads of its
+/// own (a worker holding a lock, a job to wait for) cannot be copied safely.
+bool RunsOneThread();
+
 }  // namespace autoplay

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "game/player/input_script.h"
+#include "tools/autoplay/lib/attempt_pool.h"
 #include "tools/autoplay/lib/plan.h"
 
 namespace autoplay {
@@ -272,7 +273,7 @@ NoiseRate WinUnderNoise(const LevelRun& run, const HumanPlan& plan, const HumanN
     NoiseRate rate;
     rate.runs = runs;
     jobs = std::clamp(jobs, 1, std::max(runs, 1));
-    if (jobs == 1) {
+    if (jobs == 1 || !RunsOneThread()) {
         rate.wins = wins(1, 1);
         return rate;
     }
