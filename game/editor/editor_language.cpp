@@ -29,7 +29,11 @@ std::string EditorObjectNameKey(std::string_view catalogueName) {
 void ShowEditorNoticeArgs(std::string_view key, const std::vector<std::string>& args) {
     const std::string text = eng::StripRichText(StaticUtils::LanguageArgs(key, args));
     if (text.empty()) return;
-    if (QuickHint* hint = QuickHint::Inst()) hint->AddContent(text);
+    if (QuickHint* hint = QuickHint::Inst()) {
+        hint->AddContent(text);
+        // Over whatever window the editor opened last (the level browser).
+        hint->GetTransform()->SetAsLastSibling();
+    }
 }
 
 void ToggleEditorLanguage() {

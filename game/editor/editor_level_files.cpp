@@ -206,9 +206,10 @@ void EditorUIWindow::LevelListBtnClick() {
     if (start <= end && list.empty()) {
         ShowEditorNotice("EditorRangeTooLarge", start, end);
     }
-    // Each missing file has its line in the log; the screen gets one summary.
+    // Each missing file has its line in the log; the screen gets one summary
+    // (over the browser, once it is open).
     const auto missing = std::count_if(list.begin(), list.end(), [](const std::string& doc) { return doc.empty(); });
-    if (missing > 0) ShowEditorNotice("EditorMissingFiles", missing, list.size());
+    const size_t listed = list.size();
     const int selected = (*n < start || *n > end) ? start : *n;
     UIManager* ui = UIManager::GetInst();
     if (!ui) return;
@@ -227,6 +228,7 @@ void EditorUIWindow::LevelListBtnClick() {
         else ShowEditorNotice("EditorLoaded", k);
     };
     ui->OpenWindow<EditorListWindow>({start, end, selected, callback});
+    if (missing > 0) ShowEditorNotice("EditorMissingFiles", missing, listed);
 }
 
 void EditorUIWindow::OnWidthChanged(const std::string& value) {
