@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 
 constexpr uint64_t kMiB = 1024 * 1024;
 
+bool gSyncToDisk = true;
+
 std::string Reason() { return std::strerror(errno); }
 
 // Writes all of `data` to `fd`, through short writes and interruptions.
@@ -34,6 +36,7 @@ bool WriteAll(int fd, std::string_view data) {
 // that cannot sync a folder (some refuse) keeps what it has: the file itself is
 // on the disk already.
 void SyncFolder(const fs::path& folder) {
+    if (!gSyncToDisk) return;
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -131,6 +134,8 @@ bool UserFiles::Read(const std::string& path, UserFileKind kind, std::string& ou
     return true;
 }
 
+void UserFiles::SetSyncToDisk(bool sync) { gSyncToDisk = sync; }
+
 bool UserFiles::WriteAtomic(const std::string& path, std::string_view data, std::string& error) {
     const fs::path target(path);
     const fs::path part = target.string() + ".part";
@@ -139,7 +144,7 @@ bool UserFiles::WriteAtomic(const std::string& path, std::string_view data, std:
         error = "cannot write " + path + " (" + Reason() + ")";
         return false;
     }
-    const bool written = WriteAll(fd, data) && ::fsync(fd) == 0;
+    const bool written = WriteAll(fd, data) && (!gSyncToDisk || ::fsync(fd) == 0);
     const std::string reason = written ? "" : Reason();
     const bool closed = ::close(fd) == 0;
     std::error_code ec;

@@ -37,6 +37,11 @@ public:
     /// Replaces `path` with `data` durably (see above); the folder must exist.
     /// False with the reason in `error`, the old file untouched.
     static bool WriteAtomic(const std::string& path, std::string_view data, std::string& error);
+
+    /// Whether writes wait for the disk (on by default). A harness that writes
+    /// thousands of scratch files a minute (the fuzz targets) turns it off: the
+    /// writes stay whole-or-nothing for the process, only a power cut may lose them.
+    static void SetSyncToDisk(bool sync);
 };
 
 }  // namespace eng

@@ -1,11 +1,19 @@
 // The editor's level files: a level document in the editor's folder, loaded through
 // the editor window's load button into the editor scene, then saved again. A damaged
 // file is refused with a message and the editor stays usable.
+//
+// One editor serves every input, as one editor serves a designer's whole session:
+// the scene is built once (building it, not the document, was nearly all of an
+// input's time), each load replaces the level before, and the save writes the
+// document without its thumbnail (a render of the scene, which no document
+// reaches).
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "engine/core/world.h"
@@ -25,6 +33,10 @@ const fs::path& ScratchFolder() {
     static const fs::path folder = [] {
         fs::path path = fs::temp_directory_path() / ("corvelle-fuzz-editor-" + std::to_string(::getpid()));
         fs::create_directories(path);
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(ScratchFolder(), ignored);
+        });
         return path;
     }();
     return folder;
@@ -32,33 +44,43 @@ const fs::path& ScratchFolder() {
 
 }  // namespace
 
+namespace {
+
+struct Editor {
+    eng::SettingsStore store{std::string()};
+    std::unique_ptr<eng::World> world;
+    eng::Ref<game::EditorUIWindow> window;
+
+    Editor() {
+        eng::SettingsStore::Install(&store);
+        eng::Screen::Set(540, 960);
+        game::EditorData::SetPersistentDataPath(ScratchFolder().string());
+        world = std::make_unique<eng::World>();
+        if (!world->LoadSceneNow("EditorScene")) return;
+        for (int i = 0; i < 2; ++i) world->Frame(1.0f / 60);
+        window = game::EditorUIWindow::Find();
+    }
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::QuietLog();
-    eng::SettingsStore store{std::string()};
-    eng::SettingsStore::Install(&store);
-    eng::Screen::Set(540, 960);
-    game::EditorData::SetPersistentDataPath(ScratchFolder().string());
+    static Editor editor;
+    game::EditorUIWindow* window = editor.window.Get();
+    if (!window || !window->levelNumIn) return 0;
+    const fs::path file = fs::path(game::EditorData::GetPath()) / "1001.json";
+    fs::create_directories(file.parent_path());
     {
-        eng::World world;
-        if (world.LoadSceneNow("EditorScene")) {
-            for (int i = 0; i < 2; ++i) world.Frame(1.0f / 60);
-            game::EditorUIWindow* window = game::EditorUIWindow::Find();
-            const fs::path file = fs::path(game::EditorData::GetPath()) / "1001.json";
-            fs::create_directories(file.parent_path());
-            {
-                std::ofstream out(file, std::ios::binary | std::ios::trunc);
-                out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-            }
-            if (window && window->levelNumIn) {
-                window->levelNumIn->SetText("1001");
-                window->LoadBtnClick();
-                world.Frame(1.0f / 60);
-                window->SaveBtnClick();
-                world.Frame(1.0f / 60);
-            }
-        }
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    game::EditorData::SetPersistentDataPath("");
-    eng::SettingsStore::Install(nullptr);
+    window->history.Clear();
+    window->levelNumIn->SetText("1001");
+    window->LoadBtnClick();
+    editor.world->Frame(1.0f / 60);
+    if (game::EditorStage* stage = game::EditorStage::Inst.Get())
+        game::EditorData::SaveJsonData("1001", stage->GetJson());
+    editor.world->Frame(1.0f / 60);
     return 0;
 }

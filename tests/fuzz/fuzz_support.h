@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/platform/user_files.h"
 
 namespace fuzzsupport {
 
@@ -18,6 +19,8 @@ namespace fuzzsupport {
 inline void QuietLog() {
     static const bool done = [] {
         eng::Log::SetSink([](eng::LogLevel, std::string_view) {});
+        // Scratch files by the thousand: whole-or-nothing is enough, the disk need not wait.
+        eng::UserFiles::SetSyncToDisk(false);
         return true;
     }();
     (void)done;
