@@ -58,6 +58,18 @@ Loaders& AllLoaders() {
     return l;
 }
 
+// Resource files as every World of the process reads them, once sharing is on.
+struct SharedFiles {
+    bool on = false;
+    std::map<std::string, std::optional<std::string>, std::less<>> resolved;  // path and extensions -> file
+    std::map<std::string, std::shared_ptr<const Bytes>, std::less<>> bytes;   // by file
+    std::map<std::string, std::shared_ptr<const Json>, std::less<>> json;     // by file
+};
+SharedFiles& Shared() {
+    static SharedFiles shared;
+    return shared;
+}
+
 // Resolves {"asset": path} references of settings assets to templates and assets.
 class AssetResolver : public RefResolver {
 public:
@@ -85,7 +97,19 @@ Resources::~Resources() {
 
 Resources& Resources::Get() { return World::Current()->GetResources(); }
 
-void Resources::SetSearchRoots(std::vector<std::string> roots) { Roots() = std::move(roots); }
+void Resources::SetSearchRoots(std::vector<std::string> roots) {
+    Roots() = std::move(roots);
+    Shared().resolved.clear();
+}
+
+void Resources::ShareFilesAcrossWorlds(bool share) {
+    SharedFiles& shared = Shared();
+    shared.on = share;
+    if (share) return;
+    shared.resolved.clear();
+    shared.bytes.clear();
+    shared.json.clear();
+}
 const std::vector<std::string>& Resources::SearchRoots() { return Roots(); }
 
 void Resources::RegisterLoader(std::string kind, Loader loader, UnloadPolicy policy) {
@@ -94,6 +118,19 @@ void Resources::RegisterLoader(std::string kind, Loader loader, UnloadPolicy pol
 
 std::optional<std::string> Resources::ResolveFile(std::string_view path,
                                                   std::initializer_list<const char*> extensions) const {
+    SharedFiles& shared = Shared();
+    std::string key;
+    if (shared.on) {
+        key = std::string(path);
+        for (const char* ext : extensions) (key += '\n') += ext;
+        if (auto it = shared.resolved.find(key); it != shared.resolved.end()) return it->second;
+    }
+    std::optional<std::string> found = FindFile(path, extensions);
+    if (shared.on) shared.resolved.emplace(std::move(key), found);
+    return found;
+}
+
+std::optional<std::string> Resources::FindFile(std::string_view path, std::initializer_list<const char*> extensions) {
     for (const std::string& root : Roots()) {
         fs::path base = fs::path(root) / std::string(path);
         std::error_code ec;
@@ -108,9 +145,14 @@ std::optional<std::string> Resources::ResolveFile(std::string_view path,
 }
 
 std::optional<Bytes> Resources::ReadFile(const std::string& file) const {
+    SharedFiles& shared = Shared();
+    if (shared.on) {
+        if (auto it = shared.bytes.find(file); it != shared.bytes.end()) return *it->second;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (shared.on) shared.bytes.emplace(file, std::make_shared<const Bytes>(data));
     return data;
 }
 
@@ -138,9 +180,20 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 
 const Json* Resources::LoadJson(std::string_view path) {
     if (auto it = jsonCache_.find(path); it != jsonCache_.end()) return it->second.get();
+    SharedFiles& shared = Shared();
     std::optional<Bytes> bytes;
-    if (auto it = overrides_.find(path); it != overrides_.end()) bytes = it->second;
-    else if (auto file = ResolveFile(path, {".json"})) bytes = ReadFile(*file);
+    std::optional<std::string> file;
+    if (auto it = overrides_.find(path); it != overrides_.end()) {
+        bytes = it->second;
+    } else if ((file = ResolveFile(path, {".json"}))) {
+        if (shared.on) {
+            if (auto kept = shared.json.find(*file); kept != shared.json.end()) {
+                jsonCache_.emplace(std::string(path), kept->second);
+                return kept->second.get();
+            }
+        }
+        bytes = ReadFile(*file);
+    }
     if (!bytes) return nullptr;
     std::string error;
     auto parsed = ParseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &error);
@@ -148,7 +201,8 @@ const Json* Resources::LoadJson(std::string_view path) {
         Log::Error("resource " + std::string(path) + " is not valid JSON: " + error);
         return nullptr;
     }
-    auto owned = std::make_unique<Json>(std::move(*parsed));
+    auto owned = std::make_shared<const Json>(std::move(*parsed));
+    if (shared.on && file) shared.json.emplace(*file, owned);
     const Json* raw = owned.get();
     jsonCache_.emplace(std::string(path), std::move(owned));
     return raw;

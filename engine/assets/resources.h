@@ -44,6 +44,16 @@ public:
     static void SetSearchRoots(std::vector<std::string> roots);
     static const std::vector<std::string>& SearchRoots();
 
+    /// Whether every World of the process reads each resource file once: where a
+    /// path resolves to, the file's bytes and its parsed JSON are then kept, read
+    /// only, for all of them (each World still builds its own templates and assets
+    /// from them, so what one World changes no other sees). Off by default: each
+    /// World reads the files afresh, so a program that changes resource files while
+    /// it runs sees the change. A program that builds World after World of the same
+    /// files (the automatic player) turns it on. Overrides come first either way.
+    /// One thread: the store is not locked.
+    static void ShareFilesAcrossWorlds(bool share);
+
     /// The file for a path: the path itself, or with one of the known extensions.
     std::optional<std::string> ResolveFile(std::string_view path,
                                            std::initializer_list<const char*> extensions = {}) const;
@@ -102,9 +112,10 @@ public:
 
 private:
     std::optional<Bytes> ReadFile(const std::string& file) const;
+    static std::optional<std::string> FindFile(std::string_view path, std::initializer_list<const char*> extensions);
 
     std::map<std::string, std::optional<Bytes>, std::less<>> overrides_;
-    std::map<std::string, std::unique_ptr<Json>, std::less<>> jsonCache_;
+    std::map<std::string, std::shared_ptr<const Json>, std::less<>> jsonCache_;
     std::map<std::string, SceneObject*, std::less<>> prefabCache_;
     std::map<std::string, Object*, std::less<>> assetCache_;
     std::vector<std::unique_ptr<SceneObject>> templateNodes_;

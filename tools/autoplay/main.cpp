@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/resources.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -189,6 +190,8 @@ int main(int argc, char** argv) {
     if (args.empty()) return Usage("");
     // Thousands of attempts: the game's own log lines would drown the result.
     eng::Log::SetEnabled(false);
+    // Every game it plays is a new World of the same files: read them once.
+    eng::Resources::ShareFilesAcrossWorlds(true);
     std::string doc, out, reportDir;
     std::optional<long long> level;
     autoplay::SearchOptions options;
