@@ -57,7 +57,8 @@ const GlyphInfo& FontSet::Glyph(uint32_t cp, bool raster) {
     if (it == glyphs_.end()) {
         GlyphInfo g;
         FontLibrary& lib = FontLibrary::Get();
-        for (int face : {primary_, fallback_}) {
+        for (int pass = 0; pass < 2; ++pass) {
+            const int face = pass == 0 ? primary_ : Fallback();
             TTF_Font* f = lib.Face(face);
             if (!f || !TTF_GlyphIsProvided32(f, cp)) continue;
             int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
@@ -85,6 +86,14 @@ const GlyphInfo& FontSet::Glyph(uint32_t cp, bool raster) {
         FontLibrary::Get().Rasterise(g.face, cp, g);
     }
     return g;
+}
+
+int FontSet::Fallback() {
+    if (!fallbackPath_.empty()) {
+        fallback_ = FontLibrary::Get().OpenFace(fallbackPath_, pixelSize_, style_);
+        fallbackPath_.clear();
+    }
+    return fallback_;
 }
 
 float FontSet::Kerning(uint32_t left, uint32_t right) {
@@ -178,7 +187,9 @@ FontSet* FontLibrary::Set(std::string_view font, int pixelSize, FontStyle style)
     std::string fallback = FontSettings::fallbackFont;
     std::error_code ec;
     if (!fallback.empty() && fallback != path && fs::is_regular_file(fallback, ec)) {
-        set->fallback_ = OpenFace(fallback, pixelSize, style);
+        set->fallbackPath_ = fallback;
+        set->style_ = style;
+        if (set->primary_ < 0) set->Fallback();  // the only face: its metrics are the set's
     }
     TTF_Font* m = Face(set->primary_ >= 0 ? set->primary_ : set->fallback_);
     if (m) {

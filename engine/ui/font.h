@@ -77,7 +77,12 @@ public:
 
 private:
     friend class FontLibrary;
+    /// The fallback face, opened on the first glyph the primary lacks: a label
+    /// font seldom needs it, and the fallback (a CJK font) is large to open.
+    int Fallback();
     int primary_ = -1, fallback_ = -1;  // face indices in the library
+    std::string fallbackPath_;           // not opened yet when not empty
+    FontStyle style_ = FontStyle::Normal;
     int pixelSize_ = 0;
     FontMetrics metrics_;
     std::unordered_map<uint32_t, GlyphInfo> glyphs_;
@@ -105,10 +110,11 @@ public:
     // Internal, for FontSet.
     TTF_Font* Face(int index) const;
     bool Rasterise(int face, uint32_t codePoint, GlyphInfo& glyph);
+    /// The face of a file at a size and style, opened once; -1 when it does not open.
+    int OpenFace(const std::string& path, int pixelSize, FontStyle style);
 
 private:
     FontLibrary();
-    int OpenFace(const std::string& path, int pixelSize, FontStyle style);
     bool Allocate(int w, int h, int& page, int& x, int& y);
 
     struct FaceEntry {
