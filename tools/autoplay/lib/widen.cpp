@@ -21,8 +21,9 @@ public:
     WidenResult Go(const std::string& header) {
         WidenResult result;
         result.plan = plan_;
-        HumanRun first = Play(plan_);
-        if (first.outcome != Outcome::Success) return Done(result);
+        HumanPlan start;
+        if (!Written(plan_, start)) return Done(result);
+        plan_ = start;
         int sampleWins = Sample(plan_);
         for (size_t i = 0; i < plan_.steps.size(); ++i) {
             const HumanPlan before = plan_;
@@ -63,9 +64,11 @@ public:
                 }
             }
             if (result.pullsMoved == movedBefore && result.pressesMoved == pressesBefore) continue;
-            const int wins = Sample(plan_);
+            HumanPlan written;
+            const int wins = Written(plan_, written) ? Sample(written) : -1;
             if (wins >= sampleWins) {
                 sampleWins = wins;
+                plan_ = written;
             } else {
                 plan_ = before;
                 result.pullsMoved = movedBefore;
@@ -90,6 +93,17 @@ private:
     HumanRun Play(const HumanPlan& plan) {
         ++plays_;
         return PlayHuman(run_, plan, HumanNoise{0, 0}, 1, maxSeconds_);
+    }
+
+    // The plan as the script of its run reads back (what is written and measured
+    // later), when that run wins and keeps the plan's steps.
+    bool Written(const HumanPlan& plan, HumanPlan& out) {
+        const HumanRun r = Play(plan);
+        if (r.outcome != Outcome::Success) return false;
+        std::string error;
+        ++plays_;
+        return ReadHumanPlan(run_, ScriptText(r.events, r.clocks, "#\n"), out, error) && out.won &&
+               out.steps.size() == plan.steps.size();
     }
 
     int Sample(const HumanPlan& plan) {

@@ -6,7 +6,8 @@
 // of a window (the first strength of the grid that reached, the last frame a
 // press held) becomes one a person can repeat. A window's middle is not always
 // the safer place for what comes after it: each step's move is kept only when
-// a sample of straying runs wins at least as often as before it.
+// a sample of straying runs of the plan its script reads back as wins at least
+// as often as before it.
 
 #include <string>
 
