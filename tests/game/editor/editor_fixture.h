@@ -54,6 +54,7 @@ protected:
         world.reset();
         eng::SettingsStore::Install(nullptr);
         EditorData::SetPersistentDataPath("");
+        EditorData::SetDocumentFolder("");
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
     }
