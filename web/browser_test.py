@@ -8,7 +8,7 @@ folder's page (build-web/dist) from a local server on 127.0.0.1 (web/serve.py).
   the page loaded again finds them: the settings store persists across reloads.
 - A phone (390x844, device scale 3, touch only, no autoplay allowance): the
   audio context is suspended before the first touch and runs after one tap;
-  the drawing buffer is capped at twice the CSS size, the resolution scaler
+  a launch vibrates the phone; the drawing buffer is capped at twice the CSS size, the resolution scaler
   lowers it on a slow renderer (never below 1x) and raises it again, and a
   button still answers a touch at the lowered scale; held sideways, the page
   asks to be turned upright.
@@ -100,6 +100,16 @@ class Chromium:
         """One finger down and up at a CSS point."""
         self.page("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
         time.sleep(0.08)
+        self.page("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def pull(self, x, y, to_x, to_y, steps=6):
+        """One finger down, dragged to (to_x, to_y) over a few frames, and up."""
+        self.page("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        for i in range(1, steps + 1):
+            time.sleep(0.05)
+            self.page("Input.dispatchTouchEvent", type="touchMove", touchPoints=[
+                {"x": x + (to_x - x) * i / steps, "y": y + (to_y - y) * i / steps}])
+        time.sleep(0.1)
         self.page("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
     def screenshot(self, path):
@@ -443,6 +453,13 @@ def check_phone(chromium, base, shots, failures):
     if (w, h) != (round(cw * 2), round(ch * 2)):
         failures.append("with the scaler off the buffer is %dx%d for %gx%g CSS pixels, not twice that" % (w, h, cw, ch))
     drawn_at_buffer_size(chromium, "with the scaler off", failures)
+
+    # A pull on the ball launches it, and the launch vibrates the phone (the game's switch is on).
+    chromium.evaluate("navigator.vibrate = (pattern) => { (window.vibrations = window.vibrations || [])"
+                      ".push(pattern); return true; }")
+    chromium.pull(195, 600, 195, 760)
+    vibrations = chromium.wait_for("window.vibrations", 5, "a launch did not vibrate the phone")
+    print("vibration: a launch asked the phone for %r" % (vibrations[0],))
 
     # The scaler on: a slow renderer (40 ms a frame), then a fast one (8 ms).
     first_frame_of(chromium, base, "the phone with the resolution scaler")
