@@ -248,17 +248,17 @@ bool ReadResult(const std::string& bytes, RolloutResult& result, int& keptFrames
     _exit(0);
 }
 
-// A copy of a kept game is made before the request that uses it comes: the copy
-// takes a request and starts at once, while the kept game's process makes the
-// next copy (forking a whole game is not cheap, so it is done off the attempt's
-// way). Every copy is forked by the kept game's process itself, never by a copy:
-// the kernel's bookkeeping of shared pages grows with each generation of forks
-// from forks, and with it the cost of every later fork (measured: a third more
-// time for the same search). One copy waits at a time: a kept game that is
-// released wastes only that one.
-
 // A copy of a kept game waiting for one request on the kept game's socket: it
-// plays that attempt, once a new copy is on its way.
+// plays that attempt, once the kept game's process has been told to make the
+// next copy.
+//
+// A copy is made before the request that uses it comes, so that it starts at
+// once while the next copy is made (forking a whole game is not cheap; this way
+// it is done off the attempt's way). Every copy is forked by the kept game's
+// process itself, never by a copy: the kernel's bookkeeping of shared pages
+// grows with each generation of forks from forks, and with it the cost of every
+// later fork (measured: a third more time for the same search). One copy waits
+// at a time: a kept game that is released wastes only that one.
 [[noreturn]] void Spare(GameDriver& driver, const KeptGame& kept, int control, int taken) {
     Packet packet;
     if (!ReceivePacket(control, gPacketData, packet)) _exit(0);  // the pool is done with this game
@@ -281,8 +281,7 @@ bool ReadResult(const std::string& bytes, RolloutResult& result, int& keptFrames
 }
 
 // A kept game's process: keeps a copy of its game waiting on its socket, a new
-// one for each taken (unless copies replace themselves), until the pool closes
-// the socket.
+// one for each taken, until the pool closes the socket.
 [[noreturn]] void Serve(GameDriver& driver, const KeptGame& kept, int control) {
     int taken[2];
     if (pipe(taken) != 0) _exit(1);
