@@ -1,15 +1,26 @@
 #pragma once
 // ListenerList<Args...>: a list of callbacks run in the order they were added:
-// the events of UI components (a button's onClick, a toggle's onValueChanged...)
-// and the platform's event and pause listeners.
+// the events of UI components (a button's onClick, a toggle's onValueChanged...),
+// the platform's event and pause listeners, and every game event (the stage's
+// success and failure, the coin count's change, a trigger's entries, the mute
+// switch).
 //
 //   ListenerId id = button->onClick.AddListener([] { ... });
 //   button->onClick.RemoveListener(id);
 //   button->onClick.RemoveAllListeners();
 //
-// Adding or removing listeners while the list runs is allowed: a listener
-// removed during the call is not run any more; one added runs from the next
-// Invoke on. Listeners are code only (not reflected, not cloned).
+// The one rule for changes made while the list runs (Invoke):
+// - a listener removed during the call does not run any more in that call, be it
+//   itself (safe: it finishes), one later in the list, or all of them;
+// - a listener added during the call runs from the next Invoke on;
+// - the same callback added twice is two listeners: it runs twice, and each id
+//   removes one of them (a relive subscribes the ball's finish once more);
+// - a listener may destroy the list itself: the call stops there.
+// The rule is what the views' click actions need: a completion action that
+// closes its view and removes itself and its twin from another button's list
+// while that list runs, and a handler whose owner was removed (and may be gone)
+// is never called. Nested Invokes of the same list each run the listeners
+// present at their start. Listeners are code only (not reflected, not cloned).
 
 #include <algorithm>
 #include <cstdint>

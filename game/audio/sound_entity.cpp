@@ -103,7 +103,7 @@ void SoundEntity::ResetClassState() {
     s_instance.Reset();
     s_lastPlayingBgMusicName.clear();
     s_playLog.clear();
-    OnMuteCallback.clear();
+    OnMuteCallback.RemoveAllListeners();
     muteSoundEffectGetted = muteSoundEffect = false;
     muteBackgroundGetted = muteBackground = false;
 }
@@ -337,11 +337,7 @@ bool SoundEntity::Mute() { return StoredFlag(kMuteKey); }
 void SoundEntity::SetMute(bool mute) {
     StoreFlag(kMuteKey, mute);
     SetListenerVolume(mute);
-    // A copy: a subscriber may subscribe or unsubscribe while being called.
-    std::vector<OnMuteDelegate> subscribers = OnMuteCallback;
-    for (const OnMuteDelegate& callback : subscribers) {
-        if (callback) callback(mute);
-    }
+    OnMuteCallback.Invoke(mute);
 }
 
 bool SoundEntity::MuteSoundEffect() {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/listener_list.h"
 #include "engine/core/ref.h"
 #include "engine/core/scheduler.h"
 
@@ -91,7 +92,7 @@ public:
     /// Name of the background music last started by name.
     static inline std::string s_lastPlayingBgMusicName;
     /// Raised (each subscriber, in order) when Mute is written.
-    static inline std::vector<OnMuteDelegate> OnMuteCallback;
+    static inline eng::ListenerList<bool> OnMuteCallback;
     static inline bool muteSoundEffectGetted = false;
     static inline bool muteSoundEffect = false;
     static inline bool muteBackgroundGetted = false;

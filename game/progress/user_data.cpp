@@ -20,27 +20,6 @@ eng::SettingsStore& Store() { return *eng::SettingsStore::Current(); }
 constexpr int kLastFreeFeverLevel = 10;
 }  // namespace
 
-// ---- MoneyChangeEvent ----
-
-MoneyChangeEvent::Token MoneyChangeEvent::Add(Handler handler) {
-    Token token = next_++;
-    handlers_.emplace_back(token, std::move(handler));
-    return token;
-}
-
-void MoneyChangeEvent::Remove(Token token) {
-    std::erase_if(handlers_, [token](const auto& h) { return h.first == token; });
-}
-
-void MoneyChangeEvent::Invoke(int delta) {
-    // A copy, so handlers that unsubscribe (or subscribe) while running do not
-    // disturb the walk.
-    auto handlers = handlers_;
-    for (auto& [token, handler] : handlers) {
-        if (handler) handler(delta);
-    }
-}
-
 // ---- UserData ----
 
 UserData& UserData::Inst() {

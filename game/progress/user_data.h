@@ -20,25 +20,25 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/listener_list.h"
+
 namespace game {
 
-/// Callbacks taking the change of the coin count (new value minus the last known one).
+/// Callbacks taking the change of the coin count (new value minus the last known
+/// one). Changes made while it runs follow the rule of eng::ListenerList.
 class MoneyChangeEvent {
 public:
     using Handler = std::function<void(int delta)>;
-    using Token = uint64_t;
+    using Token = eng::ListenerId;
 
     /// Returns the token that removes the handler again.
-    Token Add(Handler handler);
-    void Remove(Token token);
-    bool Empty() const { return handlers_.empty(); }
-    /// Calls every handler subscribed when the call starts; handlers may subscribe
-    /// or unsubscribe while it runs.
-    void Invoke(int delta);
+    Token Add(Handler handler) { return listeners_.AddListener(std::move(handler)); }
+    void Remove(Token token) { listeners_.RemoveListener(token); }
+    bool Empty() const { return listeners_.Empty(); }
+    void Invoke(int delta) { listeners_.Invoke(delta); }
 
 private:
-    std::vector<std::pair<Token, Handler>> handlers_;
-    Token next_ = 1;
+    eng::ListenerList<int> listeners_;
 };
 
 class UserData {

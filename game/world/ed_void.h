@@ -1,46 +1,31 @@
 #pragma once
-// ED_Void: the game's event without arguments. Handlers run in subscription
-// order; the same action may be subscribed more than once and then runs once per
-// subscription. Main thread only.
+// ED_Void: the game's event without arguments (the stage's success and failure).
+// Handlers run in subscription order; the same action may be subscribed more
+// than once and then runs once per subscription (a relive subscribes the ball's
+// finish a second time). Changes made while the event runs follow the rule of
+// eng::ListenerList. Main thread only.
 
-#include <cstdint>
 #include <functional>
-#include <utility>
-#include <vector>
+
+#include "engine/core/listener_list.h"
 
 namespace game {
 
 class ED_Void {
 public:
     using Handler = std::function<void()>;
-    using Token = uint64_t;
+    using Token = eng::ListenerId;
 
-    /// Adds a handler; the token removes it again.
-    Token Add(Handler handler) {
-        Token token = next_++;
-        handlers_.emplace_back(token, std::move(handler));
-        return token;
-    }
-    void Remove(Token token) {
-        std::erase_if(handlers_, [token](const auto& h) { return h.first == token; });
-    }
-    void Clear() { handlers_.clear(); }
-    bool Empty() const { return handlers_.empty(); }
-    size_t Count() const { return handlers_.size(); }
-
-    /// Calls the handlers subscribed when the call starts; a handler may subscribe
-    /// or unsubscribe others (or itself) while the event runs.
-    void Invoke() {
-        if (handlers_.empty()) return;
-        auto handlers = handlers_;
-        for (auto& [token, handler] : handlers) {
-            if (handler) handler();
-        }
-    }
+    /// Adds a handler; the token removes it again (0 for an empty handler).
+    Token Add(Handler handler) { return listeners_.AddListener(std::move(handler)); }
+    void Remove(Token token) { listeners_.RemoveListener(token); }
+    void Clear() { listeners_.RemoveAllListeners(); }
+    bool Empty() const { return listeners_.Empty(); }
+    size_t Count() const { return listeners_.Count(); }
+    void Invoke() { listeners_.Invoke(); }
 
 private:
-    std::vector<std::pair<Token, Handler>> handlers_;
-    Token next_ = 1;
+    eng::ListenerList<> listeners_;
 };
 
 }  // namespace game

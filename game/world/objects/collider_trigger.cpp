@@ -9,28 +9,16 @@ void ColliderTrigger::Reflect(eng::Reflector& r) {
     r.Field("objData", objData);
 }
 
-uint64_t ColliderTrigger::Subscribe(Handler handler) {
-    const uint64_t token = next_++;
-    handlers_.emplace_back(token, std::move(handler));
-    return token;
-}
+uint64_t ColliderTrigger::Subscribe(Handler handler) { return triggerEnter_.AddListener(std::move(handler)); }
 
-void ColliderTrigger::Unsubscribe(uint64_t token) {
-    std::erase_if(handlers_, [token](const auto& h) { return h.first == token; });
-}
+void ColliderTrigger::Unsubscribe(uint64_t token) { triggerEnter_.RemoveListener(token); }
 
 void ColliderTrigger::Init(Handler triggerAction) {
-    handlers_.clear();
+    triggerEnter_.RemoveAllListeners();
     Subscribe(std::move(triggerAction));
 }
 
-void ColliderTrigger::OnTriggerEnter(eng::Collider* other) {
-    if (handlers_.empty()) return;
-    auto handlers = handlers_;
-    for (auto& [token, handler] : handlers) {
-        if (handler) handler(other);
-    }
-}
+void ColliderTrigger::OnTriggerEnter(eng::Collider* other) { triggerEnter_.Invoke(other); }
 
 }  // namespace game
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/listener_list.h"
 #include "engine/json/json.h"
 
 namespace eng {
@@ -22,7 +23,8 @@ public:
     /// Values carried for the owner's use; not read by the game.
     std::vector<eng::Json> objData;
 
-    /// Adds a subscriber to TriggerEnter; the token removes it.
+    /// Adds a subscriber to TriggerEnter; the token removes it. Changes made while
+    /// the event runs follow the rule of eng::ListenerList.
     uint64_t Subscribe(Handler handler);
     void Unsubscribe(uint64_t token);
     /// Replaces every subscriber by `triggerAction`.
@@ -34,8 +36,7 @@ public:
     void Reflect(eng::Reflector& r) override;
 
 private:
-    std::vector<std::pair<uint64_t, Handler>> handlers_;
-    uint64_t next_ = 1;
+    eng::ListenerList<eng::Collider*> triggerEnter_;
 };
 
 }  // namespace game

@@ -65,3 +65,22 @@ TEST(ListenerListTest, AListenerMayDestroyTheList) {
     EXPECT_EQ(list, nullptr);
     EXPECT_EQ(after, 0);
 }
+
+TEST(ListenerListTest, TheSameCallbackAddedTwiceRunsTwiceAndEachIdRemovesOne) {
+    ListenerList<> list;
+    int finish = 0;
+    auto onFinish = [&] { ++finish; };
+    const ListenerId first = list.AddListener(onFinish);
+    list.AddListener([&] { finish += 10; });
+    const ListenerId again = list.AddListener(onFinish);
+    ASSERT_NE(first, again);
+    list.Invoke();
+    EXPECT_EQ(finish, 12);
+
+    EXPECT_TRUE(list.RemoveListener(first));
+    EXPECT_FALSE(list.RemoveListener(first)) << "an id removes its listener once";
+    list.Invoke();
+    EXPECT_EQ(finish, 23);
+    EXPECT_EQ(list.AddListener(nullptr), 0u) << "an empty callback is not a listener";
+    EXPECT_EQ(list.Count(), 2u);
+}

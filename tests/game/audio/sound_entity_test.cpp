@@ -264,7 +264,7 @@ TEST_F(SoundEntityTest, NullClipsAreRefusedWithAWarning) {
 TEST_F(SoundEntityTest, MasterMuteIsReadEveryTimeAndTellsSubscribers) {
     NewPlayer();
     std::vector<bool> told;
-    SoundEntity::OnMuteCallback.push_back([&told](bool mute) { told.push_back(mute); });
+    SoundEntity::OnMuteCallback.AddListener([&told](bool mute) { told.push_back(mute); });
     SoundEntity::SetMute(true);
     EXPECT_EQ(store.GetInt("isSound2DMute"), 1);
     EXPECT_FLOAT_EQ(eng::AudioListener::Volume(), 0.0f);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/json/number_text.h"
 #include "engine/physics/rigidbody.h"
@@ -160,6 +161,24 @@ TEST_F(StageTest, StateEventsAreRaisedOncePerChange) {
     s->SetGameState(GameState::Fail);
     EXPECT_EQ(fails, 2);
     EXPECT_EQ(wins, 1);
+}
+
+// The success event runs each subscription, doubles included, and skips one
+// unsubscribed by an earlier handler of the same call (the listener list's rule).
+TEST_F(StageTest, SuccessHandlersRunPerSubscriptionAndSkipOnesRemovedMidCall) {
+    Stage* s = Build(Doc({}));
+    std::string log;
+    ED_Void::Token camera = 0;
+    auto ball = [&] { log += "b"; };
+    s->SuccessEvent.Add(ball);
+    s->SuccessEvent.Add([&] {
+        log += "w";
+        s->SuccessEvent.Remove(camera);
+    });
+    camera = s->SuccessEvent.Add([&] { log += "c"; });
+    s->SuccessEvent.Add(ball);  // subscribed again, as after a relive
+    s->SetGameState(GameState::Success);
+    EXPECT_EQ(log, "bwb");
 }
 
 TEST_F(StageTest, EmptyDocumentBuildsNothingNotEvenTheFloor) {
