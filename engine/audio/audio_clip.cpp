@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -128,12 +127,16 @@ std::unique_ptr<Object> LoadClipResource(Resources& res, const std::string& path
     std::optional<Bytes> bytes;
     if (auto file = res.ResolveFile(path, {".wav", ".ogg"});
         file && (file->ends_with(".wav") || file->ends_with(".ogg"))) {
-        std::ifstream in(*file, std::ios::binary);
-        if (!in) {
+        // One read of the whole file: the music is loaded for the first frame, and
+        // filling it byte by byte through a stream iterator cost milliseconds.
+        std::ifstream in(*file, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+        bytes.emplace(size > 0 ? static_cast<size_t>(size) : 0);
+        if (size < 0 || !in.seekg(0) ||
+            !in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()))) {
             Log::Error("audio clip " + path + ": cannot read " + *file);
             return nullptr;
         }
-        bytes.emplace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     } else if (path.starts_with("Audio/")) {
         // Raw ".bytes" files and overrides set by tests. Other folders are left to
         // their own loaders: reading, say, the level pack here would be wasted.
