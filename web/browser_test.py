@@ -7,8 +7,9 @@ folder's page (build-web/dist) from a local server on 127.0.0.1 (web/serve.py).
 - In a fresh profile, a run through the game's flow banks the level's coins and
   the page loaded again finds them: the settings store persists across reloads.
 - A phone (390x844, device scale 3, touch only, no autoplay allowance): the
-  audio context is suspended before the first touch and runs after one tap;
-  a launch vibrates the phone; the drawing buffer is capped at twice the CSS size, the resolution scaler
+  audio context is suspended before the first touch and runs after one tap,
+  and again when the page is shown after being hidden unless the game is
+  paused; a launch vibrates the phone; the drawing buffer is capped at twice the CSS size, the resolution scaler
   lowers it on a slow renderer (never below 1x) and raises it again, and a
   button still answers a touch at the lowered scale; held sideways, the page
   asks to be turned upright.
@@ -428,6 +429,15 @@ def drawn_at_buffer_size(chromium, what, failures):
         failures.append("%s: the game drew %s pixels into a %s buffer" % (what, drawn, buffer))
 
 
+def audio_after_showing_again(chromium):
+    """Suspends the game's audio context as a phone does for a hidden page, tells the page it is
+    visible again and returns the context's state a moment later."""
+    chromium.evaluate("Module.SDL2.audioContext.suspend()")
+    chromium.evaluate("document.dispatchEvent(new Event('visibilitychange'))")
+    time.sleep(1.0)
+    return chromium.evaluate("Module.SDL2.audioContext.state")
+
+
 def check_phone(chromium, base, shots, failures):
     """A touch-only phone without the autoplay allowance: sound starts on the first tap, the drawing
     buffer is capped at 2x, the scaler follows the frame time within [1x, 2x], a button answers a
@@ -448,6 +458,12 @@ def check_phone(chromium, base, shots, failures):
     if before != "suspended" or after != "running":
         failures.append("the audio context was %s before the first touch and %s after one (suspended, then "
                         "running expected)" % (before, after))
+    # Shown again after being hidden (the phone suspended the sound meanwhile): sound again.
+    if after == "running":
+        state = audio_after_showing_again(chromium)
+        print("audio: %s when the page is shown again" % state)
+        if state != "running":
+            failures.append("shown again after being hidden, the audio context stays %s" % state)
     w, h, cw, ch = chromium.evaluate(CANVAS_SIZE)
     print("resolution: %dx%d buffer for %gx%g CSS pixels at a device scale of 3 (scaler off)" % (w, h, cw, ch))
     if (w, h) != (round(cw * 2), round(ch * 2)):
@@ -478,6 +494,10 @@ def check_phone(chromium, base, shots, failures):
     chromium.tap(left + cw - (46 + 62) * unit, (330 + 62) * unit)
     paused = chromium.wait_for("Module.corvelleGamePaused", 5, "the settings button did not answer a touch at 1x")
     chromium.screenshot(os.path.join(shots, "phone-settings-at-1x.png"))
+    state = audio_after_showing_again(chromium)
+    print("audio: %s when the page is shown again while the game is paused" % state)
+    if state != "suspended":
+        failures.append("shown again while the game is paused, the audio context is %s" % state)
     chromium.evaluate("Module.corvelleScaler.frameTimeOverride = 8")
     chromium.wait_for(scale + " === Module.corvelleScaler.cap", 20, "the scale did not rise again on a fast renderer")
     w2, h2, _, _ = chromium.evaluate(CANVAS_SIZE)
