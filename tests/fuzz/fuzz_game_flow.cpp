@@ -16,10 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/data_folder.h"
@@ -49,8 +51,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr float kFrame = 1.0f / 60;
-// A run of one input: at most this many frames (two minutes of play).
-constexpr int kMaxFrames = 60 * 120;
+// A run of one input: at most this many frames (40 s of play: a win, its
+// end panel and its replay).
+constexpr int kMaxFrames = 60 * 40;
 
 const fs::path& ScratchFolder() {
     static const fs::path folder = [] {
@@ -241,8 +244,23 @@ private:
 
 }  // namespace
 
+namespace {
+
+// One World serves every input, as one process serves a player's whole day: its
+// templates are built once (building them was nearly all of an input's time),
+// and each input starts on a fresh store, with a new UI root, in a newly loaded
+// main scene.
+struct Game {
+    std::unique_ptr<eng::World> world = std::make_unique<eng::World>();
+    eng::HeadlessNativeBridge bridge;
+    game::ScreenAdNetwork ads;
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::QuietLog();
+    static Game* game = new Game;  // kept to the end: its World outlives every input
     fuzzsupport::Reader in(data, size);
     eng::SettingsStore store{std::string()};
     eng::SettingsStore::Install(&store);
@@ -250,39 +268,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::error_code ignored;
     fs::remove_all(ScratchFolder() / "replays", ignored);
     eng::DataFolder::Set(ScratchFolder().string());
-    eng::HeadlessNativeBridge bridge;
-    eng::NativeBridge::Install(&bridge);
-    game::ScreenAdNetwork ads;
+    eng::NativeBridge::Install(&game->bridge);
     game::ADSManager::ResetClassState();
-    ads.Initialise(0);
-    ads.SetCallbacks(game::ADSManager::NetworkCallbacks());
-    ads.settings.autoClose = true;
-    eng::AdNetwork::Install(&ads);
+    game->ads.ResetRun();
+    game->ads.settings = game::ScreenAdSettings{};
+    game->ads.settings.autoClose = true;
+    game->ads.Initialise(0);
+    game->ads.SetCallbacks(game::ADSManager::NetworkCallbacks());
+    eng::AdNetwork::Install(&game->ads);
     game::UserData& user = game::UserData::Inst();
     user.levelDataList.clear();
     user.bestScore = 0;
     user.money = 0;
     game::ReplaySession::End();
+    eng::Time::SetTimeScale(1);
+    // The UI root outlives scene loads, with the game window and whatever the last
+    // input left open in it: it goes, and the main scene makes a new one.
+    if (game::UIManager* manager = game::UIManager::Inst.Get()) eng::DestroyImmediate(manager->GetSceneObject());
     game::UserData::SetLatelyLevel(1 + in.Byte() % 100);
-    {
-        eng::World world;
-        if (world.LoadSceneNow("MainScene")) {
-            Promises promises;
-            Player player(world, ads, promises);
-            player.Frames(1);
-            while (!in.Empty()) {
-                const uint8_t what = in.Byte(), a = in.Byte(), b = in.Byte();
-                player.Step(what, a, b);
-                if (!player.Frames(0)) break;
-            }
+    eng::World& world = *game->world;
+    if (world.LoadSceneNow("MainScene")) {
+        Promises promises;
+        Player player(world, game->ads, promises);
+        player.Frames(1);
+        while (!in.Empty()) {
+            const uint8_t what = in.Byte(), a = in.Byte(), b = in.Byte();
+            player.Step(what, a, b);
+            if (!player.Frames(0)) break;
         }
-        game::ReplaySession::End();
     }
-    eng::AdNetwork::Install(nullptr);
-    game::ADSManager::ResetClassState();
-    eng::NativeBridge::Install(nullptr);
-    eng::DataFolder::Set("");
-    user.levelDataList.clear();
+    game::ReplaySession::End();
     eng::SettingsStore::Install(nullptr);
     return 0;
 }
