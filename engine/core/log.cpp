@@ -3,11 +3,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unordered_set>
 
 namespace eng {
 namespace {
 bool gEnabled = true;
 LogSink gSink;
+// The texts ErrorOnce has written, so each is written once.
+std::unordered_set<std::string>& Written() {
+    static std::unordered_set<std::string> written;
+    return written;
+}
 AssertHandler gAssertHandler;
 }  // namespace
 
@@ -16,6 +23,7 @@ bool Log::Enabled() { return gEnabled; }
 LogSink Log::SetSink(LogSink sink) {
     LogSink old = std::move(gSink);
     gSink = std::move(sink);
+    Written().clear();
     return old;
 }
 
@@ -31,6 +39,10 @@ void Log::Write(LogLevel level, std::string_view text) {
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::ErrorOnce(std::string_view text) {
+    if (!gEnabled) return;
+    if (Written().emplace(text).second) Error(text);
+}
 
 AssertHandler SetAssertHandler(AssertHandler handler) {
     AssertHandler old = std::move(gAssertHandler);

@@ -24,6 +24,10 @@ struct Log {
     static void Info(std::string_view text);
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
+    /// Error(text) the first time this text is given in the run; later calls with
+    /// the same text are dropped (a missing part of a template opened a hundred
+    /// times is one line). Installing a sink starts the memory afresh.
+    static void ErrorOnce(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
 };
 

@@ -25,19 +25,6 @@ namespace {
 const eng::Color kPlayingColor{0, 1, 0, 1};
 const eng::Color kEditingColor{1, 0, 0, 1};
 
-template <class T>
-T* FindOrWarn(const eng::Transform* parent, std::string_view path) {
-    T* found = Utils::Find<T>(parent, path);
-    if (!found)
-        eng::Log::Warning("EditorUIWindow: no " + std::string(T::kTypeName) + " at \"" + std::string(path) + "\"");
-    return found;
-}
-
-eng::Transform* NodeOrWarn(const eng::Transform* parent, std::string_view path) {
-    eng::Transform* found = parent ? parent->Find(path) : nullptr;
-    if (!found) eng::Log::Warning("EditorUIWindow: no node at \"" + std::string(path) + "\"");
-    return found;
-}
 
 void SetNodeActive(eng::Transform* node, bool active) {
     if (node) node->GetSceneObject()->SetActive(active);
@@ -93,23 +80,23 @@ void EditorUIWindow::Awake() {
 
 void EditorUIWindow::LookUpControls() {
     eng::Transform* self = GetTransform();
-    content = NodeOrWarn(self, "Content");
-    scrollTrans = NodeOrWarn(content.Get(), "ScrollView");
-    scrollContent = NodeOrWarn(scrollTrans.Get(), "Viewport/Content");
-    imageTrans = NodeOrWarn(scrollContent.Get(), "item");
-    openMenu = NodeOrWarn(self, "openMenu");
-    editorOrPlay = FindOrWarn<eng::Toggle>(self, "editorOrPlay");
-    levelLoadUI = NodeOrWarn(content.Get(), "levelLoadPanel");
-    levelNumIn = FindOrWarn<eng::InputField>(levelLoadUI.Get(), "Input");
-    LevelLoadBtn = FindOrWarn<eng::Button>(levelLoadUI.Get(), "loadBtn");
-    LevelSaveBtn = FindOrWarn<eng::Button>(levelLoadUI.Get(), "saveBtn");
-    LevelSaveAllBtn = FindOrWarn<eng::Button>(levelLoadUI.Get(), "saveAllBtn");
-    levelListBtn = FindOrWarn<eng::Button>(levelLoadUI.Get(), "levelList/ShowBtn");
-    levelListStartIn = FindOrWarn<eng::InputField>(levelLoadUI.Get(), "levelList/Input");
-    levelListEndIn = FindOrWarn<eng::InputField>(levelLoadUI.Get(), "levelList/Input2");
-    addVecBtn = FindOrWarn<eng::Button>(content.Get(), "AddVec/Button");
-    widthIN = FindOrWarn<eng::InputField>(content.Get(), "Width/InputField");
-    refleshDeathToggle = FindOrWarn<eng::Toggle>(content.Get(), "Toggle");
+    content = Utils::FindNode(self, "Content");
+    scrollTrans = Utils::FindNode(content.Get(), "ScrollView");
+    scrollContent = Utils::FindNode(scrollTrans.Get(), "Viewport/Content");
+    imageTrans = Utils::FindNode(scrollContent.Get(), "item");
+    openMenu = Utils::FindNode(self, "openMenu");
+    editorOrPlay = Utils::Find<eng::Toggle>(self, "editorOrPlay");
+    levelLoadUI = Utils::FindNode(content.Get(), "levelLoadPanel");
+    levelNumIn = Utils::Find<eng::InputField>(levelLoadUI.Get(), "Input");
+    LevelLoadBtn = Utils::Find<eng::Button>(levelLoadUI.Get(), "loadBtn");
+    LevelSaveBtn = Utils::Find<eng::Button>(levelLoadUI.Get(), "saveBtn");
+    LevelSaveAllBtn = Utils::Find<eng::Button>(levelLoadUI.Get(), "saveAllBtn");
+    levelListBtn = Utils::Find<eng::Button>(levelLoadUI.Get(), "levelList/ShowBtn");
+    levelListStartIn = Utils::Find<eng::InputField>(levelLoadUI.Get(), "levelList/Input");
+    levelListEndIn = Utils::Find<eng::InputField>(levelLoadUI.Get(), "levelList/Input2");
+    addVecBtn = Utils::Find<eng::Button>(content.Get(), "AddVec/Button");
+    widthIN = Utils::Find<eng::InputField>(content.Get(), "Width/InputField");
+    refleshDeathToggle = Utils::Find<eng::Toggle>(content.Get(), "Toggle");
 }
 
 void EditorUIWindow::BindHandlers() {

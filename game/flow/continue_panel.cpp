@@ -15,6 +15,7 @@
 #include "game/services/analytics.h"
 #include "game/services/analytics_events.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/utils.h"
 
 namespace game {
 
@@ -29,8 +30,8 @@ GameUI* FindGameUI() {
 
 void ContinuePanel::Awake() {
     eng::Transform* t = GetTransform();
-    continueBtn = FindPart<eng::Button>(t, "ContinueBtn", Name());
-    abandonBtn = FindPart<eng::Button>(t, "abandonBtn", Name());
+    continueBtn = Utils::Find<eng::Button>(t, "ContinueBtn");
+    abandonBtn = Utils::Find<eng::Button>(t, "abandonBtn");
     if (continueBtn) image = continueBtn->GetSceneObject()->GetComponent<eng::Image>();
 
     eng::Ref<ContinuePanel> self(this);

@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/flow/flow_helpers.h"
+#include "game/ui/utils.h"
 
 namespace game {
 
@@ -35,19 +36,18 @@ void CountUp(eng::Text* label, int value, const std::string& prefix = "", const 
 
 void EndPanel::Awake() {
     eng::Transform* t = GetTransform();
-    const std::string where = "EndPanel";
-    success_ = FindNode(t, "Success", where);
-    fail_ = FindNode(t, "Fail", where);
-    restart_ = FindNode(t, "Restart", where);
-    score_ = FindPart<eng::Text>(t, "Success/Score/Value", where);
-    best_ = FindPart<eng::Text>(t, "Success/Best/Value", where);
-    newBest_ = FindNode(t, "Success/Best/New", where);
-    amountRow_ = FindNode(t, "Success/Reward/Paid", where);
-    amount_ = FindPart<eng::Text>(t, "Success/Reward/Paid/Amount", where);
-    noCoins_ = FindNode(t, "Success/Reward/NoCoins", where);
-    reach_ = FindPart<eng::Text>(t, "Fail/Reach/Value", where);
-    reachBar_ = FindPart<eng::Image>(t, "Fail/Reach/Bar", where);
-    failScore_ = FindPart<eng::Text>(t, "Fail/Score/Value", where);
+    success_ = Utils::FindNode(t, "Success");
+    fail_ = Utils::FindNode(t, "Fail");
+    restart_ = Utils::FindNode(t, "Restart");
+    score_ = Utils::Find<eng::Text>(t, "Success/Score/Value");
+    best_ = Utils::Find<eng::Text>(t, "Success/Best/Value");
+    newBest_ = Utils::FindNode(t, "Success/Best/New");
+    amountRow_ = Utils::FindNode(t, "Success/Reward/Paid");
+    amount_ = Utils::Find<eng::Text>(t, "Success/Reward/Paid/Amount");
+    noCoins_ = Utils::FindNode(t, "Success/Reward/NoCoins");
+    reach_ = Utils::Find<eng::Text>(t, "Fail/Reach/Value");
+    reachBar_ = Utils::Find<eng::Image>(t, "Fail/Reach/Bar");
+    failScore_ = Utils::Find<eng::Text>(t, "Fail/Score/Value");
 }
 
 void EndPanel::ShowSuccess(const Won& won) {

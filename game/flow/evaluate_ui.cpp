@@ -9,6 +9,7 @@
 #include "game/shell/common_string.h"
 #include "game/ui/static_utils.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/utils.h"
 
 namespace game {
 
@@ -18,18 +19,18 @@ EvaluateUI* EvaluateUI::Create() {
 }
 
 void EvaluateUI::Awake() {
-    content_ = FindNode(GetTransform(), "Content", Name());
+    content_ = Utils::FindNode(GetTransform(), "Content");
     if (!content_) return;
     content_->SetLocalScale(eng::Vec3(1, 0, 1));
     eng::Tween::LocalScaleY(content_.Get(), 1, kPopSeconds).SetEase(eng::Ease::OutBack);
 
     eng::Ref<EvaluateUI> self(this);
-    if (auto* go = FindPart<eng::Button>(content_.Get(), "GotoBtn", Name())) {
+    if (auto* go = Utils::Find<eng::Button>(content_.Get(), "GotoBtn")) {
         go->onClick.AddListener([self] {
             if (self) self->GotoBtnClick();
         });
     }
-    eng::Ref<eng::Button> closeBtn(FindPart<eng::Button>(content_.Get(), "CloseBtn", Name()));
+    eng::Ref<eng::Button> closeBtn(Utils::Find<eng::Button>(content_.Get(), "CloseBtn"));
     StaticUtils::DelayToDo(this, kCloseDelay, [self, closeBtn] {
         if (!self || !closeBtn) return;
         self->canClose_ = true;

@@ -34,6 +34,7 @@
 #include "game/ui/quick_hint.h"
 #include "game/ui/static_utils.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/utils.h"
 #include "game/world/stage.h"
 
 namespace game {
@@ -93,23 +94,22 @@ void GameUI::RemoveFromScene() {
 
 void GameUI::Awake() {
     eng::Transform* t = GetTransform();
-    const std::string& where = Name();
-    bar = FindPart<eng::Image>(t, "Top/bar", where);
-    skinStoreBtn = FindPart<eng::Button>(t, "Top/StoreBtn", where);
-    levelText1 = FindPart<eng::Text>(t, "Top/level1", where);
-    levelText2 = FindPart<eng::Text>(t, "Top/level2", where);
-    gameOverTrans = FindNode(t, "GameOver", where);
-    successTrans = FindNode(gameOverTrans.Get(), "Success", where);
+    bar = Utils::Find<eng::Image>(t, "Top/bar");
+    skinStoreBtn = Utils::Find<eng::Button>(t, "Top/StoreBtn");
+    levelText1 = Utils::Find<eng::Text>(t, "Top/level1");
+    levelText2 = Utils::Find<eng::Text>(t, "Top/level2");
+    gameOverTrans = Utils::FindNode(t, "GameOver");
+    successTrans = Utils::FindNode(gameOverTrans.Get(), "Success");
     if (successTrans) successBtn = successTrans->GetSceneObject()->GetComponentInChildren<eng::Button>(true);
-    gameOverBtn = FindPart<eng::Button>(gameOverTrans.Get(), "Restart", where);
-    scoreText = FindPart<eng::Text>(t, "Top/Score", where);
-    if (eng::Transform* badge = FindNode(t, "Top/Score/Text", where)) newHighScoreText = badge->GetSceneObject();
-    textList = FindNode(t, "TextList", where);
-    scoreList = FindNode(t, "ScoreList", where);
-    moneyText = FindPart<eng::Text>(t, "Top/money/Text", where);
-    goldCanvasGroup = FindPart<eng::CanvasGroup>(t, "Top/money", where);
-    feverVideoBtn = FindPart<eng::Button>(t, "FeverVideo", where);
-    bestText = FindPart<eng::Text>(t, "Top/BestScore", where);
+    gameOverBtn = Utils::Find<eng::Button>(gameOverTrans.Get(), "Restart");
+    scoreText = Utils::Find<eng::Text>(t, "Top/Score");
+    if (eng::Transform* badge = Utils::FindNode(t, "Top/Score/Text")) newHighScoreText = badge->GetSceneObject();
+    textList = Utils::FindNode(t, "TextList");
+    scoreList = Utils::FindNode(t, "ScoreList");
+    moneyText = Utils::Find<eng::Text>(t, "Top/money/Text");
+    goldCanvasGroup = Utils::Find<eng::CanvasGroup>(t, "Top/money");
+    feverVideoBtn = Utils::Find<eng::Button>(t, "FeverVideo");
+    bestText = Utils::Find<eng::Text>(t, "Top/BestScore");
     if (scoreText) scoreRect_ = eng::GetRect(scoreText.Get());
 
     eng::Ref<GameUI> self(this);

@@ -8,13 +8,14 @@
 #include "game/flow/flow_helpers.h"
 #include "game/progress/user_data.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/utils.h"
 
 namespace game {
 
 void GuideUI::Awake() {
     eng::Transform* t = GetTransform();
-    if (eng::Transform* node = FindNode(t, "Shot", Name())) shot = node->GetSceneObject();
-    if (eng::Transform* node = FindNode(t, "Fever", Name())) fever = node->GetSceneObject();
+    if (eng::Transform* node = Utils::FindNode(t, "Shot")) shot = node->GetSceneObject();
+    if (eng::Transform* node = Utils::FindNode(t, "Fever")) fever = node->GetSceneObject();
     OpeniPhoneX();
 }
 

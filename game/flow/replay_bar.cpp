@@ -6,13 +6,14 @@
 #include "game/audio/game_sounds.h"
 #include "game/flow/flow_helpers.h"
 #include "game/player/replay_store.h"
+#include "game/ui/utils.h"
 
 namespace game {
 
 void ReplayBar::Awake() {
     eng::Transform* t = GetTransform();
-    if (eng::Transform* node = FindNode(t, "Badge", "ReplayBar")) badge_ = node->GetSceneObject();
-    if (auto* skip = FindPart<eng::Button>(t, "Badge/Skip", "ReplayBar")) {
+    if (eng::Transform* node = Utils::FindNode(t, "Badge")) badge_ = node->GetSceneObject();
+    if (auto* skip = Utils::Find<eng::Button>(t, "Badge/Skip")) {
         skipBtn_ = skip->GetSceneObject();
         eng::Ref<ReplayBar> self(this);
         skip->onClick.AddListener([self] {

@@ -4,6 +4,7 @@
 #include "engine/ui/selectable.h"
 #include "game/audio/game_sounds.h"
 #include "game/flow/flow_helpers.h"
+#include "game/ui/utils.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ void TipGuide::Awake() {
     eng::Ref<TipGuide> self(this);
     for (Tip tip : kTips) {
         const std::string skip = std::string(PartName(tip)) + "/Skip";
-        if (auto* button = FindPart<eng::Button>(GetTransform(), skip, Name())) {
+        if (auto* button = Utils::Find<eng::Button>(GetTransform(), skip)) {
             button->onClick.AddListener([self] {
                 PlayGameSound(GameSound::Button);
                 if (self) self->Close();

@@ -73,18 +73,18 @@ bool SkinPanel::ParseHtmlColor(std::string_view text, eng::Color& out) {
 
 void SkinPanel::Awake() {
     eng::Transform* root = GetTransform();
-    if (auto* back = Find<eng::Button>(root, "BackBtn")) {
+    if (auto* back = Utils::Find<eng::Button>(root, "BackBtn")) {
         eng::Ref<SkinPanel> self(this);
         back->onClick.AddListener([self] {
             if (self) self->Close();
         });
     }
     content = root->Find("ScrollView/Viewport/Content");
-    rawImage = Find<eng::RawImage>(root, "RawImage");
-    goldBuyBtn = Find<eng::Button>(root, "GoldBuy");
-    videoBtn = Find<eng::Button>(root, "VideoBuy");
-    moneyText = Find<eng::Text>(root, "money/Text");
-    newColorBtn = Find<eng::Button>(root, "NewColorBtn");
+    rawImage = Utils::Find<eng::RawImage>(root, "RawImage");
+    goldBuyBtn = Utils::Find<eng::Button>(root, "GoldBuy");
+    videoBtn = Utils::Find<eng::Button>(root, "VideoBuy");
+    moneyText = Utils::Find<eng::Text>(root, "money/Text");
+    newColorBtn = Utils::Find<eng::Button>(root, "NewColorBtn");
     mask = root->Find("Mask");
     newSkinBanner_ = root->Find("NewSkin");
     if (eng::Transform* swatches = root->Find("SelectColor")) {
@@ -110,8 +110,8 @@ void SkinPanel::Awake() {
 
     // The labels that show the economy's values follow the settings asset.
     const GameSetting& setting = *GameSetting::inst();
-    if (auto* price = Find<eng::Text>(root, "GoldBuy/Price")) price->SetText(std::to_string(setting.BuySkinMoney));
-    if (auto* amount = Find<eng::Text>(root, "VideoBuy/Amount"))
+    if (auto* price = Utils::Find<eng::Text>(root, "GoldBuy/Price")) price->SetText(std::to_string(setting.BuySkinMoney));
+    if (auto* amount = Utils::Find<eng::Text>(root, "VideoBuy/Amount"))
         amount->SetText("+" + std::to_string(setting.WatchVideoGetMoney));
 
     OpeniPhoneX();
@@ -141,7 +141,7 @@ void SkinPanel::BindButtons() {
         button->onClick.AddListener([self, index] {
             if (self) self->ColorBtnCilck(index);
         });
-        if (auto* lock = Find<eng::Button>(selectColorTrans[i].Get(), "Lock")) {
+        if (auto* lock = Utils::Find<eng::Button>(selectColorTrans[i].Get(), "Lock")) {
             lock->onClick.AddListener([self, index] {
                 if (self) self->LockedColorTapped(index);
             });

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/flow/flow_helpers.h"
 #include "game/ui/static_utils.h"
+#include "game/ui/utils.h"
 
 namespace game {
 
@@ -29,9 +30,9 @@ void RunOnce(std::function<void()>& slot) {
 
 void InterstitialAdView::Awake() {
     eng::Transform* t = GetTransform();
-    countdown_ = FindPart<eng::Text>(t, "Countdown/Text", Name());
-    if (eng::Transform* node = FindNode(t, "Countdown", Name())) countdownNode_ = node->GetSceneObject();
-    closeBtn_ = FindPart<eng::Button>(t, "CloseBtn", Name());
+    countdown_ = Utils::Find<eng::Text>(t, "Countdown/Text");
+    if (eng::Transform* node = Utils::FindNode(t, "Countdown")) countdownNode_ = node->GetSceneObject();
+    closeBtn_ = Utils::Find<eng::Button>(t, "CloseBtn");
     eng::Ref<InterstitialAdView> self(this);
     if (closeBtn_) {
         closeBtn_->onClick.AddListener([self] {
@@ -70,9 +71,9 @@ void InterstitialAdView::CloseAdvert() {
 
 void RewardedAdView::Awake() {
     eng::Transform* t = GetTransform();
-    progress_ = FindPart<eng::Image>(t, "Progress", Name());
-    remaining_ = FindPart<eng::Text>(t, "Remaining", Name());
-    skipBtn_ = FindPart<eng::Button>(t, "SkipBtn", Name());
+    progress_ = Utils::Find<eng::Image>(t, "Progress");
+    remaining_ = Utils::Find<eng::Text>(t, "Remaining");
+    skipBtn_ = Utils::Find<eng::Button>(t, "SkipBtn");
     eng::Ref<RewardedAdView> self(this);
     if (skipBtn_) {
         skipBtn_->onClick.AddListener([self] {
@@ -132,12 +133,12 @@ void BannerAdView::PlaceAtTop(bool top) {
 void ConsentDialogView::Awake() {
     eng::Transform* t = GetTransform();
     eng::Ref<ConsentDialogView> self(this);
-    if (auto* accept = FindPart<eng::Button>(t, "Content/AcceptBtn", Name())) {
+    if (auto* accept = Utils::Find<eng::Button>(t, "Content/AcceptBtn")) {
         accept->onClick.AddListener([self] {
             if (self) self->Answer(eng::AdConsentStatus::Accepted);
         });
     }
-    if (auto* decline = FindPart<eng::Button>(t, "Content/DeclineBtn", Name())) {
+    if (auto* decline = Utils::Find<eng::Button>(t, "Content/DeclineBtn")) {
         decline->onClick.AddListener([self] {
             if (self) self->Answer(eng::AdConsentStatus::Defined);
         });

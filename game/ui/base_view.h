@@ -40,13 +40,6 @@ public:
     /// scene object after `delayTime` seconds of game time.
     virtual void DelayClose(float delayTime = 1.0f);
 
-    /// Component T on the descendant of `parent` at the slash-separated path; null
-    /// when the path or the component does not exist.
-    template <class T>
-    static T* Find(const eng::Transform* parent, std::string_view namePath) {
-        return Utils::Find<T>(parent, namePath);
-    }
-
     /// The back key (Escape, a phone's back button) while this view is the top
     /// one: true when the view handled it (closed itself, say). Views that stay
     /// (the in-game window) keep this default and answer false.

@@ -13,6 +13,7 @@
 #include "game/shell/calm_mode.h"
 #include "game/ui/play_pause.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/utils.h"
 
 namespace game {
 
@@ -28,11 +29,8 @@ const eng::Color kTrackHeld{0.36f, 0.39f, 0.48f, 0.45f};
 bool HeldByCalm(SettingsView::Row row) { return row == SettingsView::Row::Vibration && CalmMode::On(); }
 
 void OnClick(eng::Transform* root, const std::string& path, std::function<void()> action) {
-    auto* button = BaseView::Find<eng::Button>(root, path);
-    if (!button) {
-        eng::Log::Error("SettingsView: the template lacks the button " + path);
-        return;
-    }
+    auto* button = Utils::Find<eng::Button>(root, path);
+    if (!button) return;
     button->onClick.AddListener(std::move(action));
 }
 
@@ -91,8 +89,8 @@ void SettingsView::Awake() {
     eng::Ref<SettingsView> self(this);
     for (size_t i = 0; i < kRowNames.size(); ++i) {
         const std::string row = std::string("Card/") + kRowNames[i];
-        switches_[i].track = Find<eng::Image>(root, row + "/Switch/Track");
-        switches_[i].knob = Find<eng::RectTransform>(root, row + "/Switch/Knob");
+        switches_[i].track = Utils::Find<eng::Image>(root, row + "/Switch/Track");
+        switches_[i].knob = Utils::Find<eng::RectTransform>(root, row + "/Switch/Knob");
         OnClick(root, row, [self, i] {
             if (self) self->Flip(static_cast<Row>(i));
         });

@@ -1,5 +1,7 @@
 #include "game/ui/utils.h"
 
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/render/camera.h"
@@ -11,6 +13,24 @@ namespace {
 // The intervals are scaled by this factor; it only sets the draw's resolution.
 constexpr int64_t kScale = 1000;
 }  // namespace
+
+eng::Transform* Utils::FindNode(const eng::Transform* parent, std::string_view namePath, Part part) {
+    if (!parent) return nullptr;
+    eng::Transform* node = parent->Find(namePath);
+    if (!node && part == Part::Required) LogMissing(parent, namePath, nullptr);
+    return node;
+}
+
+void Utils::LogMissing(const eng::Transform* parent, std::string_view namePath, const char* typeName) {
+    // Only on a miss: the parent's place from the scene's root names the template
+    // (and the view it belongs to) without every lookup paying for it.
+    std::string place;
+    for (const eng::Transform* t = parent; t; t = t->Parent())
+        place = t->GetSceneObject()->Name() + (place.empty() ? "" : "/") + place;
+    const std::string part = "\"" + std::string(namePath) + "\"";
+    eng::Log::ErrorOnce(typeName ? place + ": " + part + " has no " + typeName
+                                 : place + ": the template has no " + part);
+}
 
 int Utils::RandomIndex(std::span<const int> prob) {
     int64_t total = 0;

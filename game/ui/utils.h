@@ -18,13 +18,27 @@ class Camera;
 namespace game {
 
 struct Utils {
-    /// Component T on the descendant of `parent` at the slash-separated relative path
-    /// ("Panel/Button"); null when the path or the component does not exist.
+    /// Whether a template must have the part looked up: a missing required part
+    /// is a broken template and is logged; an optional one is not.
+    enum class Part { Required, Optional };
+
+    /// The descendant of `parent` at the slash-separated relative path
+    /// ("Panel/Button"); null when the path does not exist. A missing required part
+    /// is logged once per template and path (naming the parent's place in the
+    /// scene), so a view opened again does not repeat it; a null parent is
+    /// silent (the lookup of that parent already said what is missing).
+    static eng::Transform* FindNode(const eng::Transform* parent, std::string_view namePath,
+                                    Part part = Part::Required);
+
+    /// Component T on the descendant at `namePath`; null when the path or the
+    /// component does not exist, logged once as FindNode logs.
     template <class T>
-    static T* Find(const eng::Transform* parent, std::string_view namePath) {
-        if (!parent) return nullptr;
-        eng::Transform* node = parent->Find(namePath);
-        return node ? node->GetSceneObject()->GetComponent<T>() : nullptr;
+    static T* Find(const eng::Transform* parent, std::string_view namePath, Part part = Part::Required) {
+        eng::Transform* node = FindNode(parent, namePath, part);
+        if (!node) return nullptr;
+        T* found = node->GetSceneObject()->GetComponent<T>();
+        if (!found && part == Part::Required) LogMissing(parent, namePath, TypeNameOf<T>());
+        return found;
     }
 
     /// A screen point (pixels from the bottom-left; its z is ignored) in `parent`'s
@@ -48,6 +62,16 @@ struct Utils {
     /// [c × 1000, (c + weight) × 1000), c being the sum of the weights before it;
     /// 0 when no interval holds r.
     static int PickIndex(std::span<const int> prob, int64_t r);
+
+private:
+    template <class T>
+    static const char* TypeNameOf() {
+        if constexpr (requires { T::kTypeName; }) return T::kTypeName;
+        else return "component of the asked type";
+    }
+    /// Logs, once, that the template under `parent` lacks `namePath` (or, with
+    /// `typeName`, that component on it).
+    static void LogMissing(const eng::Transform* parent, std::string_view namePath, const char* typeName);
 };
 
 }  // namespace game

@@ -42,7 +42,7 @@ protected:
         UiFixture::TearDown();
     }
     void Press(const char* path, BaseView* view) {
-        auto* button = BaseView::Find<eng::Button>(view->GetTransform(), path);
+        auto* button = Utils::Find<eng::Button>(view->GetTransform(), path);
         ASSERT_NE(button, nullptr) << path;
         button->Press();
     }
@@ -64,14 +64,14 @@ TEST_F(ComfortViewsTest, SettingsPanelHoldsPlayAndWritesEverySwitch) {
     EXPECT_EQ(eng::Time::TimeScale(), 0.0f);
     Frames(2);
     // Labels come from the string table.
-    auto* title = BaseView::Find<eng::Text>(panel->GetTransform(), "Card/@Settings");
+    auto* title = Utils::Find<eng::Text>(panel->GetTransform(), "Card/@Settings");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text, "SETTINGS");
 
     // Defaults: effects, music and vibration on, calm mode off.
     EXPECT_TRUE(SettingsView::IsOn(SettingsView::Row::SoundEffects));
     EXPECT_FALSE(SettingsView::IsOn(SettingsView::Row::Calm));
-    auto* knob = BaseView::Find<eng::RectTransform>(panel->GetTransform(), "Card/Calm/Switch/Knob");
+    auto* knob = Utils::Find<eng::RectTransform>(panel->GetTransform(), "Card/Calm/Switch/Knob");
     ASSERT_NE(knob, nullptr);
     EXPECT_LT(knob->AnchoredPosition().x, 0) << "an off switch shows its knob on the left";
 
@@ -97,7 +97,7 @@ TEST_F(ComfortViewsTest, SettingsPanelHoldsPlayAndWritesEverySwitch) {
 TEST_F(ComfortViewsTest, CalmModeShowsVibrationOffAndHoldsItsSwitchUntilCalmModeEnds) {
     SettingsView* panel = SettingsView::Show();
     ASSERT_NE(panel, nullptr);
-    auto* knob = BaseView::Find<eng::RectTransform>(panel->GetTransform(), "Card/Vibration/Switch/Knob");
+    auto* knob = Utils::Find<eng::RectTransform>(panel->GetTransform(), "Card/Vibration/Switch/Knob");
     ASSERT_NE(knob, nullptr);
     EXPECT_GT(knob->AnchoredPosition().x, 0) << "vibration on by default";
 
@@ -120,7 +120,7 @@ TEST_F(ComfortViewsTest, LosingFocusPausesUntilATapAndTheBackKeyTogglesThePause)
     eng::PlatformEvents::DispatchPause(false);
     Frames(3);
     EXPECT_TRUE(PauseView::inst) << "coming back finds the game still paused";
-    auto* hint = BaseView::Find<eng::Text>(PauseView::inst->GetTransform(), "@TapToResume");
+    auto* hint = Utils::Find<eng::Text>(PauseView::inst->GetTransform(), "@TapToResume");
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->text, "TAP TO RESUME");
 

@@ -7,8 +7,10 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/ui/selectable.h"
 #include "game/ui/static_utils.h"
 #include "game/ui/utils.h"
+#include "tests/support/log_capture.h"
 #include "tests/game/support/game_fixture.h"
 
 namespace game {
@@ -230,6 +232,24 @@ TEST_F(TreeTest, FindTakesAComponentAtAPath) {
     EXPECT_EQ(Utils::Find<StepRecorder>(root->GetTransform(), "a/zz"), nullptr);  // no such node
     EXPECT_EQ(Utils::Find<eng::Transform>(root->GetTransform(), "b"), b->GetTransform());
     EXPECT_EQ(Utils::Find<eng::Transform>(nullptr, "b"), nullptr);
+    EXPECT_EQ(Utils::FindNode(a->GetTransform(), "a1"), a1->GetTransform());
+}
+
+// A missing part is a broken template: said once per template and path, however
+// often the view is opened, and not at all for a part the caller may go without.
+TEST_F(TreeTest, AMissingPartIsLoggedOncePerTemplateAndPath) {
+    testsupport::LogCapture log;
+    for (int open = 0; open < 3; ++open) {
+        EXPECT_EQ(Utils::FindNode(a->GetTransform(), "Close"), nullptr);
+        EXPECT_EQ(Utils::Find<eng::Transform>(b->GetTransform(), "Close"), nullptr);
+        EXPECT_EQ(Utils::Find<eng::Button>(root->GetTransform(), "a/a1"), nullptr);
+        EXPECT_EQ(Utils::FindNode(a->GetTransform(), "Help", Utils::Part::Optional), nullptr);
+        EXPECT_EQ(Utils::FindNode(nullptr, "Close"), nullptr);
+    }
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "root/a: the template has no \"Close\""), 1);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "root/b: the template has no \"Close\""), 1);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "root: \"a/a1\" has no Button"), 1);
+    EXPECT_EQ(log.lines.size(), 3u) << "the optional part and the null parent stay silent";
 }
 
 // ---- weighted pick ----
