@@ -3,12 +3,17 @@
 //   corvelle-soak [--levels DIR] [--solutions DIR] [--builds N]
 //
 // First every level row of the level table is played, level after level in one
-// world, with its winning input script from the solutions folder (ROW.txt) when
-// there is one (otherwise with a full pull repeated); then N stages (default 1000)
-// are built from the rows' documents and torn down again. Heap in use, resident
+// process, the way the automatic player plays a row (its GameDriver: the main
+// scene's game, in-game window and flow included, one game after another), with
+// its winning input script from the solutions folder (ROW.txt) when there is one
+// (otherwise with a full pull repeated); then N stages (default 1000) are built
+// from the rows' documents in one world and torn down again. Heap in use, resident
 // memory, live engine objects, physics bodies and audio voices are sampled after a
 // warm-up and at the end of each phase, and the slowest frame is reported. Exit code
 // 1 when anything grew that should not have, or a solution did not win.
+//
+// Between two games no world is alive, so the first phase's samples count what a
+// finished game left behind: any engine object still alive then, and the heap.
 
 #include <malloc.h>
 #include <unistd.h>
@@ -18,6 +23,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,24 +31,21 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/screen.h"
 #include "engine/store/settings_store.h"
-#include "game/flow/game_ui.h"
 #include "game/player/input_script.h"
-#include "game/player/play_doc_player.h"
 #include "game/shell/level_config.h"
-#include "game/world/play_doc.h"
 #include "game/world/stage.h"
+#include "tools/autoplay/lib/game_driver.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kFrame = autoplay::kFrameSeconds;
 constexpr double kSecondsAfterScript = 4.0;
 constexpr double kMaxSecondsPerLevel = 120.0;
 
@@ -62,15 +65,17 @@ size_t ResidentBytes() {
 }
 
 // Cached assets that nothing uses are let go first: a template loaded for the first
-// time by a later level is a cache filling up, not a leak.
-Sample Take(eng::World& world) {
-    world.UnloadUnusedAssets();
+// time by a later level is a cache filling up, not a leak. Without a world (between
+// two games) there are no bodies or voices to count.
+Sample Take(eng::World* world) {
+    if (world) world->UnloadUnusedAssets();
     Sample s;
     s.heap = mallinfo2().uordblks;
     s.resident = ResidentBytes();
     s.objects = eng::Object::LiveCount();
-    if (eng::PhysicsWorld* physics = eng::PhysicsWorld::Of(&world)) s.bodies = physics->BodyCount();
-    if (auto* audio = world.GetSystem<eng::AudioSystem>()) s.voices = audio->TrackedCount();
+    if (!world) return s;
+    if (eng::PhysicsWorld* physics = eng::PhysicsWorld::Of(world)) s.bodies = physics->BodyCount();
+    if (auto* audio = world->GetSystem<eng::AudioSystem>()) s.voices = audio->TrackedCount();
     return s;
 }
 
@@ -94,57 +99,47 @@ std::string NaiveScript() {
     return script;
 }
 
-struct LevelRun {
-    game::GameState state = game::GameState::Starting;
+struct LevelResult {
+    autoplay::Outcome outcome = autoplay::Outcome::Playing;
     double slowestFrameMs = 0;
     int frames = 0;
-    bool built = false;
 };
 
-LevelRun PlayLevel(eng::World& world, const fs::path& document, const std::string& row, const std::string& script) {
-    LevelRun run;
+// One game of `row` on a driver of its own, as the automatic player replays a
+// script: events are queued as the game clock reaches their times; the game ends
+// at a win or a loss (its finish or death effects then play out) or a while after
+// the script's last event.
+LevelResult PlayLevel(const fs::path& document, const std::string& row, const std::string& script) {
+    LevelResult result;
     std::string error;
-    game::PlayDocOptions options{document.string(), row};
-    // As --play-doc plays a row: the same random start, and the document without the
-    // game's flow (the main scene's in-game window would start a game of its own).
-    eng::Random::Seed(1);
-    // A fresh run's fixed steps start in step with its frames: wait for the frame
-    // count to come round to that phase again (five steps every six frames).
-    while (world.GetClock().frameCount % 6 != 0) world.Frame(kFrame);
-    const bool built = game::StartPlayDoc(world, options, error);
-    game::GameUI::RemoveFromScene();
-    if (!built || !game::JoinPlayDoc(world, error)) {
-        std::fprintf(stderr, "corvelle-soak: level %s: %s\n", row.c_str(), error.c_str());
-        return run;
-    }
-    run.built = true;
     std::vector<game::ScriptedPointer> events;
     if (!game::ParseInputScript(script, events, error)) {
         std::fprintf(stderr, "corvelle-soak: level %s: %s\n", row.c_str(), error.c_str());
-        return run;
+        return result;
     }
     const double scriptEnd = events.empty() ? 0.0 : events.back().time;
+    std::unique_ptr<autoplay::GameDriver> driver = autoplay::MakeDriver();
+    if (!driver->Begin(autoplay::LevelRun{document.string(), row}, error)) {
+        std::fprintf(stderr, "corvelle-soak: level %s: %s\n", row.c_str(), error.c_str());
+        return result;
+    }
     game::InputScriptPlayer player(std::move(events));
-    const double start = world.GetClock().time;
-    // Events are queued as --input queues them: after the frame that reaches their time.
-    player.InjectDue(0);
-    while (true) {
+    player.InjectDue(driver->Clock());
+    const double stopAt = std::min(scriptEnd + kSecondsAfterScript, kMaxSecondsPerLevel);
+    while (driver->Clock() <= stopAt) {
         const auto before = Clock::now();
-        world.Frame(kFrame);
-        player.InjectDue(world.GetClock().time - start);
+        driver->Frame();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
-        run.slowestFrameMs = std::max(run.slowestFrameMs, ms);
-        ++run.frames;
-        game::Stage* stage = game::Stage::CurWorldInst.Get();
-        if (stage && stage->gameState() != game::GameState::Starting) {
-            run.state = stage->gameState();
-            for (int i = 0; i < 30; ++i) world.Frame(kFrame);  // the finish and death effects play out
+        result.slowestFrameMs = std::max(result.slowestFrameMs, ms);
+        ++result.frames;
+        player.InjectDue(driver->Clock());
+        result.outcome = driver->Ball().outcome;
+        if (result.outcome != autoplay::Outcome::Playing) {
+            for (int i = 0; i < 30; ++i) driver->Frame();
             break;
         }
-        const double now = world.GetClock().time - start;
-        if (now > std::min(scriptEnd + kSecondsAfterScript, kMaxSecondsPerLevel)) break;
     }
-    return run;
+    return result;
 }
 
 void Print(const char* what, const Sample& s) {
@@ -172,12 +167,8 @@ int main(int argc, char** argv) {
     }
     if (solutions.empty()) solutions = levels / "solutions";
     eng::Log::SetEnabled(false);
-    eng::Screen::Set(540, 960, 1);
-    eng::SettingsStore store{std::string()};
-    eng::SettingsStore::Install(&store);
 
     bool ok = true;
-    eng::World world;
     const std::vector<const game::LevelConfig*> rows = game::LevelConfig::Lis();
 
     // Phase 1: every row, level after level.
@@ -194,11 +185,11 @@ int main(int argc, char** argv) {
         }
         const fs::path solution = solutions / (row.key + ".txt");
         const bool haveSolution = fs::exists(solution);
-        const LevelRun run = PlayLevel(world, document, row.key, haveSolution ? ReadText(solution) : NaiveScript());
+        const LevelResult run = PlayLevel(document, row.key, haveSolution ? ReadText(solution) : NaiveScript());
         ++played;
         solved += haveSolution;
-        won += run.state == game::GameState::Success;
-        if (haveSolution && run.state != game::GameState::Success) {
+        won += run.outcome == autoplay::Outcome::Success;
+        if (haveSolution && run.outcome != autoplay::Outcome::Success) {
             std::printf("level %s: its solution did not win\n", row.key.c_str());
             ok = false;
         }
@@ -206,12 +197,9 @@ int main(int argc, char** argv) {
             slowest = run.slowestFrameMs;
             slowestRow = row.key;
         }
-        // The game takes the finished stage down before it builds the next one.
-        game::Stage::DestroyWorld();
-        world.Frame(kFrame);
-        if (played == 10) warm = Take(world);
+        if (played == 10) warm = Take(nullptr);
     }
-    afterLevels = Take(world);
+    afterLevels = Take(nullptr);
     std::printf("played %d level rows (%d with a solution), %d won; slowest frame %.2f ms (level %s)\n", played, solved,
                 won, slowest, slowestRow.c_str());
     if (played >= 10) {
@@ -219,7 +207,11 @@ int main(int argc, char** argv) {
         Print("after every level", afterLevels);
     }
 
-    // Phase 2: stages built and torn down.
+    // Phase 2: stages built and torn down, in one world of the soak's own.
+    eng::Screen::Set(540, 960, 1);
+    eng::SettingsStore store{std::string()};
+    eng::SettingsStore::Install(&store);
+    eng::World world;
     std::vector<std::string> documents;
     for (const game::LevelConfig* rowPtr : rows) {
         const game::LevelConfig& row = *rowPtr;
@@ -239,9 +231,9 @@ int main(int argc, char** argv) {
             world.Frame(kFrame);
             slowestBuildMs =
                 std::max(slowestBuildMs, std::chrono::duration<double, std::milli>(Clock::now() - before).count());
-            if (i == std::min(99, builds - 1)) buildsWarm = Take(world);
+            if (i == std::min(99, builds - 1)) buildsWarm = Take(&world);
         }
-        buildsEnd = Take(world);
+        buildsEnd = Take(&world);
         std::printf("built and tore down %d stages; slowest build with its frames %.2f ms\n", builds, slowestBuildMs);
         Print("after 100 builds", buildsWarm);
         Print("after every build", buildsEnd);
