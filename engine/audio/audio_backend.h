@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/assets/resources.h"
+#include "engine/core/result.h"
 
 namespace eng {
 
@@ -80,8 +81,8 @@ std::unique_ptr<AudioBackend> MakeSilentBackend(double (*now)() = &AudioClockNow
 /// in `decoded` are taken as they are, without decoding them again.
 std::unique_ptr<AudioBackend> MakeMixerBackend(std::string* error, std::vector<DecodedClip> decoded = {});
 /// Decodes a WAV file into the mixer back end's device format. Pure: may run on
-/// any thread, before any device is open. False with a reason for other files.
-bool DecodeForDevice(const Bytes& file, std::vector<uint8_t>& samples, std::string& error);
+/// any thread, before any device is open. The samples, or a reason for other files.
+Result<std::vector<uint8_t>> DecodeForDevice(const Bytes& file);
 /// The windowed game's back end: silent until NotifyFirstFramePresented (or a
 /// few frames, whichever comes first), then loads the mixer library and decodes
 /// the clips that are sounding on a worker thread, opens the device and moves

@@ -158,23 +158,31 @@ std::unique_ptr<Object> LoadClipResource(Resources& res, const std::string& path
 
 }  // namespace
 
-bool ReadAudioInfo(const Bytes& bytes, AudioInfo& info, std::string& error) {
-    info = AudioInfo{};
+Result<AudioInfo> ReadAudioInfo(const Bytes& bytes) {
+    AudioInfo info;
+    std::string error;
+    bool read = false;
     if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
         std::memcmp(bytes.data() + 8, "WAVE", 4) == 0) {
-        return ReadWav(bytes, info, error);
+        read = ReadWav(bytes, info, error);
+    } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
+        read = ReadOgg(bytes, info, error);
+    } else {
+        return Fail(bytes.empty() ? "the file is empty" : "not a WAV or Ogg Vorbis file");
     }
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return ReadOgg(bytes, info, error);
-    error = bytes.empty() ? "the file is empty" : "not a WAV or Ogg Vorbis file";
-    return false;
+    if (!read) return Fail(std::move(error));
+    return info;
 }
 
 std::unique_ptr<AudioClip> AudioClip::FromBytes(std::string name, Bytes bytes, std::string& error) {
-    AudioInfo info;
-    if (!ReadAudioInfo(bytes, info, error)) return nullptr;
+    Result<AudioInfo> info = ReadAudioInfo(bytes);
+    if (!info) {
+        error = info.Error();
+        return nullptr;
+    }
     std::unique_ptr<AudioClip> clip(new AudioClip());
     clip->name_ = std::move(name);
-    clip->info_ = info;
+    clip->info_ = *info;
     clip->data_ = std::move(bytes);
     return clip;
 }

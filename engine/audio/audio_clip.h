@@ -13,6 +13,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/object.h"
+#include "engine/core/result.h"
 
 namespace eng {
 
@@ -28,8 +29,8 @@ struct AudioInfo {
 };
 
 /// Reads the header of a WAV (PCM 8/16/24/32-bit, float, extensible) or Ogg Vorbis
-/// file. Returns false with a one-line reason in `error` for anything else.
-bool ReadAudioInfo(const Bytes& bytes, AudioInfo& info, std::string& error);
+/// file; for anything else, a one-line reason.
+Result<AudioInfo> ReadAudioInfo(const Bytes& bytes);
 
 class AudioClip : public Object {
     ENG_TYPE(AudioClip)

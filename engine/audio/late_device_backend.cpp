@@ -144,8 +144,8 @@ private:
     void Work() {
         LoadMixerLibrary(nullptr);  // the error, if any, is reported by the device's opening
         for (Job& job : jobs_) {
-            std::string error;
-            if (!DecodeForDevice(job.file, job.decoded.samples, error)) job.decoded.samples.clear();
+            // A clip the device cannot take stays silent.
+            job.decoded.samples = DecodeForDevice(job.file).ValueOr({});
             job.file = Bytes();
         }
         workerDone_.store(true, std::memory_order_release);

@@ -236,35 +236,30 @@ std::unique_ptr<AudioBackend> MakeMixerBackend(std::string* error, std::vector<D
     return MixerBackend::Open(error, std::move(decoded));
 }
 
-bool DecodeForDevice(const Bytes& file, std::vector<uint8_t>& samples, std::string& error) {
-    samples.clear();
+Result<std::vector<uint8_t>> DecodeForDevice(const Bytes& file) {
     SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
     if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
-        error = std::string("not a WAV file SDL reads: ") + SDL_GetError();
-        return false;
+        return Fail(std::string("not a WAV file SDL reads: ") + SDL_GetError());
     }
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kDeviceFormat, kDeviceChannels, kDeviceRate) <
         0) {
-        error = std::string("cannot convert: ") + SDL_GetError();
         SDL_FreeWAV(buffer);
-        return false;
+        return Fail(std::string("cannot convert: ") + SDL_GetError());
     }
-    samples.resize(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
+    std::vector<uint8_t> samples(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
     std::copy(buffer, buffer + length, samples.begin());
     SDL_FreeWAV(buffer);
     cvt.buf = samples.data();
     cvt.len = static_cast<int>(length);
     if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
-        error = std::string("cannot convert: ") + SDL_GetError();
-        samples.clear();
-        return false;
+        return Fail(std::string("cannot convert: ") + SDL_GetError());
     }
     samples.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : static_cast<int>(length)));
-    return true;
+    return samples;
 }
 
 }  // namespace eng

@@ -31,6 +31,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/result.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/screen.h"
@@ -108,21 +109,16 @@ struct LevelResult {
 // One game of `row` on a driver of its own, as the automatic player replays a
 // script: events are queued as the game clock reaches their times; the game ends
 // at a win or a loss (its finish or death effects then play out) or a while after
-// the script's last event.
-LevelResult PlayLevel(const fs::path& document, const std::string& row, const std::string& script) {
+// the script's last event. Fails when the script does not parse or the game does
+// not start.
+eng::Result<LevelResult> PlayLevel(const fs::path& document, const std::string& row, const std::string& script) {
     LevelResult result;
     std::string error;
     std::vector<game::ScriptedPointer> events;
-    if (!game::ParseInputScript(script, events, error)) {
-        std::fprintf(stderr, "corvelle-soak: level %s: %s\n", row.c_str(), error.c_str());
-        return result;
-    }
+    if (!game::ParseInputScript(script, events, error)) return eng::Fail(std::move(error));
     const double scriptEnd = events.empty() ? 0.0 : events.back().time;
     std::unique_ptr<autoplay::GameDriver> driver = autoplay::MakeDriver();
-    if (!driver->Begin(autoplay::LevelRun{document.string(), row}, error)) {
-        std::fprintf(stderr, "corvelle-soak: level %s: %s\n", row.c_str(), error.c_str());
-        return result;
-    }
+    if (!driver->Begin(autoplay::LevelRun{document.string(), row}, error)) return eng::Fail(std::move(error));
     game::InputScriptPlayer player(std::move(events));
     player.InjectDue(driver->Clock());
     const double stopAt = std::min(scriptEnd + kSecondsAfterScript, kMaxSecondsPerLevel);
@@ -185,7 +181,10 @@ int main(int argc, char** argv) {
         }
         const fs::path solution = solutions / (row.key + ".txt");
         const bool haveSolution = fs::exists(solution);
-        const LevelResult run = PlayLevel(document, row.key, haveSolution ? ReadText(solution) : NaiveScript());
+        const std::string script = haveSolution ? ReadText(solution) : NaiveScript();
+        const eng::Result<LevelResult> game = PlayLevel(document, row.key, script);
+        if (!game) std::fprintf(stderr, "corvelle-soak: level %s: %s\n", row.key.c_str(), game.Error().c_str());
+        const LevelResult run = game.ValueOr({});
         ++played;
         solved += haveSolution;
         won += run.outcome == autoplay::Outcome::Success;

@@ -79,9 +79,9 @@ TEST(AudioClipRobustnessTest, DamagedFilesAreReadAsPlayableOrRefused) {
             EXPECT_FALSE(error.empty());
             continue;
         }
-        eng::AudioInfo info;
-        ASSERT_TRUE(eng::ReadAudioInfo(clip->Data(), info, error));
-        ExpectPlayable(info, text.size());
+        const eng::Result<eng::AudioInfo> info = eng::ReadAudioInfo(clip->Data());
+        ASSERT_TRUE(info) << info.Error();
+        ExpectPlayable(*info, text.size());
         for (eng::AudioBackend* backend : {mixer.get(), silent.get()}) {
             if (!backend) continue;
             const eng::VoiceId voice = backend->Start(*clip, false, 0.5f, 0);
@@ -94,11 +94,10 @@ TEST(AudioClipRobustnessTest, DamagedFilesAreReadAsPlayableOrRefused) {
 
 // An Ogg page whose granule position is beyond the signed range is no length.
 TEST(AudioClipRobustnessTest, OggGranuleBeyondTheSignedRangeGivesNoNegativeLength) {
-    eng::AudioInfo info;
-    std::string error;
-    ASSERT_TRUE(eng::ReadAudioInfo(MakeOgg(0x8000000000000001ull), info, error)) << error;
-    EXPECT_GE(info.frames, 0);
-    EXPECT_GE(info.length, 0.0f);
+    const eng::Result<eng::AudioInfo> info = eng::ReadAudioInfo(MakeOgg(0x8000000000000001ull));
+    ASSERT_TRUE(info) << info.Error();
+    EXPECT_GE(info->frames, 0);
+    EXPECT_GE(info->length, 0.0f);
 }
 
 }  // namespace

@@ -82,12 +82,11 @@ TEST(AudioClipTest, HeaderReaderAcceptsTheWavShapesPlayersDo) {
         {"truncated data", cut, 22050, 1, 0.5f},
     };
     for (const Case& c : cases) {
-        eng::AudioInfo info;
-        std::string error;
-        ASSERT_TRUE(eng::ReadAudioInfo(c.bytes, info, error)) << c.what << ": " << error;
-        EXPECT_EQ(info.frequency, c.rate) << c.what;
-        EXPECT_EQ(info.channels, c.channels) << c.what;
-        EXPECT_NEAR(info.length, c.length, 1e-4) << c.what;
+        const eng::Result<eng::AudioInfo> info = eng::ReadAudioInfo(c.bytes);
+        ASSERT_TRUE(info) << c.what << ": " << info.Error();
+        EXPECT_EQ(info->frequency, c.rate) << c.what;
+        EXPECT_EQ(info->channels, c.channels) << c.what;
+        EXPECT_NEAR(info->length, c.length, 1e-4) << c.what;
     }
 }
 
@@ -120,10 +119,9 @@ TEST(AudioClipTest, HeaderReaderRefusesWhatNoBackEndCanPlay) {
         {"Ogg Opus", opus, "not Vorbis"},
     };
     for (const Case& c : cases) {
-        eng::AudioInfo info;
-        std::string error;
-        EXPECT_FALSE(eng::ReadAudioInfo(c.bytes, info, error)) << c.what;
-        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+        const eng::Result<eng::AudioInfo> info = eng::ReadAudioInfo(c.bytes);
+        EXPECT_FALSE(info) << c.what;
+        EXPECT_NE(info.Error().find(c.reason), std::string::npos) << c.what << ": " << info.Error();
     }
 }
 
@@ -136,12 +134,11 @@ TEST(AudioClipTest, OggVorbisLengthComesFromTheLastPage) {
     audiotest::PutOggPage(file, 0, id);
     audiotest::PutOggPage(file, 44100, eng::Bytes(20, 0));
     audiotest::PutOggPage(file, 66150, eng::Bytes(20, 0));
-    eng::AudioInfo info;
-    std::string error;
-    ASSERT_TRUE(eng::ReadAudioInfo(file, info, error)) << error;
-    EXPECT_EQ(info.format, eng::AudioFormat::Ogg);
-    EXPECT_EQ(info.channels, 2);
-    EXPECT_NEAR(info.length, 1.5f, 1e-5);
+    const eng::Result<eng::AudioInfo> info = eng::ReadAudioInfo(file);
+    ASSERT_TRUE(info) << info.Error();
+    EXPECT_EQ(info->format, eng::AudioFormat::Ogg);
+    EXPECT_EQ(info->channels, 2);
+    EXPECT_NEAR(info->length, 1.5f, 1e-5);
 }
 
 }  // namespace
