@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/assert.h"
+
 namespace eng {
 
 using ListenerId = uint64_t;
@@ -65,6 +67,7 @@ public:
         if (!alive_) alive_ = std::make_shared<bool>(true);
         ListenerId id = ++lastId_;
         entries_.push_back({id, std::make_shared<Fn>(std::move(fn))});
+        ENG_VALIDATE(InOrderOfAdding() && "listeners run in the order they were added");
         return id;
     }
     /// False when no listener has that id.
@@ -105,6 +108,7 @@ public:
             // A listener may destroy the list's owner at once.
             if (!*alive) return;
         }
+        ENG_VALIDATE(invoking_ > 0 && "every call that started ends once");
         if (--invoking_ == 0) Sweep();
     }
 
@@ -116,6 +120,12 @@ private:
     void Drop(typename std::vector<Entry>::iterator it) {
         if (invoking_ == 0) entries_.erase(it);
         else it->fn.reset();
+    }
+    bool InOrderOfAdding() const {
+        return std::is_sorted(entries_.begin(), entries_.end(),
+                              [](const Entry& a, const Entry& b) { return a.id < b.id; }) &&
+               std::adjacent_find(entries_.begin(), entries_.end(),
+                                  [](const Entry& a, const Entry& b) { return a.id == b.id; }) == entries_.end();
     }
     void Sweep() {
         entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.fn; }),

@@ -127,6 +127,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    ENG_VALIDATE(LinksAgree() && "a node and its parent name each other once");
     if (keepWorld) {
         if (parent_) {
             localPosition_ = parent_->InverseTransformPoint(worldPos);
@@ -148,6 +149,14 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         bool parentActive = !parent_ || parent_->GetSceneObject()->ActiveInHierarchy();
         obj->RefreshActive(parentActive);
     }
+}
+
+bool Transform::LinksAgree() const {
+    if (parent_ && std::count(parent_->children_.begin(), parent_->children_.end(), this) != 1) return false;
+    for (const Transform* child : children_) {
+        if (child->parent_ != this || std::count(children_.begin(), children_.end(), child) != 1) return false;
+    }
+    return true;
 }
 
 Transform* Transform::Find(std::string_view path) const {

@@ -83,6 +83,9 @@ public:
 
 protected:
     void MarkDirty();
+    /// This node is in its parent's children once, and each child names this node
+    /// as its parent (checked by validating builds after every reparenting).
+    bool LinksAgree() const;
     friend class SceneObject;
     friend class World;
 
