@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/assert.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 
@@ -149,6 +150,7 @@ void Scheduler::TickAfterUpdate(float scaledDelta, double realTime, int64_t fram
     std::erase_if(routines_, [](const Routine& r) { return r.done; });
     for (auto& p : pending_) routines_.push_back(std::move(p));
     pending_.clear();
+    ENG_VALIDATE(InStartOrder() && "routines run in the order they were started");
 }
 
 void Scheduler::TickEndOfFrame() {
@@ -169,6 +171,12 @@ void Scheduler::TickEndOfFrame() {
     // End-of-frame actions started during this frame's end step wait for the next frame.
     for (auto& p : pending_) routines_.push_back(std::move(p));
     pending_.clear();
+    ENG_VALIDATE(InStartOrder() && "routines run in the order they were started");
+}
+
+bool Scheduler::InStartOrder() const {
+    return std::is_sorted(routines_.begin(), routines_.end(),
+                          [](const Routine& a, const Routine& b) { return a.id < b.id; });
 }
 
 void Scheduler::Clear() {

@@ -69,6 +69,9 @@ private:
     static Routine NewRoutine(Kind kind, Component* owner);
     RoutineHandle Add(Routine routine);
     bool OwnerAlive(const Routine& r) const;
+    /// Routines are kept in the order they were started (so actions due in the
+    /// same frame run in that order); checked by validating builds after each tick.
+    bool InStartOrder() const;
 
     std::vector<Routine> routines_;
     std::vector<Routine> pending_;  // added while ticking
