@@ -8,7 +8,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "game/audio/game_sounds.h"
-#include "game/flow/flow_helpers.h"
 #include "game/flow/game_ui.h"
 #include "game/progress/user_data.h"
 #include "game/services/ads_manager.h"

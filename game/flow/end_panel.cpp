@@ -9,7 +9,6 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/flow/flow_helpers.h"
 #include "game/ui/utils.h"
 
 namespace game {

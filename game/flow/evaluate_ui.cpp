@@ -4,7 +4,6 @@
 #include "engine/platform/native_bridge.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/selectable.h"
-#include "game/flow/flow_helpers.h"
 #include "game/progress/user_data.h"
 #include "game/shell/common_string.h"
 #include "game/ui/static_utils.h"

@@ -5,7 +5,6 @@
 #include "engine/store/settings_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/selectable.h"
-#include "game/flow/flow_helpers.h"
 #include "game/progress/user_data.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/utils.h"

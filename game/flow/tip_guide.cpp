@@ -3,7 +3,6 @@
 #include "engine/core/type_registry.h"
 #include "engine/ui/selectable.h"
 #include "game/audio/game_sounds.h"
-#include "game/flow/flow_helpers.h"
 #include "game/ui/utils.h"
 
 namespace game {

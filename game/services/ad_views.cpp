@@ -8,7 +8,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "game/flow/flow_helpers.h"
 #include "game/ui/static_utils.h"
 #include "game/ui/utils.h"
 
