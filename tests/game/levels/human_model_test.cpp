@@ -17,28 +17,34 @@ autoplay::LevelRun RowRun(int row) {
     return {OfficialDoc(config ? config->jsonIndex : ""), std::to_string(row)};
 }
 
+// A pillar with one wooden box on it, and the finish out of reach until the box
+// breaks. Its script pulls 153 px, breaks the box at the top of that flight and
+// is caught on the fall, then pulls 174 and 200 px to the finish.
+autoplay::LevelRun BoxDrop() { return {std::string(CORVELLE_FIXTURES_DIR) + "/autoplay/box_drop.json", "1001"}; }
+std::string BoxDropScript() { return ReadText(std::string(CORVELLE_FIXTURES_DIR) + "/autoplay/box_drop.txt"); }
+
 TEST(HumanModelTest, ThePlanIsReadOffTheScriptPullByPull) {
+    const autoplay::LevelRun run = BoxDrop();
     autoplay::HumanPlan plan;
     std::string error;
-    ASSERT_TRUE(autoplay::ReadHumanPlan(RowRun(1004), ReadText(SolutionFile(1004)), plan, error)) << error;
+    ASSERT_TRUE(autoplay::ReadHumanPlan(run, BoxDropScript(), plan, error)) << error;
     EXPECT_TRUE(plan.won);
     EXPECT_FALSE(plan.timed);
-    ASSERT_EQ(plan.steps.size(), 5u);
-    // The solution's pulls: 174, 125, then full ones; the second breaks a box
-    // and the ball is caught on its fall.
-    EXPECT_FLOAT_EQ(plan.steps[0].pixels, 174);
-    EXPECT_FLOAT_EQ(plan.steps[1].pixels, 125);
+    ASSERT_EQ(plan.steps.size(), 3u);
+    EXPECT_FLOAT_EQ(plan.steps[0].pixels, 153);
+    EXPECT_FLOAT_EQ(plan.steps[1].pixels, 174);
+    EXPECT_FLOAT_EQ(plan.steps[2].pixels, 200);
     EXPECT_EQ(plan.steps[0].releaseAfter, 12);
-    ASSERT_FALSE(plan.steps[1].presses.empty());
-    EXPECT_EQ(plan.steps[1].presses.front().kind, autoplay::PressKind::Box);
-    bool box = false;
-    for (const autoplay::PlanStep& s : plan.steps) {
-        for (const autoplay::PlannedPress& p : s.presses) box = box || p.kind == autoplay::PressKind::Box;
-    }
-    EXPECT_TRUE(box);
+    // The first flight's presses: the box breaks, then the ball is pinned on its fall.
+    ASSERT_EQ(plan.steps[0].presses.size(), 2u);
+    EXPECT_EQ(plan.steps[0].presses[0].kind, autoplay::PressKind::Box);
+    EXPECT_EQ(plan.steps[0].presses[1].kind, autoplay::PressKind::Pin);
+    EXPECT_LT(plan.steps[0].presses[1].vy, 0) << "the ball is caught falling";
+    EXPECT_TRUE(plan.steps[1].presses.size() >= 1 && plan.steps[1].presses.back().kind == autoplay::PressKind::Pin);
 
-    EXPECT_FALSE(autoplay::ReadHumanPlan(RowRun(1004), "0.5 down 270 600\n0.52 up 270 600\n", plan, error));
-    EXPECT_FALSE(autoplay::ReadHumanPlan(RowRun(1004), "soon down\n", plan, error));
+    // A script that does not win, and one that cannot be read.
+    EXPECT_FALSE(autoplay::ReadHumanPlan(run, "0.5 down 270 600\n0.52 up 270 600\n", plan, error));
+    EXPECT_FALSE(autoplay::ReadHumanPlan(run, "soon down\n", plan, error));
 }
 
 class HumanRowTest : public ::testing::TestWithParam<std::string> {};

@@ -14,11 +14,13 @@ namespace game::testing {
 namespace {
 
 TEST(WidenTest, APlanAtTheEdgeOfItsWindowsIsMovedToTheirMiddle) {
-    // 1010's stored plan pulls at the edge of several strength windows.
-    const autoplay::LevelRun run{OfficialDoc("1010"), "1010"};
+    // A pillar with a box under a finish out of reach, and the search's first win
+    // on it, not widened: its pulls sit at the edge of their strength windows.
+    const std::string fixtures = std::string(CORVELLE_FIXTURES_DIR) + "/autoplay/";
+    const autoplay::LevelRun run{fixtures + "box_drop.json", "1001"};
     autoplay::HumanPlan plan;
     std::string error;
-    ASSERT_TRUE(autoplay::ReadHumanPlan(run, ReadText(SolutionFile(1010)), plan, error)) << error;
+    ASSERT_TRUE(autoplay::ReadHumanPlan(run, ReadText(fixtures + "box_drop.txt"), plan, error)) << error;
     const autoplay::WidenResult widened = autoplay::Widen(run, plan, "# widened\n", 4);
     ASSERT_TRUE(widened.won);
     EXPECT_GT(widened.pullsMoved, 0);
@@ -37,7 +39,7 @@ TEST(WidenTest, APlanAtTheEdgeOfItsWindowsIsMovedToTheirMiddle) {
     const autoplay::HumanNoise noise;
     const autoplay::NoiseRate before = autoplay::WinUnderNoise(run, plan, noise, 40, 4);
     const autoplay::NoiseRate after = autoplay::WinUnderNoise(run, reread, noise, 40, 4);
-    EXPECT_GT(after.wins, before.wins);
+    EXPECT_GT(after.wins, before.wins) << before.wins << " -> " << after.wins;
 }
 
 }  // namespace
