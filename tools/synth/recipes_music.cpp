@@ -1,5 +1,8 @@
-// The background music: an eight-bar loop in C major at 120 beats per minute
-// (16 s), with bass, plucked arpeggios, a soft pad, light drums and a bell melody.
+// The background music: a thirty-bar loop in C major at 120 beats per minute
+// (60 s) in four sections: the tune (I V vi IV), a busier second section on
+// vi IV I V with a higher melody, the tune again with new arpeggios, and a
+// breakdown without drums that builds back into the start. Bass, plucked
+// arpeggios, a soft pad, drums and a bell melody.
 // Notes are written into a wrapping buffer, so tails that run past the end sound
 // at the start and the loop joins without a seam.
 
@@ -11,24 +14,19 @@ namespace synth {
 namespace {
 
 constexpr double kBeat = 0.5;  // seconds (120 BPM)
-constexpr int kBars = 8;
 constexpr double kBar = 4 * kBeat;
 
 struct Chord {
     int root;  // MIDI note of the root in the bass octave
     bool minor;
 };
-// I V vi IV, twice.
-constexpr Chord kChords[kBars] = {{48, false}, {43, false}, {45, true}, {41, false},
-                                  {48, false}, {43, false}, {45, true}, {41, false}};
-
 struct Note {
     double beat;  // within the bar
     int midi;
     double beats;
 };
 // The melody, bar by bar, on the C major pentatonic (with the chord's own tones).
-const std::vector<Note> kMelody[kBars] = {
+const std::vector<Note> kMelody[8] = {
     {{0, 76, 1}, {1, 79, 1}, {2, 81, 0.5}, {2.5, 79, 1.5}},
     {{0, 74, 1}, {1, 79, 1}, {2, 74, 1}, {3, 71, 1}},
     {{0, 72, 1}, {1, 76, 1}, {2, 81, 1.5}, {3.5, 79, 0.5}},
@@ -112,27 +110,101 @@ void Melody(Buffer& b, double at, int midi, double seconds) {
     });
 }
 
+// The song, bar by bar: the chord, the melody and how busy the drums are.
+enum class Drums { None, Light, Full, Busy, Build };
+struct Bar {
+    Chord chord;
+    const std::vector<Note>* melody;
+    Drums drums;
+    int arp;  // arpeggio pattern (kArps)
+};
+
+constexpr Chord C{48, false}, G{43, false}, Am{45, true}, F{41, false}, Em{40, true};
+
+// The second section's melody: higher, over vi IV I V.
+const std::vector<Note> kMelodyB[8] = {
+    {{0, 81, 1.5}, {1.5, 79, 0.5}, {2, 76, 1}, {3, 79, 1}},
+    {{0, 81, 1}, {1, 84, 1}, {2, 81, 1}, {3, 77, 1}},
+    {{0, 79, 1}, {1, 76, 0.5}, {1.5, 79, 0.5}, {2, 84, 2}},
+    {{0, 83, 1}, {1, 81, 1}, {2, 79, 1}, {3, 74, 1}},
+    {{0, 76, 0.5}, {0.5, 81, 0.5}, {1, 84, 1.5}, {2.5, 83, 0.5}, {3, 81, 1}},
+    {{0, 77, 1}, {1, 81, 1}, {2, 84, 1}, {3, 86, 1}},
+    {{0, 84, 1}, {1, 79, 1}, {2, 76, 1}, {3, 79, 1}},
+    {{0, 83, 1}, {1, 86, 1}, {2, 83, 2}},
+};
+// The breakdown's melody: a few long bells.
+const std::vector<Note> kMelodyC[6] = {
+    {{0, 81, 2}, {2, 77, 2}},
+    {{0, 79, 2}, {2, 74, 2}},
+    {{0, 76, 2}, {2, 79, 2}},
+    {{0, 81, 3}},
+    {{0, 77, 1}, {1, 81, 1}, {2, 84, 2}},
+    {{0, 83, 1}, {1, 79, 1}, {2, 74, 1}, {3, 79, 1}},
+};
+
+constexpr int kArps[3][8] = {
+    {0, 1, 2, 3, 2, 1, 2, 1},  // chord tone index; 3 is the octave
+    {0, 2, 1, 3, 0, 2, 1, 3},
+    {3, 2, 1, 0, 1, 2, 3, 2},
+};
+
+std::vector<Bar> Song() {
+    std::vector<Bar> song;
+    const Chord a[8] = {C, G, Am, F, C, G, Am, F};
+    const Chord b[8] = {Am, F, C, G, Am, F, C, G};
+    const Chord c[6] = {F, G, Em, Am, F, G};
+    for (int i = 0; i < 8; ++i) song.push_back({a[i], &kMelody[i], i < 2 ? Drums::Light : Drums::Full, 0});
+    for (int i = 0; i < 8; ++i) song.push_back({b[i], &kMelodyB[i], i == 7 ? Drums::Build : Drums::Busy, 1});
+    for (int i = 0; i < 8; ++i) song.push_back({a[i], i < 4 ? &kMelody[i + 4] : &kMelodyB[i], Drums::Full, 2});
+    for (int i = 0; i < 6; ++i) song.push_back({c[i], &kMelodyC[i], i < 4 ? Drums::None : Drums::Build, 0});
+    return song;
+}
+
+void AddBar(Buffer& b, Rng& rng, double start, const Bar& bar) {
+    const Chord& c = bar.chord;
+    const int tones[4] = {0, Third(c), 7, 12};
+    const int bassPattern[4] = {0, 0, 7, 0};
+    const bool quiet = bar.drums == Drums::None;
+    for (int beat = 0; beat < 4; ++beat) {
+        if (!quiet || beat % 2 == 0) Bass(b, start + beat * kBeat, c.root + bassPattern[beat]);
+    }
+    for (int step = 0; step < 8; ++step) Pluck(b, start + step * kBeat / 2, c.root + 24 + tones[kArps[bar.arp][step]]);
+    for (int k = 0; k < 3; ++k) Pad(b, start, kBar, c.root + 12 + tones[k]);
+    switch (bar.drums) {
+        case Drums::None: break;
+        case Drums::Light:
+            Kick(b, start);
+            for (int step = 0; step < 8; step += 2) Hat(b, rng, start + step * kBeat / 2, 0.06);
+            break;
+        case Drums::Full:
+        case Drums::Busy:
+            Kick(b, start);
+            Kick(b, start + 2 * kBeat);
+            if (bar.drums == Drums::Busy) Kick(b, start + 2.5 * kBeat);
+            Snare(b, rng, start + kBeat);
+            Snare(b, rng, start + 3 * kBeat);
+            for (int step = 0; step < 8; ++step) Hat(b, rng, start + step * kBeat / 2, step % 2 ? 0.12 : 0.06);
+            if (bar.drums == Drums::Busy) {
+                for (int step = 1; step < 16; step += 2) Hat(b, rng, start + step * kBeat / 4, 0.04);
+            }
+            break;
+        case Drums::Build:
+            // Snares closing in on the next section.
+            for (int step = 0; step < 8; ++step) Snare(b, rng, start + step * kBeat / 2);
+            Kick(b, start);
+            Kick(b, start + 2 * kBeat);
+            break;
+    }
+    for (const Note& n : *bar.melody) Melody(b, start + n.beat * kBeat, n.midi, n.beats * kBeat);
+}
+
 }  // namespace
 
 Buffer MakeBackgroundMusic(int rate) {
-    Buffer b(rate, kBars * kBar, /*wrap=*/true);
+    const std::vector<Bar> song = Song();
+    Buffer b(rate, static_cast<double>(song.size()) * kBar, /*wrap=*/true);
     Rng rng = Rng::ForName("bg");
-    static constexpr int kArp[8] = {0, 1, 2, 3, 2, 1, 2, 1};  // chord tone index; 3 is the octave
-    for (int bar = 0; bar < kBars; ++bar) {
-        const Chord& c = kChords[bar];
-        double start = bar * kBar;
-        const int tones[4] = {0, Third(c), 7, 12};
-        const int bassPattern[4] = {0, 0, 7, 0};
-        for (int beat = 0; beat < 4; ++beat) Bass(b, start + beat * kBeat, c.root + bassPattern[beat]);
-        for (int step = 0; step < 8; ++step) Pluck(b, start + step * kBeat / 2, c.root + 24 + tones[kArp[step]]);
-        for (int k = 0; k < 3; ++k) Pad(b, start, kBar, c.root + 12 + tones[k]);
-        Kick(b, start);
-        Kick(b, start + 2 * kBeat);
-        Snare(b, rng, start + kBeat);
-        Snare(b, rng, start + 3 * kBeat);
-        for (int step = 0; step < 8; ++step) Hat(b, rng, start + step * kBeat / 2, step % 2 ? 0.12 : 0.06);
-        for (const Note& n : kMelody[bar]) Melody(b, start + n.beat * kBeat, n.midi, n.beats * kBeat);
-    }
+    for (size_t i = 0; i < song.size(); ++i) AddBar(b, rng, static_cast<double>(i) * kBar, song[i]);
     b.Normalise(0.7f);
     return b;
 }

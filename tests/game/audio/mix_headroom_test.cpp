@@ -1,6 +1,7 @@
 // The shipped clips leave the mix its headroom: the music and the three loudest
 // effects sounding at once never reach full scale, however they line up, and
-// every clip the game plays is there and audible, clearly above the music.
+// every clip the game plays is there and audible, clearly above the music, and
+// the music's loop joins its end to its start without a click or a gap.
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,27 @@ TEST(MixHeadroomTest, EveryMomentStandsClearlyAboveTheMusic) {
         const double rms = Rms(samples, static_cast<size_t>(rate / 5)) * row.volume * table->Volume;
         EXPECT_GE(rms, 2 * musicRms) << clip << " at its moment: " << rms << " against the music's " << musicRms;
     }
+}
+
+TEST(MixHeadroomTest, TheMusicLoopJoinsWithoutAClickOrAGap) {
+    const std::vector<float> music = ReadWav(ClipPath("bg"));
+    const int rate = WavRate(ClipPath("bg"));
+    ASSERT_GT(music.size(), 1u);
+    ASSERT_GT(rate, 0);
+    // A click is a sample far off the line its two neighbours before it draw,
+    // further than the music itself strays but for its sharpest percent.
+    auto strays = [](float a, float b, float c) { return std::abs(c - (2 * b - a)); };
+    std::vector<float> strayings;
+    strayings.reserve(music.size());
+    for (size_t i = 2; i < music.size(); ++i) strayings.push_back(strays(music[i - 2], music[i - 1], music[i]));
+    std::nth_element(strayings.begin(), strayings.begin() + strayings.size() * 99 / 100, strayings.end());
+    const float sharp = strayings[strayings.size() * 99 / 100];
+    EXPECT_LE(strays(music[music.size() - 2], music.back(), music.front()), sharp)
+        << "the join of the loop's end to its start";
+    // A gap is the end fading out before the start comes in again.
+    const size_t quarter = static_cast<size_t>(rate / 4);
+    const std::vector<float> end(music.end() - quarter, music.end());
+    EXPECT_GT(Rms(end, quarter), Rms(music, quarter) / 3) << "the last quarter second against the first";
 }
 
 }  // namespace

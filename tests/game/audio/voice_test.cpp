@@ -216,8 +216,10 @@ TEST_F(VoiceTest, EveryTableClipIsAGeneratedAsset) {
         for (const std::string& name : eng::SplitText(row.Name, ':')) {
             eng::AudioClip* clip = eng::AudioClip::Load("Audio/" + name);
             ASSERT_TRUE(clip) << row.key << " names the missing clip " << name;
-            EXPECT_GT(clip->Length(), row.IsLoop ? 8.0f : 0.03f) << name;
-            EXPECT_LT(clip->Length(), row.IsLoop ? 60.0f : 3.0f) << name;
+            // A loop runs a minute or more, so a level does not hear it come round every few
+            // pulls, and stays under a minute and a half to keep the download small.
+            EXPECT_GE(clip->Length(), row.IsLoop ? 60.0f : 0.03f) << name;
+            EXPECT_LT(clip->Length(), row.IsLoop ? 90.0f : 3.0f) << name;
         }
     }
 }
