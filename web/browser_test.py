@@ -423,8 +423,13 @@ DRAWN = "Module.canvas.width + 'x' + Module.canvas.height + ' ' + Module.corvell
 
 
 def drawn_at_buffer_size(chromium, what, failures):
-    time.sleep(0.3)
-    buffer, drawn = chromium.evaluate(DRAWN).split(" ")
+    """The next frames are drawn at the buffer's size (a slow software renderer may take a while)."""
+    start = time.monotonic()
+    while True:
+        buffer, drawn = chromium.evaluate(DRAWN).split(" ")
+        if buffer == drawn or time.monotonic() - start > 3:
+            break
+        time.sleep(0.1)
     if buffer != drawn:
         failures.append("%s: the game drew %s pixels into a %s buffer" % (what, drawn, buffer))
 
@@ -498,6 +503,9 @@ def check_phone(chromium, base, shots, failures):
     print("audio: %s when the page is shown again while the game is paused" % state)
     if state != "suspended":
         failures.append("shown again while the game is paused, the audio context is %s" % state)
+    # DONE closes the settings: play goes on (while it is held the scale stands still).
+    chromium.tap(195, 588)
+    chromium.wait_for("!Module.corvelleGamePaused", 5, "the settings' DONE button did not answer a touch")
     chromium.evaluate("Module.corvelleScaler.frameTimeOverride = 8")
     chromium.wait_for(scale + " === Module.corvelleScaler.cap", 20, "the scale did not rise again on a fast renderer")
     w2, h2, _, _ = chromium.evaluate(CANVAS_SIZE)

@@ -106,6 +106,10 @@
     last: 0, windowStart: 0, windowFrames: 0, windowMs: 0, roomSince: 0,
     frame(now) {
       if (!this.scale) this.scale = this.cap;
+      // While the game holds play it draws only when something happens: its
+      // frames say nothing of the renderer, and a new buffer size would blank
+      // the standing picture (a resized canvas is cleared).
+      if (Module.corvelleGamePaused) { this.last = 0; return; }
       if (this.dynamic && this.last) {
         const ms = this.frameTimeOverride != null ? this.frameTimeOverride : now - this.last;
         this.windowFrames++;

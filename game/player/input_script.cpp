@@ -8,10 +8,12 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/format.h"
 #include "engine/core/time.h"
+#include "engine/json/number_text.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/user_files.h"
 #include "game/audio/sound_entity.h"
@@ -43,11 +45,21 @@ NumberRead ParseNumber(const std::string& word, double lo, double hi, float& out
     std::string_view digits = word;
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     float value = 0;
+#ifdef __EMSCRIPTEN__
+    // The web build's standard library has no floating-point from_chars: the same
+    // reading through the engine's reader; a number it refuses that reads as a
+    // double is beyond the float range.
+    const std::optional<float> read = eng::ParseFloatChars(digits);
+    if (!read) return eng::ParseDouble(digits) ? NumberRead::OutOfRange : NumberRead::NotANumber;
+    value = *read;
+    if (!(value >= lo && value <= hi)) return NumberRead::OutOfRange;
+#else
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || end != digits.data() + digits.size() ||
         (ec != std::errc() && ec != std::errc::result_out_of_range))
         return NumberRead::NotANumber;
     if (ec == std::errc::result_out_of_range || !(value >= lo && value <= hi)) return NumberRead::OutOfRange;
+#endif
     out = value;
     return NumberRead::Ok;
 }
