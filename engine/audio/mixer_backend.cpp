@@ -259,6 +259,10 @@ Result<std::vector<uint8_t>> DecodeForDevice(const Bytes& file) {
         return Fail(std::string("cannot convert: ") + SDL_GetError());
     }
     samples.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : static_cast<int>(length)));
+    // The conversion needs room for len_mult times the input (sixteen times and more for
+    // mono 22.05 kHz to stereo 44.1 kHz); what it gives back is a fraction of that, and a
+    // chunk lives as long as the game, so the spare room is handed back.
+    samples.shrink_to_fit();
     return samples;
 }
 

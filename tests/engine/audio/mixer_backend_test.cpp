@@ -129,4 +129,17 @@ TEST(LateDeviceBackendTest, VoicesStartedBeforeTheDeviceMoveOntoIt) {
     EXPECT_FALSE(late->IsPaused(held));
 }
 
+// A clip decoded ahead of the device comes out in its format (44.1 kHz stereo
+// 16-bit: four times a mono 22.05 kHz file) and keeps no more memory than that,
+// though the conversion works in a buffer many times larger.
+TEST(DecodeForDeviceTest, GivesTheDeviceFormatInBuffersOfItsOwnSize) {
+    const double seconds = 2.0;
+    eng::Result<std::vector<uint8_t>> samples = eng::DecodeForDevice(audiotest::MakeWav(seconds, 22050));
+    ASSERT_TRUE(samples) << samples.Error();
+    const double expected = seconds * 44100 * 2 * 2;
+    EXPECT_NEAR(static_cast<double>(samples->size()), expected, expected * 0.01);
+    EXPECT_EQ(samples->capacity(), samples->size());
+    EXPECT_FALSE(eng::DecodeForDevice(eng::Bytes{'R', 'I', 'F', 'F'})) << "not a WAV file";
+}
+
 }  // namespace
