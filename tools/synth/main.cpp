@@ -109,10 +109,11 @@ int main(int argc, char** argv) {
     size_t total = 0;
     for (const synth::Recipe& r : synth::Recipes()) {
         if (!only.empty() && !only.count(r.name)) continue;
-        synth::Buffer sound = r.make(rate);
+        const int clipRate = r.rate ? r.rate : rate;
+        synth::Buffer sound = r.make(clipRate);
         sound.Compress(r.squeeze, kSqueezeRatio, kSqueezeRelease);
         sound.Normalise(r.peak);
-        std::vector<unsigned char> wav = synth::EncodeWav(sound.Samples(), rate);
+        std::vector<unsigned char> wav = synth::EncodeWav(sound.Samples(), clipRate);
         std::string path = (std::filesystem::path(outDir) / (std::string(r.name) + ".wav")).string();
         std::string error;
         if (!synth::WriteFile(path, wav, error)) {

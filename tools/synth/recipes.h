@@ -21,10 +21,16 @@ struct Recipe {
     /// compressor's threshold, a fraction of its peak; 1: not at all), so that a
     /// short or decaying clip stands above the music at the moment it plays.
     double squeeze = 1.0;
+    /// The clip's own sample rate, or 0 for the run's (--rate). The music is written
+    /// at kMusicRate: a minute of it at 22.05 kHz is the largest file of the web
+    /// download, and its parts (bells, plucks, pads, soft drums) sit well below 8 kHz.
+    int rate = 0;
 };
 
 /// Peak of the background music.
 constexpr float kMusicPeak = 0.17f;
+/// Sample rate of the background music.
+constexpr int kMusicRate = 16000;
 /// Peak of the loudest effects; quieter ones sit below it.
 constexpr float kEffectPeak = 0.26f;
 
