@@ -34,7 +34,12 @@ void SearchLevel1001(benchmark::State& state) {
     state.counters["per_attempt"] = benchmark::Counter(
         result.rollouts, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(SearchLevel1001)->Name("Autoplay/Level1001")->ArgName("jobs")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)
+BENCHMARK(SearchLevel1001)
+    ->Name("Autoplay/Level1001")
+    ->ArgName("jobs")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 }  // namespace

@@ -37,8 +37,6 @@ void RenderBudget(benchmark::State& state, View view) {
 }
 BENCHMARK_CAPTURE(RenderBudget, Game, View::Game)->Name("Render/Budget/Game")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RenderBudget, Shop, View::Shop)->Name("Render/Budget/Shop")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RenderBudget, Success, View::Success)
-    ->Name("Render/Budget/Success")
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RenderBudget, Success, View::Success)->Name("Render/Budget/Success")->Unit(benchmark::kMillisecond);
 
 }  // namespace

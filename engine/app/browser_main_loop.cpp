@@ -43,7 +43,7 @@ void ReportExit(int code) {
 void ReadSafeArea() {
     const double top = EM_ASM_DOUBLE({
         const top = Module.corvelleSafeAreaTop;
-        return typeof top === 'number' ? top : -1;
+        return typeof top == = 'number' ? top : -1;
     });
     Screen::SetSafeAreaTop(static_cast<float>(top));
 }

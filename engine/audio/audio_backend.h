@@ -28,7 +28,7 @@ struct LifeToken;
 
 /// A clip decoded ahead of the device into its format (DecodeForDevice).
 struct DecodedClip {
-    uint64_t clipId = 0;  ///< AudioClip::InstanceId
+    uint64_t clipId = 0;             ///< AudioClip::InstanceId
     std::weak_ptr<LifeToken> owner;  ///< the clip's life token: the samples go with the clip
     std::vector<uint8_t> samples;
 };

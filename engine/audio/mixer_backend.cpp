@@ -13,11 +13,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <unordered_map>
 #include <vector>
-#include <algorithm>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
@@ -191,7 +191,7 @@ private:
     };
     struct ChunkEntry {
         std::weak_ptr<LifeToken> owner;
-        Mix_Chunk* chunk = nullptr;  // null: the clip failed to decode (reported once)
+        Mix_Chunk* chunk = nullptr;    // null: the clip failed to decode (reported once)
         std::vector<uint8_t> samples;  // the chunk's memory when it was decoded ahead
     };
 

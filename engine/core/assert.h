@@ -32,9 +32,9 @@ void AssertFailed(const char* expr, const char* file, int line);
         if (!(cond)) ::eng::AssertFailed(#cond, __FILE__, __LINE__); \
     } while (0)
 
-#define ENG_VALIDATE(cond)                                                   \
-    do {                                                                     \
-        if constexpr (::eng::kValidate) {                                    \
-            if (!(cond)) ::eng::AssertFailed(#cond, __FILE__, __LINE__);     \
-        }                                                                    \
+#define ENG_VALIDATE(cond)                                               \
+    do {                                                                 \
+        if constexpr (::eng::kValidate) {                                \
+            if (!(cond)) ::eng::AssertFailed(#cond, __FILE__, __LINE__); \
+        }                                                                \
     } while (0)

@@ -6,8 +6,8 @@
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/platform/screen.h"
-#include "engine/render/render_system.h"
 #include "engine/render/internal/render_device.h"
+#include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
 
 namespace eng {

@@ -81,7 +81,7 @@ private:
     /// font seldom needs it, and the fallback (a CJK font) is large to open.
     int Fallback();
     int primary_ = -1, fallback_ = -1;  // face indices in the library
-    std::string fallbackPath_;           // not opened yet when not empty
+    std::string fallbackPath_;          // not opened yet when not empty
     FontStyle style_ = FontStyle::Normal;
     int pixelSize_ = 0;
     FontMetrics metrics_;

@@ -16,25 +16,25 @@
 namespace game {
 
 enum class GameSound {
-    Launch,      ///< the ball leaves the pin
-    Pin,         ///< the pin goes into an object and holds the ball
-    GlassBreak,  ///< a glass pane bursts
-    BoxBreak,    ///< a wooden box bursts
-    Coin,        ///< a coin is collected
-    RingBreak,   ///< the ball passes through a ring
-    Popup,       ///< a pop-up block grows into place
-    TargetRing,  ///< the pin lands in a target's scoring ring
-    FeverBoost,  ///< a bull's-eye arms the fever boost
-    Fan,         ///< the ball bumps into a fan
-    Finish,      ///< the ball reaches the finish
-    Chest,       ///< a reward (chest, award) is handed out
-    Water,       ///< the ball falls into the water
-    Spring,      ///< the ball is thrown back by a springy rim or pane
-    Button,      ///< a UI button is pressed
-    Death,       ///< the ball breaks, hits the floor or falls below the death line
-    FailSting,   ///< the game is lost for good: the "level failed" panel
-    ReliveTick,  ///< each second of the relive offer's countdown
-    LotteryTick, ///< the lottery's highlight hops to the next skin
+    Launch,       ///< the ball leaves the pin
+    Pin,          ///< the pin goes into an object and holds the ball
+    GlassBreak,   ///< a glass pane bursts
+    BoxBreak,     ///< a wooden box bursts
+    Coin,         ///< a coin is collected
+    RingBreak,    ///< the ball passes through a ring
+    Popup,        ///< a pop-up block grows into place
+    TargetRing,   ///< the pin lands in a target's scoring ring
+    FeverBoost,   ///< a bull's-eye arms the fever boost
+    Fan,          ///< the ball bumps into a fan
+    Finish,       ///< the ball reaches the finish
+    Chest,        ///< a reward (chest, award) is handed out
+    Water,        ///< the ball falls into the water
+    Spring,       ///< the ball is thrown back by a springy rim or pane
+    Button,       ///< a UI button is pressed
+    Death,        ///< the ball breaks, hits the floor or falls below the death line
+    FailSting,    ///< the game is lost for good: the "level failed" panel
+    ReliveTick,   ///< each second of the relive offer's countdown
+    LotteryTick,  ///< the lottery's highlight hops to the next skin
     Count
 };
 

@@ -25,7 +25,6 @@ namespace {
 const eng::Color kPlayingColor{0, 1, 0, 1};
 const eng::Color kEditingColor{1, 0, 0, 1};
 
-
 void SetNodeActive(eng::Transform* node, bool active) {
     if (node) node->GetSceneObject()->SetActive(active);
 }

@@ -146,8 +146,8 @@ private:
     bool moneySubscribed_ = false;
     std::string lastBuildError_;
     FirstTips tips_;
-    int bestAtStart_ = 0;    // the best score when this game began: beaten means a new best
-    float reached_ = 0;      // the highest share of the way to the finish in this game, 0..1
+    int bestAtStart_ = 0;  // the best score when this game began: beaten means a new best
+    float reached_ = 0;    // the highest share of the way to the finish in this game, 0..1
     int shownScore_ = -1;  // the number now in scoreText, so an unchanged score costs nothing
 };
 

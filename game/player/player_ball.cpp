@@ -30,8 +30,8 @@
 #include "game/world/obj_setting.h"
 #include "game/world/objects/move_obj.h"
 #include "game/world/objects/winnower.h"
-#include "game/world/stage.h"
 #include "game/world/play_events.h"
+#include "game/world/stage.h"
 
 namespace game {
 

@@ -15,8 +15,8 @@
 #include "game/player/player_ball.h"
 #include "game/progress/skins_config.h"
 #include "game/ui/static_utils.h"
-#include "game/world/stage.h"
 #include "game/world/play_events.h"
+#include "game/world/stage.h"
 
 namespace game {
 

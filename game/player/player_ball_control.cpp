@@ -21,8 +21,8 @@
 #include "game/shell/calm_mode.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_pointer_event.h"
-#include "game/world/stage.h"
 #include "game/world/play_events.h"
+#include "game/world/stage.h"
 
 namespace game {
 

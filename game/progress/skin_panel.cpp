@@ -110,7 +110,8 @@ void SkinPanel::Awake() {
 
     // The labels that show the economy's values follow the settings asset.
     const GameSetting& setting = *GameSetting::inst();
-    if (auto* price = Utils::Find<eng::Text>(root, "GoldBuy/Price")) price->SetText(std::to_string(setting.BuySkinMoney));
+    if (auto* price = Utils::Find<eng::Text>(root, "GoldBuy/Price"))
+        price->SetText(std::to_string(setting.BuySkinMoney));
     if (auto* amount = Utils::Find<eng::Text>(root, "VideoBuy/Amount"))
         amount->SetText("+" + std::to_string(setting.WatchVideoGetMoney));
 

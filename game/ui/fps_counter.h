@@ -14,7 +14,7 @@
 namespace eng {
 class Text;
 struct RenderStats;
-}
+}  // namespace eng
 
 namespace game {
 

@@ -65,8 +65,7 @@ void RenderWeaponView::Setup(eng::SceneObject* holder, eng::RawImage* image, eng
     if (camera) {
         camera->targetTexture = target;
         camera->RequestDraw();
-    }
-    else eng::Log::Error("RenderWeaponView: no camera to show in " + Name());
+    } else eng::Log::Error("RenderWeaponView: no camera to show in " + Name());
     if (image) image->SetTexture(static_cast<eng::Texture*>(target));
     else eng::Log::Error("RenderWeaponView: no raw image on " + Name());
 }

@@ -31,9 +31,9 @@ namespace game {
 
 /// The figures the check holds a level to.
 struct LevelCheckRules {
-    float ballPlaneZ = -6;      ///< the ball's centre stays on this plane
-    float ballRadius = 0.5f;    ///< the ball's collider
-    float fixingRay = 10;       ///< the pin's ray, from the ball's centre into the level (+z)
+    float ballPlaneZ = -6;    ///< the ball's centre stays on this plane
+    float ballRadius = 0.5f;  ///< the ball's collider
+    float fixingRay = 10;     ///< the pin's ray, from the ball's centre into the level (+z)
     float overlapTolerance = 0.05f;
     float fullLaunchClimb = 0;  ///< height a full pull lifts the ball (FullLaunchClimb())
 };

@@ -17,8 +17,8 @@
 #include "game/world/level_document.h"
 #include "game/world/obj_setting.h"
 #include "game/world/objects/terminus.h"
-#include "game/world/world_links.h"
 #include "game/world/play_events.h"
+#include "game/world/world_links.h"
 
 namespace game {
 

@@ -60,14 +60,16 @@ TEST_F(AutoplayToolTest, TheLevelCheckNamesTheObjectThatCannotWork) {
     const std::string good = std::string(CORVELLE_FIXTURES_DIR) + "/player/climb.json";
     const fs::path bad = dir_ / "behind.json";
     // A pane behind the ball's plane: the ball flies past it.
-    std::ofstream(bad) << R"({"ObjWidth":"1","RefreshDeathLine":"False","root":[)"
-                       << R"({"sx":2,"sy":30,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":15,"pz":0,"isGravity":0,"type":"Pillar"},)"
-                       << R"({"sx":2.4,"sy":0.6,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":20,"pz":-1,"isGravity":0,"type":"Glass"},)"
-                       << R"({"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":36,"pz":-1.5,"isGravity":0,"type":"Terminus"}]})";
+    std::ofstream(bad)
+        << R"({"ObjWidth":"1","RefreshDeathLine":"False","root":[)"
+        << R"({"sx":2,"sy":30,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":15,"pz":0,"isGravity":0,"type":"Pillar"},)"
+        << R"({"sx":2.4,"sy":0.6,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":20,"pz":-1,"isGravity":0,"type":"Glass"},)"
+        << R"({"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":36,"pz":-1.5,"isGravity":0,"type":"Terminus"}]})";
     const RunResult run = Run("--check '" + good + "' '" + bad.string() + "'");
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.out.find("climb.json: passes"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("behind.json: 1 problem\nobject 1 (Glass): the ball must strike the pane"), std::string::npos)
+    EXPECT_NE(run.out.find("behind.json: 1 problem\nobject 1 (Glass): the ball must strike the pane"),
+              std::string::npos)
         << run.out;
     EXPECT_EQ(Run("--check '" + good + "'").exitCode, 0);
     EXPECT_EQ(Run("--check").exitCode, 2);

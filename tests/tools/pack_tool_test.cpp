@@ -80,10 +80,12 @@ TEST_F(PackToolTest, BuildThenListShowsTheCountAndEveryKey) {
 }
 
 TEST_F(PackToolTest, BuildRunsTheLevelCheckOnEveryDocumentAndStillPacks) {
-    Document(1001, R"({"ObjWidth":"1","RefreshDeathLine":"False","root":[)"
-                   R"({"sx":2,"sy":30,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":15,"pz":0,"isGravity":0,"type":"Pillar"},)"
-                   R"({"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":10,"pz":4,"isGravity":0,"type":"Coin"},)"
-                   R"({"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":36,"pz":-1.5,"isGravity":0,"type":"Terminus"}]})");
+    Document(
+        1001,
+        R"({"ObjWidth":"1","RefreshDeathLine":"False","root":[)"
+        R"({"sx":2,"sy":30,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":15,"pz":0,"isGravity":0,"type":"Pillar"},)"
+        R"({"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":10,"pz":4,"isGravity":0,"type":"Coin"},)"
+        R"({"sx":1,"sy":1,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":36,"pz":-1.5,"isGravity":0,"type":"Terminus"}]})");
     Document(1002, kDoc1);
     const RunResult build = Run({"build", (dir_ / "docs").string(), Path("pack.bytes").string()});
     ASSERT_EQ(build.exitCode, 0) << build.err;

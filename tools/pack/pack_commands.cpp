@@ -114,7 +114,8 @@ void CheckDocuments(const std::vector<game::LevelPackEntry>& entries) {
         const std::string lines = game::FormatLevelProblems(problems);
         size_t from = 0;
         for (size_t end; (end = lines.find('\n', from)) != std::string::npos; from = end + 1) {
-            std::fprintf(stderr, "corvelle-pack: %s.json: %s\n", entry.key.c_str(), lines.substr(from, end - from).c_str());
+            std::fprintf(stderr, "corvelle-pack: %s.json: %s\n", entry.key.c_str(),
+                         lines.substr(from, end - from).c_str());
         }
     }
     if (failing > 0) {

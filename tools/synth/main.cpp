@@ -122,8 +122,8 @@ int main(int argc, char** argv) {
         }
         total += wav.size();
         // The level a listener hears as the clip starts: its first fifth of a second.
-        std::printf("%-10s %6.2f s %8zu bytes  rms %.3f  %s\n", r.name, sound.Seconds(), wav.size(),
-                    sound.Rms(0, 0.2), r.sound);
+        std::printf("%-10s %6.2f s %8zu bytes  rms %.3f  %s\n", r.name, sound.Seconds(), wav.size(), sound.Rms(0, 0.2),
+                    r.sound);
     }
     std::printf("total %zu bytes\n", total);
     return 0;

@@ -5,8 +5,8 @@ namespace synth {
 const std::vector<Recipe>& Recipes() {
     static const std::vector<Recipe> all = {
         {"button", "a short UI click", &MakeButton, kEffectPeak, 0.1},
-        {"bg", "the background music loop (60 s in four sections, seamless)", &MakeBackgroundMusic, kMusicPeak,
-         1.0, kMusicRate},
+        {"bg", "the background music loop (60 s in four sections, seamless)", &MakeBackgroundMusic, kMusicPeak, 1.0,
+         kMusicRate},
         {"boom", "a wooden crate bursting with a deep thump", &MakeBoom, kEffectPeak, 0.2},
         {"portal", "a rising, shimmering warp", &MakePortal, kEffectPeak, 0.2},
         {"cheer", "a cheering crowd with claps", &MakeCheer, kEffectPeak, 0.1},

@@ -10,8 +10,8 @@
 #include "game/audio/game_sounds.h"
 #include "game/player/player_ball.h"
 #include "game/world/objects/shatter_obj.h"
-#include "game/world/stage.h"
 #include "game/world/play_events.h"
+#include "game/world/stage.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include "game/audio/game_sounds.h"
 #include "game/player/player_ball.h"
 #include "game/player/player_base_setting.h"
-#include "game/world/world_links.h"
 #include "game/world/play_events.h"
+#include "game/world/world_links.h"
 
 namespace game {
 

@@ -14,8 +14,8 @@
 #include "game/player/player_base_setting.h"
 #include "game/world/objects/collider_trigger.h"
 #include "game/world/objects/glass_block.h"
-#include "game/world/world_links.h"
 #include "game/world/play_events.h"
+#include "game/world/world_links.h"
 
 namespace game {
 

@@ -46,8 +46,8 @@ static_assert(std::is_same_v<decltype(&EnsureOffscreenContext), bool (*)(std::st
 
 // Files.
 static_assert(std::is_same_v<decltype(&DataFolder::Path), const std::string& (*)()>);
-static_assert(std::is_same_v<decltype(&UserFiles::WriteAtomic), bool (*)(const std::string&, std::string_view,
-                                                                         std::string&)>);
+static_assert(
+    std::is_same_v<decltype(&UserFiles::WriteAtomic), bool (*)(const std::string&, std::string_view, std::string&)>);
 
 template <class Interface, class Backend>
 void ExpectInstallable() {

@@ -46,7 +46,8 @@ std::vector<float> ReadWav(const std::string& path) {
 int WavRate(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> head(28);
-    if (!in.read(reinterpret_cast<char*>(head.data()), 28) || std::string(head.begin() + 12, head.begin() + 16) != "fmt ")
+    if (!in.read(reinterpret_cast<char*>(head.data()), 28) ||
+        std::string(head.begin() + 12, head.begin() + 16) != "fmt ")
         return 0;
     return head[24] | head[25] << 8 | head[26] << 16 | head[27] << 24;
 }

@@ -1,9 +1,9 @@
 // The music steps back under the big moments and comes back after them, in
 // real time; a lost game has its sounds.
 
+#include "game/audio/music_duck.h"
 #include "engine/core/time.h"
 #include "game/audio/game_sounds.h"
-#include "game/audio/music_duck.h"
 #include "game/world/stage.h"
 #include "tests/game/audio/sound_fixture.h"
 

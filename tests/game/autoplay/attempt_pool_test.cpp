@@ -79,8 +79,8 @@ TEST_F(KeptGameTest, AttemptsFromAKeptGameEndAsFromTheFirstFrame) {
 
     struct Case {
         std::string what;
-        int tapAt;        ///< a press in flight, -1 for none
-        int recordFrom;   ///< the kept frame itself is looked at, or frames after it
+        int tapAt;       ///< a press in flight, -1 for none
+        int recordFrom;  ///< the kept frame itself is looked at, or frames after it
         int maxFrames;
     };
     const std::vector<Case> cases = {

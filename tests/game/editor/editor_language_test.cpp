@@ -3,8 +3,8 @@
 // play-test telling why a level cannot start, and a folder of level documents
 // such as the shipped levels worked on in place.
 
-#include "engine/ui/text.h"
 #include "game/editor/editor_language.h"
+#include "engine/ui/text.h"
 #include "game/editor/editor_list_window.h"
 #include "game/shell/game_app.h"
 #include "game/ui/quick_hint.h"
@@ -82,14 +82,15 @@ TEST_F(EditorLanguage, MessagesShowOnTheScreenWithoutTagsAndTheLogKeepsItsWords)
     Window()->levelNumIn->SetText("1005");
     AddFromPalette("Pillar");
     Click(Window()->LevelSaveBtn->GetTransform());
-    EXPECT_EQ(CountLogs(eng::LogLevel::Info, std::string(EditorData::kSavedMessage) +
-                                                 (Base() / "Sigle" / "1005.json").string()),
+    EXPECT_EQ(CountLogs(eng::LogLevel::Info,
+                        std::string(EditorData::kSavedMessage) + (Base() / "Sigle" / "1005.json").string()),
               1);
     EXPECT_TRUE(Shows("Level 1005 saved"));
 
     Click(Window()->LevelSaveAllBtn->GetTransform());
     bool exported = false;
-    for (const std::string& toast : Toasts()) exported = exported || toast.starts_with("Levels exported: 1, in OfficialJson");
+    for (const std::string& toast : Toasts())
+        exported = exported || toast.starts_with("Levels exported: 1, in OfficialJson");
     EXPECT_TRUE(exported);
 
     Window()->levelNumIn->SetText("1007");

@@ -42,41 +42,44 @@ TEST_F(EndPanelRunTest, TheWinsPanelShowsScoreBestAndCoinsAndItsReplaysPanelPays
     } seen;
     GameUI* ui = nullptr;
     const FlowRun run = Run(Options(14, Script(Climb() + "8.50 tap GameUI/GameOver/Success/ReplayBtn\n"
-                                                      "10.00 tap GameUI/ReplayBar/Badge/Skip\n")),
+                                                         "10.00 tap GameUI/ReplayBar/Badge/Skip\n")),
                             [&](eng::World&) {
-        ui = UIManager::Inst ? UIManager::Inst->FindWindow<GameUI>() : nullptr;
-        if (!ui) return;
-        const float t = eng::Time::GameTime();
-        eng::Transform* root = ui->GetTransform();
-        auto text = [root](const std::string& path) {
-            eng::Transform* n = root->Find(path);
-            auto* label = n ? n->GetSceneObject()->GetComponent<eng::Text>() : nullptr;
-            return label ? label->GetText() : std::string("<missing>");
-        };
-        auto active = [root](const std::string& path) {
-            eng::Transform* n = root->Find(path);
-            return n && n->GetSceneObject()->ActiveInHierarchy();
-        };
-        if (t > 4.6f && t < 5.0f) {
-            int coins = 0;
-            for (size_t i = 0; i < root->ChildCount(); ++i)
-                coins += root->GetChild(i)->GetSceneObject()->Name() == "CoinFly(Clone)" ? 1 : 0;
-            seen.coinsInFlight = std::max(seen.coinsInFlight, coins);
-        }
-        if (t > 8.3f && seen.score.empty()) {  // the panel's numbers have counted up
-            seen.score = text("GameOver/Success/Score/Value");
-            seen.best = text("GameOver/Success/Best/Value");
-            seen.amount = text("GameOver/Success/Reward/Paid/Amount");
-            seen.counter = text("Top/money/Text");
-            seen.newBest = active("GameOver/Success/Best/New");
-            seen.noCoins = active("GameOver/Success/Reward/NoCoins");
-            seen.restart = active("GameOver/Restart");
-        }
-        if (t > 9.7f && t < 9.95f) seen.badgeInReplay = seen.badgeInReplay || active("ReplayBar/Badge/Skip");
-        ++seen.frames;
-        if (t > 9 && seen.replayPanelAt < 0 && active("GameOver/Success")) seen.replayPanelAt = seen.frames / 60.0f;
-        seen.timeScaleAtEnd = eng::Time::TimeScale();
-    });
+                                ui = UIManager::Inst ? UIManager::Inst->FindWindow<GameUI>() : nullptr;
+                                if (!ui) return;
+                                const float t = eng::Time::GameTime();
+                                eng::Transform* root = ui->GetTransform();
+                                auto text = [root](const std::string& path) {
+                                    eng::Transform* n = root->Find(path);
+                                    auto* label = n ? n->GetSceneObject()->GetComponent<eng::Text>() : nullptr;
+                                    return label ? label->GetText() : std::string("<missing>");
+                                };
+                                auto active = [root](const std::string& path) {
+                                    eng::Transform* n = root->Find(path);
+                                    return n && n->GetSceneObject()->ActiveInHierarchy();
+                                };
+                                if (t > 4.6f && t < 5.0f) {
+                                    int coins = 0;
+                                    for (size_t i = 0; i < root->ChildCount(); ++i)
+                                        coins +=
+                                            root->GetChild(i)->GetSceneObject()->Name() == "CoinFly(Clone)" ? 1 : 0;
+                                    seen.coinsInFlight = std::max(seen.coinsInFlight, coins);
+                                }
+                                if (t > 8.3f && seen.score.empty()) {  // the panel's numbers have counted up
+                                    seen.score = text("GameOver/Success/Score/Value");
+                                    seen.best = text("GameOver/Success/Best/Value");
+                                    seen.amount = text("GameOver/Success/Reward/Paid/Amount");
+                                    seen.counter = text("Top/money/Text");
+                                    seen.newBest = active("GameOver/Success/Best/New");
+                                    seen.noCoins = active("GameOver/Success/Reward/NoCoins");
+                                    seen.restart = active("GameOver/Restart");
+                                }
+                                if (t > 9.7f && t < 9.95f)
+                                    seen.badgeInReplay = seen.badgeInReplay || active("ReplayBar/Badge/Skip");
+                                ++seen.frames;
+                                if (t > 9 && seen.replayPanelAt < 0 && active("GameOver/Success"))
+                                    seen.replayPanelAt = seen.frames / 60.0f;
+                                seen.timeScaleAtEnd = eng::Time::TimeScale();
+                            });
     ASSERT_EQ(run.exitCode, 0);
     const std::string best = std::to_string(StoredInt("BestScore", 0));
     EXPECT_EQ(seen.score, best);
@@ -114,7 +117,9 @@ TEST_F(EndPanelTest, AFailuresPanelShowsHowFarUpTheBallCameAndTheScore) {
     RunFor(0.5f + 0.7f);
     eng::Transform* panel = ui->gameOverTrans.Get();
     ASSERT_TRUE(panel->GetSceneObject()->ActiveSelf());
-    auto text = [panel](const char* path) { return panel->Find(path)->GetSceneObject()->GetComponent<eng::Text>()->GetText(); };
+    auto text = [panel](const char* path) {
+        return panel->Find(path)->GetSceneObject()->GetComponent<eng::Text>()->GetText();
+    };
     EXPECT_EQ(text("Fail/Reach/Value"), "25%");
     EXPECT_NEAR(panel->Find("Fail/Reach/Bar")->GetSceneObject()->GetComponent<eng::Image>()->fillAmount, 0.25f, 1e-3f);
     EXPECT_EQ(text("Fail/Score/Value"), "2");

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/time.h"
-#include "game/flow/continue_panel.h"
 #include "engine/ui/selectable.h"
+#include "game/flow/continue_panel.h"
 #include "game/flow/first_tips.h"
 #include "game/flow/guide_ui.h"
 #include "game/flow/tip_guide.h"

@@ -76,7 +76,8 @@ TEST_P(BlindDocumentTest, NoBlindPlayerWins) {
     if (!LongRun()) GTEST_SKIP() << "a long run: ctest -L long";
     const std::vector<std::string> winners = Winners(GetParam());
     std::printf("blind grid: %s won by %zu of %zu players\n", GetParam().c_str(), winners.size(), BlindGrid().size());
-    EXPECT_TRUE(winners.empty()) << GetParam() << " is won by " << winners.size() << " blind players:" << Listed(winners);
+    EXPECT_TRUE(winners.empty()) << GetParam() << " is won by " << winners.size()
+                                 << " blind players:" << Listed(winners);
 }
 
 std::vector<std::string> FromTheEighthOn() {

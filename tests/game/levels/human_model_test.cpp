@@ -56,8 +56,8 @@ TEST_P(HumanRowTest, WithoutStrayingTheHumanWinsWhatTheSolutionWins) {
     ASSERT_TRUE(autoplay::ReadHumanPlan(RowRun(row), ReadText(SolutionFile(row)), plan, error)) << error;
     ASSERT_TRUE(plan.won) << row;
     const autoplay::HumanRun run = autoplay::PlayHuman(RowRun(row), plan, autoplay::HumanNoise{0, 0}, 1, 120);
-    EXPECT_EQ(run.outcome, autoplay::Outcome::Success) << row << " after " << run.frames << " frames, "
-                                                      << run.replans << " replans";
+    EXPECT_EQ(run.outcome, autoplay::Outcome::Success)
+        << row << " after " << run.frames << " frames, " << run.replans << " replans";
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, HumanRowTest, ::testing::ValuesIn(TableDocumentKeys()));

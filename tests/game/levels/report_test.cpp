@@ -16,7 +16,8 @@ TEST(ReportTest, ARowShowsItsWinUnderNoiseHazardsAndDifficulty) {
     autoplay::ReportOptions options;
     options.noiseRuns = 8;
     options.jobs = 2;
-    const autoplay::ReportRow row = autoplay::MeasureRow(OfficialDir(), "1010", "1010", ReadText(SolutionFile(1010)), options);
+    const autoplay::ReportRow row =
+        autoplay::MeasureRow(OfficialDir(), "1010", "1010", ReadText(SolutionFile(1010)), options);
     ASSERT_TRUE(row.won);
     EXPECT_EQ(row.hazards, 6);  // 1010: spikes and metal in front of the pillar, no rising line
     EXPECT_EQ(row.noiseRuns, 8);

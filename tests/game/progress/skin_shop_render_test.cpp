@@ -86,7 +86,6 @@ TEST_F(ShopPicture, NineDifferentIconsAndThePreviewShowTheirBalls) {
     Keep("shop_tall.png", tall);
 }
 
-
 // The icons stand still and the level behind the opaque shop is hidden: after
 // the first frame only the turning preview is drawn, an icon again when its cell
 // changes, and the level once the shop has closed.

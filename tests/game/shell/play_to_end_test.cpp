@@ -41,13 +41,14 @@ TEST(PlayToEndTest, OnlyAHeadlessTestPlayWithoutFramesPlaysToTheEnd) {
 
 TEST(PlayToEndTest, TheFirstLevelsSolutionPlaysToItsWinAndSaysSo) {
     const std::string source = CORVELLE_SOURCE_DIR;
-    const auto dataDir = std::filesystem::temp_directory_path() / ("corvelle-play-to-end-" + std::to_string(::getpid()));
+    const auto dataDir =
+        std::filesystem::temp_directory_path() / ("corvelle-play-to-end-" + std::to_string(::getpid()));
     std::string error;
     bool help = false;
-    auto line = game::ParseCommandLine({"--headless", "--data-dir", dataDir.string(), "--play-doc",
-                                        source + "/levels/official/1001.json", "--flow", "--level", "1", "--input",
-                                        source + "/levels/official/solutions/1001.txt"},
-                                       error, help);
+    auto line = game::ParseCommandLine(
+        {"--headless", "--data-dir", dataDir.string(), "--play-doc", source + "/levels/official/1001.json", "--flow",
+         "--level", "1", "--input", source + "/levels/official/solutions/1001.txt"},
+        error, help);
     ASSERT_TRUE(line) << error;
     ::testing::internal::CaptureStdout();
     const int code = eng::RunApp(line->app, game::MakeAppHooks(line->game));

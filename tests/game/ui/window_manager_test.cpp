@@ -248,8 +248,7 @@ TEST_F(WindowManager, TallScreensLowerTheTopEdgeByTheNotch) {
 std::pair<float, float> ScreenTopAndBottom(eng::Transform* t) {
     auto* rect = eng::GetRect(t);
     const eng::UiRect r = rect->Rect();
-    return {eng::LocalPointToScreenPoint(rect, r.Max()).y,
-            eng::LocalPointToScreenPoint(rect, r.Min()).y};
+    return {eng::LocalPointToScreenPoint(rect, r.Max()).y, eng::LocalPointToScreenPoint(rect, r.Min()).y};
 }
 
 TEST_F(WindowManager, ALoweredViewsBackdropsStillCoverTheScreenAndFollowItsChanges) {

@@ -10,8 +10,8 @@
 #include "engine/ui/selectable.h"
 #include "game/ui/static_utils.h"
 #include "game/ui/utils.h"
-#include "tests/support/log_capture.h"
 #include "tests/game/support/game_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace game {
 namespace {

@@ -218,7 +218,6 @@ TEST_F(LevelDocumentTest, MalformedDocumentsAbortWithTheirError) {
     }
 }
 
-
 // ReadFloat reads numbers without making their text where it can; what it reads
 // must be what the text gives, to the bit (the stored solutions replay physics
 // built from these floats).
@@ -237,13 +236,47 @@ std::optional<uint32_t> BitsRead(const eng::Json& record, std::string_view key) 
 }
 
 TEST(LevelDocumentNumbers, ReadingIsBitForBitTheTextsReading) {
-    const char* cases[] = {
-        "0", "-0", "0.0", "-0.0", "1", "-2", "0.1", "12.5", "359.9999", "1e-320", "-1e-320", "1e-45", "1.4e-45",
-        "1.17549435e-38", "1.1754942e-38", "3.4028235e38", "3.4028236e38", "1e39", "-1e39", "16777216", "16777217",
-        "16777219", "-16777217", "9007199254740993", "18446744073709551615", "-9223372036854775808",
-        "1.00000005960464477539", "1.0000000596046448", "1.000000178813934326171875", "0.30000000000000004",
-        "2.5e-8", "123456789012345678901234567890", "\"12.5\"", "\" 7 \"", "\"1e-320\"", "\"abc\"", "\"\"",
-        "true", "null", "[1]", "{}"};
+    const char* cases[] = {"0",
+                           "-0",
+                           "0.0",
+                           "-0.0",
+                           "1",
+                           "-2",
+                           "0.1",
+                           "12.5",
+                           "359.9999",
+                           "1e-320",
+                           "-1e-320",
+                           "1e-45",
+                           "1.4e-45",
+                           "1.17549435e-38",
+                           "1.1754942e-38",
+                           "3.4028235e38",
+                           "3.4028236e38",
+                           "1e39",
+                           "-1e39",
+                           "16777216",
+                           "16777217",
+                           "16777219",
+                           "-16777217",
+                           "9007199254740993",
+                           "18446744073709551615",
+                           "-9223372036854775808",
+                           "1.00000005960464477539",
+                           "1.0000000596046448",
+                           "1.000000178813934326171875",
+                           "0.30000000000000004",
+                           "2.5e-8",
+                           "123456789012345678901234567890",
+                           "\"12.5\"",
+                           "\" 7 \"",
+                           "\"1e-320\"",
+                           "\"abc\"",
+                           "\"\"",
+                           "true",
+                           "null",
+                           "[1]",
+                           "{}"};
     for (const char* c : cases) {
         const eng::Json record = eng::Json::parse(std::string(R"({"v":)") + c + "}");
         EXPECT_EQ(BitsRead(record, "v"), BitsThroughText(record, "v")) << c;
@@ -289,7 +322,8 @@ TEST(LevelDocumentNumbers, EveryShippedDocumentReadsAsThroughItsText) {
                 if (!value.is_number() && !value.is_string()) continue;
                 ASSERT_EQ(BitsRead(record, key), BitsThroughText(record, key)) << name << " " << key << " " << value;
                 std::optional<float> lenient = level_doc::ReadFloatLenient(record, key);
-                ASSERT_EQ(std::bit_cast<uint32_t>(*lenient), BitsThroughText(record, key).value_or(0u)) << name << " " << key;
+                ASSERT_EQ(std::bit_cast<uint32_t>(*lenient), BitsThroughText(record, key).value_or(0u))
+                    << name << " " << key;
                 ++numbers;
             }
         }

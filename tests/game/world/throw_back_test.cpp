@@ -36,9 +36,10 @@ protected:
 
     Stage* Course(const char* type, eng::Vec3 pos, eng::Vec3 scale) {
         char doc[512];
-        std::snprintf(doc, sizeof doc,
-                      R"({"root":[{"sx":%g,"sy":%g,"sz":%g,"rx":0,"ry":0,"rz":0,"px":%g,"py":%g,"pz":%g,"type":"%s"}]})",
-                      scale.x, scale.y, scale.z, pos.x, pos.y, pos.z, type);
+        std::snprintf(
+            doc, sizeof doc,
+            R"({"root":[{"sx":%g,"sy":%g,"sz":%g,"rx":0,"ry":0,"rz":0,"px":%g,"py":%g,"pz":%g,"type":"%s"}]})", scale.x,
+            scale.y, scale.z, pos.x, pos.y, pos.z, type);
         std::string error;
         Stage* stage = Stage::Create(doc, "77", &error);
         EXPECT_EQ(error, "");

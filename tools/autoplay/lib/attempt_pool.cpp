@@ -311,8 +311,7 @@ bool ReadResult(const std::string& bytes, RolloutResult& result, int& keptFrames
     close(control);
     close(taken[0]);
     close(taken[1]);
-    while (wait(nullptr) > 0 || errno == EINTR) {
-    }
+    while (wait(nullptr) > 0 || errno == EINTR) {}
     _exit(0);
 }
 
@@ -346,8 +345,7 @@ AttemptPool::AttemptPool(int jobs) : jobs_(std::max(1, jobs)) {}
 AttemptPool::~AttemptPool() {
     for (State& state : states_) CloseIfOpen(state.control);
     if (startPid_ > 0) {
-        while (waitpid(startPid_, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(startPid_, nullptr, 0) < 0 && errno == EINTR) {}
     }
 }
 
@@ -499,8 +497,8 @@ std::vector<RolloutResult> AttemptPool::Play(std::vector<Attempt>& attempts, std
         std::vector<std::vector<size_t>> byState;
         std::vector<StateId> states;
         for (size_t i = 0; i < attempts.size(); ++i) {
-            const size_t at = static_cast<size_t>(std::find(states.begin(), states.end(), attempts[i].from) -
-                                                  states.begin());
+            const size_t at =
+                static_cast<size_t>(std::find(states.begin(), states.end(), attempts[i].from) - states.begin());
             if (at == states.size()) {
                 states.push_back(attempts[i].from);
                 byState.emplace_back();

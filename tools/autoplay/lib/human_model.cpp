@@ -130,8 +130,7 @@ private:
                 if (next != step_ + 1 || Distance(plan_.steps[next], ball, object) > kOnPlan) ++replans_;
                 step_ = next;
                 const PlanStep& s = plan_.steps[step_];
-                const int planned =
-                    plan_.timed ? std::max(s.pressFrame, pinnedAt_ + kMinWait) : pinnedAt_ + s.wait;
+                const int planned = plan_.timed ? std::max(s.pressFrame, pinnedAt_ + kMinWait) : pinnedAt_ + s.wait;
                 pressAt_ = std::max(frame, planned + FrameNoise());
             }
             if (frame < pressAt_) return;
@@ -173,8 +172,7 @@ private:
             return;
         }
         // Off the plan and falling: press over anything that holds.
-        if (ball.vel.y <= 0 && frame - lastFallback_ >= kFallbackGap &&
-            driver.ProbePress().kind == PressKind::Pin) {
+        if (ball.vel.y <= 0 && frame - lastFallback_ >= kFallbackGap && driver.ProbePress().kind == PressKind::Pin) {
             Tap(frame, noise_.frames);
             lastFallback_ = frame;
             ++replans_;

@@ -29,12 +29,12 @@ struct PlannedPress {
 
 /// One pull of the plan and the presses of its flight.
 struct PlanStep {
-    float x = 0, y = 0;   ///< the ball, pinned, before the pull
-    int object = -1;      ///< what it is pinned on
-    int wait = 9;         ///< frames from the pin to the press of the pull
-    int pressFrame = 0;   ///< frame of that press in the plan's own run
+    float x = 0, y = 0;     ///< the ball, pinned, before the pull
+    int object = -1;        ///< what it is pinned on
+    int wait = 9;           ///< frames from the pin to the press of the pull
+    int pressFrame = 0;     ///< frame of that press in the plan's own run
     int releaseAfter = 12;  ///< frames from the press to the release
-    float pixels = 0;     ///< drag of the pull
+    float pixels = 0;       ///< drag of the pull
     std::vector<PlannedPress> presses;
 };
 
@@ -51,14 +51,14 @@ bool ReadHumanPlan(const LevelRun& run, const std::string& script, HumanPlan& pl
 
 /// How far the human strays: uniformly within these, independently per gesture.
 struct HumanNoise {
-    int frames = 3;       ///< each press and each release, earlier or later
-    float pixels = 15;    ///< each pull, shorter or longer
+    int frames = 3;     ///< each press and each release, earlier or later
+    float pixels = 15;  ///< each pull, shorter or longer
 };
 
 struct HumanRun {
     Outcome outcome = Outcome::Playing;
     int frames = 0;
-    int replans = 0;  ///< times the ball was somewhere the plan did not say
+    int replans = 0;                   ///< times the ball was somewhere the plan did not say
     std::vector<TimedPointer> events;  ///< what the human pressed, by frame
     std::vector<double> clocks;        ///< game time after f frames, f = 0 … frames
 };

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/player/input_script.h"
 #include "engine/json/json.h"
+#include "game/player/input_script.h"
 #include "game/shell/level_config.h"
 #include "tools/autoplay/lib/human_model.h"
 #include "tools/autoplay/lib/rollout.h"
@@ -150,8 +150,8 @@ ReportRow MeasureRow(const std::string& dir, const std::string& row, const std::
         out.noiseWins = rate.wins;
         out.noiseRuns = rate.runs;
     }
-    out.difficulty = Difficulty(out.noiseRuns > 0 ? static_cast<double>(out.noiseWins) / out.noiseRuns : 0, out.pulls,
-                                out.hazards);
+    out.difficulty =
+        Difficulty(out.noiseRuns > 0 ? static_cast<double>(out.noiseWins) / out.noiseRuns : 0, out.pulls, out.hazards);
     return out;
 }
 

@@ -23,10 +23,10 @@ struct ReportRow {
     double seconds = 0;
     float closestCall = -1;  ///< seconds; -1 when the solution presses nothing in flight
     int closestPull = 0;
-    int hazards = 0;         ///< metal, spikes and moving spikes, and the rising death line
-    int noiseWins = 0;       ///< of noiseRuns runs by a human who strays (human_model.h)
+    int hazards = 0;    ///< metal, spikes and moving spikes, and the rising death line
+    int noiseWins = 0;  ///< of noiseRuns runs by a human who strays (human_model.h)
     int noiseRuns = 0;
-    float difficulty = 0;    ///< Difficulty()
+    float difficulty = 0;  ///< Difficulty()
 };
 
 /// 10 for a row no straying human wins, plus a half per pull and a quarter per

@@ -34,15 +34,13 @@ public:
             const int reach = static_cast<int>(kWidenPullReach / kWidenPullStep);
             const int lo = Edge(-1, reach, [&](int k) {
                 const float pixels = base + k * kWidenPullStep;
-                return pixels >= kLeastPull && pixels <= kMostPull && WinsWith([&](HumanPlan& p) {
-                           p.steps[i].pixels = pixels;
-                       });
+                return pixels >= kLeastPull && pixels <= kMostPull &&
+                       WinsWith([&](HumanPlan& p) { p.steps[i].pixels = pixels; });
             });
             const int hi = Edge(+1, reach, [&](int k) {
                 const float pixels = base + k * kWidenPullStep;
-                return pixels >= kLeastPull && pixels <= kMostPull && WinsWith([&](HumanPlan& p) {
-                           p.steps[i].pixels = pixels;
-                       });
+                return pixels >= kLeastPull && pixels <= kMostPull &&
+                       WinsWith([&](HumanPlan& p) { p.steps[i].pixels = pixels; });
             });
             const float middle = std::round(base + (lo + hi) * 0.5f * kWidenPullStep);
             if (middle != base) {

@@ -16,12 +16,12 @@
 namespace autoplay {
 
 struct WidenResult {
-    bool won = false;     ///< the widened plan wins (else `plan` is the one given)
+    bool won = false;  ///< the widened plan wins (else `plan` is the one given)
     HumanPlan plan;
-    std::string script;   ///< the widened plan's input script, frame for frame
+    std::string script;  ///< the widened plan's input script, frame for frame
     int pullsMoved = 0;
     int pressesMoved = 0;
-    int plays = 0;        ///< runs of the game it took
+    int plays = 0;  ///< runs of the game it took
 };
 
 /// `header` starts the script (a comment line, with its newline).
