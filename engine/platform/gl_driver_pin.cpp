@@ -21,19 +21,21 @@ namespace eng {
 
 void KeepGlDriversLoaded() {
 #ifdef ENG_LEAK_CHECKED
-    static bool pinned = false;
-    if (pinned) return;
-    pinned = true;
-    // Names first, dlopen after: the loader's list is locked during the walk.
-    std::vector<std::string> drivers;
+    // Every library loaded by now stays loaded: the driver (its leaks keep their module's
+    // name) and everything EGL brought with it. A library unloaded and loaded again would
+    // leave a stale slot in a thread's dynamic TLS vector, which the leak check's exit scan
+    // reads and crashes on. Called at each context's creation, so a later context's
+    // libraries are kept too. Names first, dlopen after: the loader's list is locked
+    // during the walk.
+    std::vector<std::string> loaded;
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* out) -> int {
             const char* name = info->dlpi_name;
-            if (name && std::strstr(name, "_dri.so")) static_cast<std::vector<std::string>*>(out)->push_back(name);
+            if (name && name[0] == '/') static_cast<std::vector<std::string>*>(out)->push_back(name);
             return 0;
         },
-        &drivers);
-    for (const std::string& driver : drivers) dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        &loaded);
+    for (const std::string& library : loaded) dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 #endif
 }
 
