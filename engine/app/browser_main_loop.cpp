@@ -41,10 +41,13 @@ void ReportExit(int code) {
 // The page's top safe-area inset in CSS pixels (SDL's window coordinates), or
 // a negative number where the browser has none (web/page.js).
 void ReadSafeArea() {
+    // The block is JavaScript, which the C++ formatter breaks ("===" becomes "== =").
+    // clang-format off
     const double top = EM_ASM_DOUBLE({
         const top = Module.corvelleSafeAreaTop;
-        return typeof top == = 'number' ? top : -1;
+        return typeof top === 'number' ? top : -1;
     });
+    // clang-format on
     Screen::SetSafeAreaTop(static_cast<float>(top));
 }
 
