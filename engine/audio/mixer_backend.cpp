@@ -238,15 +238,15 @@ std::unique_ptr<AudioBackend> MakeMixerBackend(std::string* error, std::vector<D
 
 Result<std::vector<uint8_t>> DecodeForDevice(const Bytes& file) {
     SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) {
         return Fail(std::string("not a WAV file SDL reads: ") + SDL_GetError());
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kDeviceFormat, kDeviceChannels, kDeviceRate) <
-        0) {
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, kDeviceFormat, kDeviceChannels,
+                          kDeviceRate) < 0) {
         SDL_FreeWAV(buffer);
         return Fail(std::string("cannot convert: ") + SDL_GetError());
     }
