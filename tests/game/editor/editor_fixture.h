@@ -22,14 +22,27 @@
 #include "engine/store/settings_store.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/editor/editor_data.h"
 #include "game/editor/editor_stage.h"
 #include "game/editor/editor_transform_border.h"
 #include "game/editor/editor_ui_window.h"
+#include "game/ui/quick_hint.h"
 #include "game/ui/ui_manager.h"
 #include "tests/support/log_capture.h"
 
 namespace game::testing {
+
+/// The texts of the toasts on the screen, oldest first.
+inline std::vector<std::string> Toasts() {
+    std::vector<std::string> out;
+    if (!QuickHint::slef || !QuickHint::slef->cccontentTransform) return out;
+    for (eng::Transform* line : QuickHint::slef->cccontentTransform->Children()) {
+        if (!line->GetSceneObject()->ActiveSelf()) continue;
+        if (auto* label = line->GetSceneObject()->GetComponentInChildren<eng::Text>()) out.push_back(label->GetText());
+    }
+    return out;
+}
 
 class EditorFixture : public ::testing::Test {
 protected:

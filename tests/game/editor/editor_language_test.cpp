@@ -18,17 +18,6 @@ namespace fs = std::filesystem;
 
 using EditorLanguage = EditorFixture;
 
-/// The texts of the toasts on the screen, oldest first.
-std::vector<std::string> Toasts() {
-    std::vector<std::string> out;
-    if (!QuickHint::slef || !QuickHint::slef->cccontentTransform) return out;
-    for (eng::Transform* line : QuickHint::slef->cccontentTransform->Children()) {
-        if (!line->GetSceneObject()->ActiveSelf()) continue;
-        if (auto* label = line->GetSceneObject()->GetComponentInChildren<eng::Text>()) out.push_back(label->GetText());
-    }
-    return out;
-}
-
 bool Shows(std::string_view text) {
     for (const std::string& toast : Toasts())
         if (toast == text) return true;

@@ -18,16 +18,6 @@ namespace fs = std::filesystem;
 
 using EditorLevelCheck = EditorFixture;
 
-std::vector<std::string> Toasts() {
-    std::vector<std::string> out;
-    if (!QuickHint::slef || !QuickHint::slef->cccontentTransform) return out;
-    for (eng::Transform* line : QuickHint::slef->cccontentTransform->Children()) {
-        if (!line->GetSceneObject()->ActiveSelf()) continue;
-        if (auto* label = line->GetSceneObject()->GetComponentInChildren<eng::Text>()) out.push_back(label->GetText());
-    }
-    return out;
-}
-
 TEST_F(EditorLevelCheck, SavingALevelWhoseGlassTheBallMissesSaysSo) {
     const std::string pillar =
         R"({"sx":2,"sy":30,"sz":1,"rx":0,"ry":0,"rz":0,"px":0,"py":15,"pz":0,"isGravity":0,"type":"Pillar"})";
