@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/json/number_text.h"
-#include "game/shell/level_config.h"
+#include "game/shell/data/level_config.h"
 #include "game/world/level_pack.h"
 
 namespace {

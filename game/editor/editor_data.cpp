@@ -10,8 +10,8 @@
 #include "engine/json/number_text.h"
 #include "engine/platform/user_files.h"
 #include "engine/store/settings_store.h"
+#include "game/shell/data/game_setting.h"
 #include "game/shell/editor_launch.h"
-#include "game/shell/game_setting.h"
 #include "game/world/level_pack.h"
 
 namespace game {

@@ -13,11 +13,11 @@
 #include "game/editor/editor_stage.h"
 #include "game/editor/editor_ui_window.h"
 #include "game/editor/obj_image_event.h"
+#include "game/shell/data/game_layers.h"
 #include "game/ui/quick_hint.h"
 #include "game/ui/render_tex_manager.h"
 #include "game/ui/static_utils.h"
 #include "game/world/entities_factory.h"
-#include "game/world/game_layers.h"
 
 namespace game {
 

@@ -29,8 +29,8 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/selectable.h"
 #include "game/editor/editor_history.h"
+#include "game/shell/data/obj_setting.h"
 #include "game/ui/base_view.h"
-#include "game/world/obj_setting.h"
 
 namespace eng {
 class Texture;

@@ -5,7 +5,7 @@
 
 #include "engine/core/listener_list.h"
 #include "engine/ui/event_trigger.h"
-#include "game/world/obj_setting.h"
+#include "game/shell/data/obj_setting.h"
 
 namespace game {
 

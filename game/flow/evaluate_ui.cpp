@@ -5,7 +5,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/selectable.h"
 #include "game/progress/user_data.h"
-#include "game/shell/common_string.h"
+#include "game/shell/data/common_string.h"
 #include "game/ui/static_utils.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/utils.h"

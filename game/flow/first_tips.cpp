@@ -7,7 +7,7 @@
 #include "engine/store/settings_store.h"
 #include "game/flow/guide_ui.h"
 #include "game/player/player_ball.h"
-#include "game/player/replay_store.h"
+#include "game/replay/replay_store.h"
 #include "game/services/ad_views.h"
 #include "game/ui/ui_manager.h"
 #include "game/world/objects/glass_block.h"

@@ -4,7 +4,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/ui/selectable.h"
 #include "game/audio/game_sounds.h"
-#include "game/player/replay_store.h"
+#include "game/replay/replay_store.h"
 #include "game/ui/utils.h"
 
 namespace game {

@@ -6,9 +6,9 @@
 #include "engine/ui/selectable.h"
 #include "game/audio/game_sounds.h"
 #include "game/flow/game_ui.h"
-#include "game/player/replay_store.h"
-#include "game/player/run_replays.h"
 #include "game/progress/user_data.h"
+#include "game/replay/replay_store.h"
+#include "game/replay/run_replays.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {

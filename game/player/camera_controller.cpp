@@ -12,7 +12,7 @@
 #include "engine/render/render_system.h"
 #include "engine/tween/tween.h"
 #include "game/player/player_ball.h"
-#include "game/player/player_base_setting.h"
+#include "game/shell/data/player_base_setting.h"
 #include "game/ui/static_utils.h"
 #include "game/world/stage.h"
 

@@ -9,7 +9,7 @@
 #include "engine/render/renderer.h"
 #include "engine/tween/tween.h"
 #include "game/player/player_ball.h"
-#include "game/player/player_base_setting.h"
+#include "game/shell/data/player_base_setting.h"
 
 namespace game {
 

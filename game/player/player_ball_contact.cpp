@@ -13,7 +13,7 @@
 #include "game/audio/game_sounds.h"
 #include "game/player/nail.h"
 #include "game/player/player_ball.h"
-#include "game/progress/skins_config.h"
+#include "game/shell/data/skins_config.h"
 #include "game/ui/static_utils.h"
 #include "game/world/play_events.h"
 #include "game/world/stage.h"

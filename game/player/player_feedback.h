@@ -2,7 +2,7 @@
 // The ball's haptic feedback: the short vibration at every fixing and launch.
 
 #include "game/audio/voice.h"
-#include "game/shell/calm_mode.h"
+#include "game/shell/data/calm_mode.h"
 
 namespace game {
 

@@ -13,12 +13,12 @@
 #include "engine/ui/selectable.h"
 #include "game/progress/skin_panel.h"
 #include "game/progress/user_data.h"
+#include "game/shell/data/game_layers.h"
 #include "game/ui/render_tex_manager.h"
 #include "game/ui/render_weapon_view.h"
 #include "game/ui/static_utils.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/utils.h"
-#include "game/world/game_layers.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
-#include "game/progress/skins_config.h"
+#include "game/shell/data/skins_config.h"
 
 namespace eng {
 class Button;

@@ -12,7 +12,7 @@
 #include "game/services/ads_manager.h"
 #include "game/services/analytics.h"
 #include "game/services/analytics_events.h"
-#include "game/shell/game_setting.h"
+#include "game/shell/data/game_setting.h"
 #include "game/ui/static_utils.h"
 #include "game/ui/utils.h"
 

@@ -13,7 +13,7 @@
 #include "engine/ui/text.h"
 #include "game/audio/game_sounds.h"
 #include "game/progress/skin_panel.h"
-#include "game/shell/game_setting.h"
+#include "game/shell/data/game_setting.h"
 #include "game/ui/quick_hint.h"
 #include "game/ui/static_utils.h"
 #include "game/ui/ui_manager.h"

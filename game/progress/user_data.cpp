@@ -7,9 +7,9 @@
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/store/settings_store.h"
-#include "game/player/replay_store.h"
-#include "game/progress/skins_config.h"
-#include "game/shell/level_config.h"
+#include "game/replay/replay_store.h"
+#include "game/shell/data/level_config.h"
+#include "game/shell/data/skins_config.h"
 #include "game/world/level_pack.h"
 
 namespace game {

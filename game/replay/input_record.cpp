@@ -1,4 +1,4 @@
-#include "game/player/input_record.h"
+#include "game/replay/input_record.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -24,7 +24,7 @@
 
 #include "engine/core/world.h"
 #include "engine/math/math.h"
-#include "game/player/input_script.h"
+#include "game/replay/input_script.h"
 
 namespace game {
 

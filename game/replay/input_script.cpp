@@ -1,4 +1,4 @@
-#include "game/player/input_script.h"
+#include "game/replay/input_script.h"
 
 #include <algorithm>
 #include <charconv>
@@ -17,9 +17,9 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/user_files.h"
 #include "game/audio/sound_entity.h"
-#include "game/player/input_record.h"
 #include "game/player/player_ball.h"
-#include "game/shell/game_options.h"
+#include "game/replay/input_record.h"
+#include "game/shell/data/game_options.h"
 #include "game/ui/fps_counter.h"
 #include "game/world/stage.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "game/player/input_script.h"
+#include "game/replay/input_script.h"
 #include "game/ui/base_view.h"
 #include "game/ui/ui_manager.h"
 

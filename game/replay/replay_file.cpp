@@ -1,4 +1,4 @@
-#include "game/player/replay_file.h"
+#include "game/replay/replay_file.h"
 
 #include <charconv>
 #include <cstdio>

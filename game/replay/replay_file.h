@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "engine/core/random.h"
-#include "game/player/input_script.h"
+#include "game/replay/input_script.h"
 
 namespace game {
 

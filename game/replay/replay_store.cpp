@@ -1,4 +1,4 @@
-#include "game/player/replay_store.h"
+#include "game/replay/replay_store.h"
 
 #include <cmath>
 #include <filesystem>
@@ -10,7 +10,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/user_files.h"
 #include "engine/ui/event_system.h"
-#include "game/player/input_record.h"
+#include "game/replay/input_record.h"
 
 namespace game {
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "game/player/input_script.h"
-#include "game/player/replay_file.h"
+#include "game/replay/input_script.h"
+#include "game/replay/replay_file.h"
 
 namespace game {
 

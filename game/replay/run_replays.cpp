@@ -1,11 +1,11 @@
-#include "game/player/run_replays.h"
+#include "game/replay/run_replays.h"
 
 #include <cstdio>
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
-#include "game/player/input_record.h"
-#include "game/player/replay_store.h"
+#include "game/replay/input_record.h"
+#include "game/replay/replay_store.h"
 
 namespace game {
 

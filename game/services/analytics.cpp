@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/analytics_backend.h"
-#include "game/player/replay_store.h"
+#include "game/replay/replay_store.h"
 
 namespace game {
 

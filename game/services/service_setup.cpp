@@ -5,7 +5,7 @@
 #include "game/services/ads_manager.h"
 #include "game/services/analytics.h"
 #include "game/services/screen_ad_network.h"
-#include "game/shell/game_options.h"
+#include "game/shell/data/game_options.h"
 
 namespace game {
 

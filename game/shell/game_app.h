@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/app/app_runner.h"
-#include "game/shell/game_options.h"
+#include "game/shell/data/game_options.h"
 
 namespace game {
 

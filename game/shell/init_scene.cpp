@@ -10,7 +10,7 @@
 #include "game/audio/sound_entity.h"
 #include "game/services/ads_manager.h"
 #include "game/services/analytics.h"
-#include "game/shell/common_string.h"
+#include "game/shell/data/common_string.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include "engine/input/input.h"
 #include "engine/platform/event_hooks.h"
 #include "game/audio/game_sounds.h"
-#include "game/player/run_replays.h"
-#include "game/shell/calm_mode.h"
+#include "game/replay/run_replays.h"
+#include "game/shell/data/calm_mode.h"
 #include "game/ui/back_key.h"
 #include "game/ui/pause_view.h"
 

@@ -11,8 +11,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
 #include "engine/ui/image.h"
+#include "game/shell/data/game_layers.h"
 #include "game/ui/render_weapon_view.h"
-#include "game/world/game_layers.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "engine/ui/selectable.h"
 #include "game/audio/game_sounds.h"
 #include "game/audio/voice.h"
-#include "game/shell/calm_mode.h"
+#include "game/shell/data/calm_mode.h"
 #include "game/ui/play_pause.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/utils.h"

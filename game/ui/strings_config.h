@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/shell/config_table.h"
+#include "game/shell/data/config_table.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 
 #include <string_view>
 
+#include "game/shell/data/obj_setting.h"
 #include "game/world/base_obj.h"
-#include "game/world/obj_setting.h"
 
 namespace game {
 

@@ -14,7 +14,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "game/player/player_ball.h"
-#include "game/player/player_base_setting.h"
+#include "game/shell/data/player_base_setting.h"
 #include "game/world/base_stage.h"
 #include "game/world/entities_factory.h"
 #include "game/world/level_document.h"

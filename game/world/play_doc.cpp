@@ -12,7 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
-#include "game/shell/game_setting.h"
+#include "game/shell/data/game_setting.h"
 #include "game/world/stage.h"
 
 namespace game {

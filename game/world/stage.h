@@ -16,7 +16,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
-#include "game/shell/level_config.h"
+#include "game/shell/data/level_config.h"
 #include "game/world/base_stage.h"
 #include "game/world/ed_void.h"
 

@@ -7,9 +7,9 @@
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
+#include "game/shell/data/game_layers.h"
+#include "game/shell/data/obj_setting.h"
 #include "game/ui/static_utils.h"
-#include "game/world/game_layers.h"
-#include "game/world/obj_setting.h"
 #include "game/world/stage.h"
 
 namespace game {

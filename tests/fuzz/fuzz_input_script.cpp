@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/player/input_script.h"
+#include "game/replay/input_script.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -12,9 +12,9 @@
 #include "engine/core/world.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "game/player/player_base_setting.h"
-#include "game/shell/game_setting.h"
-#include "game/world/obj_setting.h"
+#include "game/shell/data/game_setting.h"
+#include "game/shell/data/obj_setting.h"
+#include "game/shell/data/player_base_setting.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

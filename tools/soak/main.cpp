@@ -36,8 +36,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/screen.h"
 #include "engine/store/settings_store.h"
-#include "game/player/input_script.h"
-#include "game/shell/level_config.h"
+#include "game/replay/input_script.h"
+#include "game/shell/data/level_config.h"
 #include "game/world/stage.h"
 #include "tools/autoplay/lib/game_driver.h"
 

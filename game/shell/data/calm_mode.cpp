@@ -1,4 +1,4 @@
-#include "game/shell/calm_mode.h"
+#include "game/shell/data/calm_mode.h"
 
 #include "engine/render/particle_system.h"
 #include "engine/store/settings_store.h"

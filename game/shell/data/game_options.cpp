@@ -1,4 +1,4 @@
-#include "game/shell/game_options.h"
+#include "game/shell/data/game_options.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/shell/game_setting.h"
+#include "game/shell/data/game_setting.h"
 
 #include "engine/core/type_registry.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/shell/settings_asset.h"
+#include "game/shell/data/settings_asset.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/shell/level_config.h"
+#include "game/shell/data/level_config.h"
 
 #include <iterator>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/world/obj_setting.h"
+#include "game/shell/data/obj_setting.h"
 
 #include "engine/core/type_registry.h"
 

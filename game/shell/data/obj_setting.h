@@ -9,7 +9,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
-#include "game/shell/settings_asset.h"
+#include "game/shell/data/settings_asset.h"
 
 namespace game {
 

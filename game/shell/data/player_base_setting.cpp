@@ -1,4 +1,4 @@
-#include "game/player/player_base_setting.h"
+#include "game/shell/data/player_base_setting.h"
 
 #include <cmath>
 

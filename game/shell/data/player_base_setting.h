@@ -17,7 +17,7 @@
 
 #include "engine/math/math.h"
 #include "engine/tween/ease.h"
-#include "game/shell/settings_asset.h"
+#include "game/shell/data/settings_asset.h"
 
 namespace game {
 

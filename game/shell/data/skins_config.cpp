@@ -1,4 +1,4 @@
-#include "game/progress/skins_config.h"
+#include "game/shell/data/skins_config.h"
 
 namespace game {
 namespace {

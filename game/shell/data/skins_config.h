@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/config_table.h"
+#include "game/shell/data/config_table.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/core/type_registry.h"
 #include "game/audio/game_sounds.h"
 #include "game/player/player_ball.h"
-#include "game/player/player_base_setting.h"
+#include "game/shell/data/player_base_setting.h"
 #include "game/world/play_events.h"
 #include "game/world/world_links.h"
 

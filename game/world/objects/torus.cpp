@@ -11,7 +11,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/audio/game_sounds.h"
 #include "game/player/player_ball.h"
-#include "game/player/player_base_setting.h"
+#include "game/shell/data/player_base_setting.h"
 #include "game/world/objects/collider_trigger.h"
 #include "game/world/objects/glass_block.h"
 #include "game/world/play_events.h"

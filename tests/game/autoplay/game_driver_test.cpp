@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "game/player/input_script.h"
+#include "game/replay/input_script.h"
 #include "tests/game/levels/official_levels.h"
 #include "tools/autoplay/lib/game_driver.h"
 

@@ -16,7 +16,7 @@
 #include "game/flow/guide_ui.h"
 #include "game/player/player_ball.h"
 #include "game/services/ad_views.h"
-#include "game/shell/common_string.h"
+#include "game/shell/data/common_string.h"
 #include "game/world/stage.h"
 #include "tests/game/support/flow_fixture.h"
 

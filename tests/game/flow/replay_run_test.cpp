@@ -15,9 +15,9 @@
 
 #include "engine/input/input.h"
 #include "engine/platform/data_folder.h"
-#include "game/player/input_script.h"
 #include "game/player/player_ball.h"
-#include "game/player/replay_store.h"
+#include "game/replay/input_script.h"
+#include "game/replay/replay_store.h"
 #include "game/world/stage.h"
 #include "tests/game/support/flow_fixture.h"
 #include "tests/game/support/flow_run.h"

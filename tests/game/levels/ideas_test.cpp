@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/app/app_runner.h"
+#include "game/shell/data/game_options.h"
 #include "game/shell/game_app.h"
-#include "game/shell/game_options.h"
 #include "game/world/play_events.h"
 #include "game/world/stage.h"
 #include "tests/game/levels/official_levels.h"

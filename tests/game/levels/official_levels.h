@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/level_config.h"
+#include "game/shell/data/level_config.h"
 
 namespace game::testing {
 

@@ -14,9 +14,9 @@
 
 #include "engine/app/app_runner.h"
 #include "engine/core/log.h"
-#include "game/player/input_script.h"
+#include "game/replay/input_script.h"
+#include "game/shell/data/game_options.h"
 #include "game/shell/game_app.h"
-#include "game/shell/game_options.h"
 #include "game/world/stage.h"
 #include "tests/game/levels/official_levels.h"
 #include "tools/autoplay/lib/naive.h"

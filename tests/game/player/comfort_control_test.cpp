@@ -9,7 +9,7 @@
 
 #include "engine/core/time.h"
 #include "engine/platform/native_bridge.h"
-#include "game/shell/calm_mode.h"
+#include "game/shell/data/calm_mode.h"
 #include "game/ui/play_pause.h"
 #include "tests/game/support/player_fixture.h"
 

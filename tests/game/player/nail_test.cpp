@@ -8,7 +8,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 #include "game/player/nail.h"
-#include "game/player/player_base_setting.h"
+#include "game/shell/data/player_base_setting.h"
 #include "tests/game/support/game_fixture.h"
 
 namespace game {

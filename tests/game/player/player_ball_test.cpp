@@ -6,9 +6,9 @@
 #include "engine/core/world.h"
 #include "engine/physics/fixed_joint.h"
 #include "engine/render/trail_renderer.h"
-#include "game/progress/skins_config.h"
 #include "game/progress/user_data.h"
-#include "game/world/obj_setting.h"
+#include "game/shell/data/obj_setting.h"
+#include "game/shell/data/skins_config.h"
 #include "tests/game/support/player_fixture.h"
 
 namespace game {

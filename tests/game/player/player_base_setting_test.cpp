@@ -7,7 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
-#include "game/player/player_base_setting.h"
+#include "game/shell/data/player_base_setting.h"
 #include "tests/game/support/game_fixture.h"
 
 namespace game {

@@ -19,8 +19,8 @@
 #include "game/audio/sound_entity.h"
 #include "game/audio/voice.h"
 #include "game/flow/game_ui.h"
-#include "game/player/input_record.h"
 #include "game/progress/user_data.h"
+#include "game/replay/input_record.h"
 #include "game/shell/game_app.h"
 
 namespace game {

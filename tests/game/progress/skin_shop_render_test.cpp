@@ -12,7 +12,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
 #include "engine/ui/rect_transform.h"
-#include "game/shell/game_setting.h"
+#include "game/shell/data/game_setting.h"
 #include "game/ui/render_weapon_view.h"
 #include "game/ui/ui_manager.h"
 #include "tests/game/progress/shop_fixture.h"

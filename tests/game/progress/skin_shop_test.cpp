@@ -9,13 +9,13 @@
 #include "engine/render/render_texture.h"
 #include "engine/ui/image.h"
 #include "game/player/player_ball.h"
-#include "game/shell/game_setting.h"
+#include "game/shell/data/game_layers.h"
+#include "game/shell/data/game_setting.h"
 #include "game/ui/render_tex_manager.h"
 #include "game/ui/render_weapon_view.h"
 #include "game/ui/static_utils.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/utils.h"
-#include "game/world/game_layers.h"
 #include "tests/game/progress/shop_fixture.h"
 
 namespace game::testing {

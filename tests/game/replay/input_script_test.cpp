@@ -4,7 +4,7 @@
 
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
-#include "game/player/input_script.h"
+#include "game/replay/input_script.h"
 #include "tests/game/support/game_fixture.h"
 
 namespace game {

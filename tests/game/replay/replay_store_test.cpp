@@ -9,8 +9,8 @@
 
 #include "engine/input/input.h"
 #include "engine/platform/data_folder.h"
-#include "game/player/replay_store.h"
 #include "game/progress/user_data.h"
+#include "game/replay/replay_store.h"
 #include "tests/game/support/game_fixture.h"
 
 namespace game {

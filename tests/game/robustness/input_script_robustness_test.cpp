@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/app/app_runner.h"
-#include "game/player/input_script.h"
+#include "game/replay/input_script.h"
 #include "game/shell/game_app.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/mutator.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/game_options.h"
+#include "game/shell/data/game_options.h"
 #include "tests/support/mutator.h"
 
 namespace {

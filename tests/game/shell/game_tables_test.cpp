@@ -9,7 +9,7 @@
 #include "engine/core/format.h"
 #include "engine/core/split_text.h"
 #include "game/audio/sound_config.h"
-#include "game/progress/skins_config.h"
+#include "game/shell/data/skins_config.h"
 #include "game/ui/strings_config.h"
 
 namespace {

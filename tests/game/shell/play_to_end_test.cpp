@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/app/app_runner.h"
+#include "game/shell/data/game_options.h"
 #include "game/shell/game_app.h"
-#include "game/shell/game_options.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "engine/platform/data_folder.h"
-#include "game/player/replay_store.h"
+#include "game/replay/replay_store.h"
 #include "game/shell/game_app.h"
 #include "tests/support/log_capture.h"
 

@@ -24,8 +24,8 @@
 #include "game/progress/user_data.h"
 #include "game/services/ads_manager.h"
 #include "game/services/analytics.h"
+#include "game/shell/data/game_options.h"
 #include "game/shell/game_app.h"
-#include "game/shell/game_options.h"
 #include "game/world/level_pack.h"
 
 namespace game::testing {

@@ -17,7 +17,7 @@
 #include "game/player/camera_controller.h"
 #include "game/player/nail.h"
 #include "game/player/player_ball.h"
-#include "game/player/player_base_setting.h"
+#include "game/shell/data/player_base_setting.h"
 #include "game/world/base_obj.h"
 #include "game/world/stage.h"
 #include "tests/game/support/game_fixture.h"

@@ -17,7 +17,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/audio/voice.h"
-#include "game/shell/calm_mode.h"
+#include "game/shell/data/calm_mode.h"
 #include "game/shell/main_scene.h"
 #include "game/ui/back_key.h"
 #include "game/ui/pause_view.h"

@@ -19,10 +19,10 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/shell/data/game_layers.h"
 #include "game/ui/render_tex_manager.h"
 #include "game/ui/render_weapon_view.h"
 #include "game/ui/utils.h"
-#include "game/world/game_layers.h"
 #include "tests/game/support/game_fixture.h"
 
 namespace game::testing {

@@ -5,7 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
-#include "game/world/game_layers.h"
+#include "game/shell/data/game_layers.h"
 
 namespace game {
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "game/shell/level_config.h"
+#include "game/shell/data/level_config.h"
 #include "tests/support/log_capture.h"
 
 namespace {

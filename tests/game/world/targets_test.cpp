@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/player/player_base_setting.h"
+#include "game/shell/data/player_base_setting.h"
 #include "game/world/entities_factory.h"
 #include "game/world/objects/target_obj.h"
 #include "game/world/objects/terminus.h"

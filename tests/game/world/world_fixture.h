@@ -13,7 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/player/player_ball.h"
-#include "game/world/obj_setting.h"
+#include "game/shell/data/obj_setting.h"
 #include "game/world/stage.h"
 #include "game/world/world_links.h"
 #include "tests/game/support/game_fixture.h"

@@ -22,7 +22,7 @@
 #include "game/player/player_ball.h"
 #include "game/progress/user_data.h"
 #include "game/services/service_setup.h"
-#include "game/shell/game_options.h"
+#include "game/shell/data/game_options.h"
 #include "game/shell/init_scene.h"
 #include "game/world/base_obj.h"
 #include "game/world/objects/move_obj.h"

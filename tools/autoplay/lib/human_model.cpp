@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "game/player/input_script.h"
+#include "game/replay/input_script.h"
 #include "tools/autoplay/lib/attempt_pool.h"
 #include "tools/autoplay/lib/plan.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/player/input_script.h"
+#include "game/replay/input_script.h"
 
 namespace autoplay {
 

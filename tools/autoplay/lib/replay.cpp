@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/player/input_script.h"
+#include "game/replay/input_script.h"
 #include "tools/autoplay/lib/rollout.h"
 
 namespace autoplay {

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "engine/json/json.h"
-#include "game/player/input_script.h"
-#include "game/shell/level_config.h"
+#include "game/replay/input_script.h"
+#include "game/shell/data/level_config.h"
 #include "tools/autoplay/lib/human_model.h"
 #include "tools/autoplay/lib/rollout.h"
 #include "tools/autoplay/lib/search.h"

@@ -1,7 +1,7 @@
 // The configuration-table pattern on small tables of its own: composite keys,
 // text forms of key parts, the prefix rule of Lis, fill order and duplicates.
 
-#include "game/shell/config_table.h"
+#include "game/shell/data/config_table.h"
 
 #include <gtest/gtest.h>
 

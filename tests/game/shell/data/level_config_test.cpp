@@ -1,6 +1,6 @@
 // The level table against the designers' grouped sheet, and its lookups.
 
-#include "game/shell/level_config.h"
+#include "game/shell/data/level_config.h"
 
 #include <gtest/gtest.h>
 
