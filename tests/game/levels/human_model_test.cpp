@@ -62,16 +62,25 @@ TEST_P(HumanRowTest, WithoutStrayingTheHumanWinsWhatTheSolutionWins) {
 
 INSTANTIATE_TEST_SUITE_P(Documents, HumanRowTest, ::testing::ValuesIn(TableDocumentKeys()));
 
-TEST(HumanModelTest, TheCountUnderNoiseIsTheSameForAnyNumberOfProcesses) {
+// The counted runs are played on copies of one game begun per process: they end
+// as runs on games begun afresh do.
+TEST(HumanModelTest, TheCountUnderNoiseIsThatOfFreshGamesForAnyNumberOfProcesses) {
     const autoplay::LevelRun run = RowRun(1010);
     autoplay::HumanPlan plan;
     std::string error;
     ASSERT_TRUE(autoplay::ReadHumanPlan(run, ReadText(SolutionFile(1010)), plan, error)) << error;
+    const double maxSeconds = plan.winFrame * autoplay::kFrameSeconds * 2 + 20;
+    int fresh = 0;
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        fresh += autoplay::PlayHuman(run, plan, autoplay::HumanNoise{}, seed, maxSeconds).outcome ==
+                 autoplay::Outcome::Success;
+    }
     const autoplay::NoiseRate one = autoplay::WinUnderNoise(run, plan, autoplay::HumanNoise{}, 12, 1);
     const autoplay::NoiseRate four = autoplay::WinUnderNoise(run, plan, autoplay::HumanNoise{}, 12, 4);
     EXPECT_EQ(one.runs, 12);
     EXPECT_EQ(four.runs, 12);
-    EXPECT_EQ(one.wins, four.wins);
+    EXPECT_EQ(one.wins, fresh);
+    EXPECT_EQ(four.wins, fresh);
     // Straying costs wins on this row (its presses are tight), but not all of them.
     EXPECT_GT(one.wins, 0);
 }

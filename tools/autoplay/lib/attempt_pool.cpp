@@ -18,6 +18,8 @@
 #include <sys/prctl.h>
 #endif
 
+#include "tools/autoplay/lib/fresh_memory.h"
+
 namespace autoplay {
 
 namespace {
@@ -55,6 +57,10 @@ struct WireReady {
 
 static_assert(std::is_trivially_copyable_v<TimedPointer> && std::is_trivially_copyable_v<Sample> &&
               std::is_trivially_copyable_v<WireResultHead>);
+
+// Mappings up to this size move onto fresh memory in each kept game: every
+// library's data, not the heap's large mappings.
+constexpr size_t kFreshMappingLargest = size_t{1} << 20;
 
 // More events than any plan holds (forty pulls are 200).
 constexpr size_t kMaxEvents = 8192;
@@ -283,6 +289,9 @@ bool ReadResult(const std::string& bytes, RolloutResult& result, int& keptFrames
 // A kept game's process: keeps a copy of its game waiting on its socket, a new
 // one for each taken, until the pool closes the socket.
 [[noreturn]] void Serve(GameDriver& driver, const KeptGame& kept, int control) {
+    // Its copies fork from here: its libraries' data on memory of its own keeps
+    // their forks as cheap as the first game's (fresh_memory.h).
+    MoveSmallMappingsToFreshMemory(kFreshMappingLargest);
     int taken[2];
     if (pipe(taken) != 0) _exit(1);
     auto makeCopy = [&] {

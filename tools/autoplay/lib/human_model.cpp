@@ -1,7 +1,9 @@
 #include "tools/autoplay/lib/human_model.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <random>
 
@@ -48,29 +50,35 @@ public:
         : plan_(plan), noise_(noise), random_(seed) {}
 
     HumanRun Play(const LevelRun& run, double maxSeconds) {
-        HumanRun result;
         std::unique_ptr<GameDriver> driver = MakeDriver();
         std::string error;
-        if (!driver->Begin(run, error) || plan_.steps.empty()) return result;
+        if (!driver->Begin(run, error)) return HumanRun{};
+        return PlayOn(*driver, maxSeconds);
+    }
+
+    // Plays on `driver`, a game just begun.
+    HumanRun PlayOn(GameDriver& driver, double maxSeconds) {
+        HumanRun result;
+        if (plan_.steps.empty()) return result;
         const int maxFrames = static_cast<int>(maxSeconds / kFrameSeconds);
-        result.clocks.push_back(driver->Clock());
+        result.clocks.push_back(driver.Clock());
         for (int frame = 0; frame < maxFrames; ++frame) {
-            const BallView ball = driver->Ball();
+            const BallView ball = driver.Ball();
             if (ball.outcome != Outcome::Playing) {
                 result.outcome = ball.outcome;
                 break;
             }
-            if (frame > 0) Decide(frame, ball, *driver);
+            if (frame > 0) Decide(frame, ball, driver);
             while (!pending_.empty() && pending_.front().frame <= frame) {
-                driver->Pointer(pending_.front().action, pending_.front().x, pending_.front().y);
+                driver.Pointer(pending_.front().action, pending_.front().x, pending_.front().y);
                 result.events.push_back(pending_.front());
                 pending_.pop_front();
             }
-            driver->Frame();
+            driver.Frame();
             result.frames = frame + 1;
-            result.clocks.push_back(driver->Clock());
+            result.clocks.push_back(driver.Clock());
         }
-        if (result.outcome == Outcome::Playing) result.outcome = driver->Ball().outcome;
+        if (result.outcome == Outcome::Playing) result.outcome = driver.Ball().outcome;
         result.replans = replans_;
         return result;
     }
@@ -258,6 +266,42 @@ HumanRun PlayHuman(const LevelRun& run, const HumanPlan& plan, const HumanNoise&
     return HumanPlayer(plan, noise, seed).Play(run, maxSeconds);
 }
 
+namespace {
+
+// Exit codes of a run played in a copy of a begun game.
+constexpr int kRunWon = 10;
+constexpr int kRunLost = 11;
+
+// The wins of the runs `first`, `first + step` … up to `runs`, in a process that
+// begins the game once and plays each run in a fork of it (a copy of the game
+// just begun is the game a new driver begins: the set-up is paid once, not once
+// a run). -1 when the game cannot be begun or a copy cannot be made or fails.
+int WinsFromOneStart(const LevelRun& run, const HumanPlan& plan, const HumanNoise& noise, int first, int step, int runs,
+                     double maxSeconds) {
+    std::unique_ptr<GameDriver> driver = MakeDriver();
+    std::string error;
+    if (!driver->Begin(run, error) || !RunsOneThread()) return -1;
+    std::fflush(nullptr);  // nothing buffered may be written twice
+    int won = 0;
+    for (int i = first; i <= runs; i += step) {
+        const pid_t pid = ::fork();
+        if (pid < 0) return -1;
+        if (pid == 0) {
+            const HumanRun r = HumanPlayer(plan, noise, static_cast<uint64_t>(i)).PlayOn(*driver, maxSeconds);
+            ::_exit(r.outcome == Outcome::Success ? kRunWon : kRunLost);
+        }
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0) {
+            if (errno != EINTR) return -1;
+        }
+        if (!WIFEXITED(status) || (WEXITSTATUS(status) != kRunWon && WEXITSTATUS(status) != kRunLost)) return -1;
+        won += WEXITSTATUS(status) == kRunWon;
+    }
+    return won;
+}
+
+}  // namespace
+
 NoiseRate WinUnderNoise(const LevelRun& run, const HumanPlan& plan, const HumanNoise& noise, int runs, int jobs) {
     // Long enough for the slowest plan and the replans of a strayed run.
     const double maxSeconds = plan.winFrame * kFrameSeconds * 2 + 20;
@@ -271,17 +315,19 @@ NoiseRate WinUnderNoise(const LevelRun& run, const HumanPlan& plan, const HumanN
     NoiseRate rate;
     rate.runs = runs;
     jobs = std::clamp(jobs, 1, std::max(runs, 1));
-    if (jobs == 1 || !RunsOneThread()) {
+    if (!RunsOneThread()) {
         rate.wins = wins(1, 1);
         return rate;
     }
-    // Each process plays every jobs-th seed and writes its count; the seeds of a
-    // process that fails to start or to answer are played here.
+    // Each process (one, for one job) plays every jobs-th seed from a game it
+    // begins once and writes its count; the seeds of a process that fails to
+    // start or to answer are played here.
     struct Worker {
         int first = 0;
         pid_t pid = -1;
         int fd = -1;
     };
+    std::fflush(nullptr);
     std::vector<Worker> workers;
     for (int k = 1; k <= jobs; ++k) {
         Worker w{k};
@@ -290,8 +336,8 @@ NoiseRate WinUnderNoise(const LevelRun& run, const HumanPlan& plan, const HumanN
             w.pid = ::fork();
             if (w.pid == 0) {
                 ::close(fds[0]);
-                const int won = wins(k, jobs);
-                const bool sent = ::write(fds[1], &won, sizeof won) == static_cast<ssize_t>(sizeof won);
+                const int won = WinsFromOneStart(run, plan, noise, k, jobs, runs, maxSeconds);
+                const bool sent = won >= 0 && ::write(fds[1], &won, sizeof won) == static_cast<ssize_t>(sizeof won);
                 ::_exit(sent ? 0 : 1);
             }
             ::close(fds[1]);

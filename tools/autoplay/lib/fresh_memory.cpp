@@ -1,0 +1,130 @@
+#include "tools/autoplay/lib/fresh_memory.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace autoplay {
+
+// Sanitized builds keep their own books of every mapping (and would read the
+// copy's way through poisoned bytes as a fault): nothing moves there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define AUTOPLAY_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define AUTOPLAY_SANITIZED 1
+#endif
+#endif
+
+#if defined(__linux__) && !defined(AUTOPLAY_SANITIZED)
+
+namespace {
+
+struct Mapping {
+    char* begin = nullptr;
+    size_t size = 0;
+    bool writable = false;
+};
+
+// Kinds of mapping a move must not touch: the stack and what grows down, memory
+// a fork leaves out or wipes, locked, device, huge-page, userfault and shadow-
+// stack memory, and sealed mappings (the two letters of each in VmFlags).
+bool HasSpecialFlag(const char* flags) {
+    static const char* const kSpecial[] = {"gd", "dc", "wf", "lo", "io", "pf", "ht", "um", "uw", "ss", "sl"};
+    for (const char* p = flags; *p;) {
+        while (*p == ' ') ++p;
+        if (!p[0] || !p[1]) break;
+        for (const char* special : kSpecial) {
+            if (p[0] == special[0] && p[1] == special[1]) return true;
+        }
+        p += 2;
+        while (*p && *p != ' ' && *p != '\n') ++p;
+    }
+    return false;
+}
+
+// The mappings worth moving, read off /proc/self/smaps before anything moves.
+std::vector<Mapping> SmallMappings(size_t largest) {
+    std::vector<Mapping> found;
+    FILE* smaps = std::fopen("/proc/self/smaps", "re");
+    if (!smaps) return found;
+    char line[4096];
+    Mapping current;
+    bool candidate = false;
+    bool ownPages = false;
+    auto close = [&] {
+        if (candidate && ownPages) found.push_back(current);
+        candidate = ownPages = false;
+    };
+    while (std::fgets(line, sizeof line, smaps)) {
+        unsigned long begin = 0, end = 0;
+        char perms[8] = {};
+        int nameAt = 0;
+        if (std::sscanf(line, "%lx-%lx %7s %*s %*s %*s %n", &begin, &end, perms, &nameAt) == 3 && nameAt > 0) {
+            close();
+            const char* name = line + nameAt;
+            // Named kernel mappings stay: [stack], [vdso], [vvar] and [heap] (whose
+            // end the kernel grows for malloc).
+            const bool special = name[0] == '[';
+            candidate = perms[0] == 'r' && perms[2] != 'x' && perms[3] == 'p' && !special && end - begin <= largest;
+            current = Mapping{reinterpret_cast<char*>(begin), end - begin, perms[1] == 'w'};
+            continue;
+        }
+        unsigned long kb = 0;
+        if (std::sscanf(line, "Anonymous: %lu kB", &kb) == 1) ownPages = kb > 0;
+        if (std::strncmp(line, "VmFlags:", 8) == 0 && HasSpecialFlag(line + 8)) candidate = false;
+    }
+    close();
+    std::fclose(smaps);
+    // Neighbours of the same protection (a library's data and the zeroed data
+    // after it) move as one: one mapping where there were two, one less for
+    // every fork to copy.
+    std::vector<Mapping> runs;
+    for (const Mapping& m : found) {
+        if (!runs.empty() && runs.back().begin + runs.back().size == m.begin && runs.back().writable == m.writable) {
+            runs.back().size += m.size;
+        } else {
+            runs.push_back(m);
+        }
+    }
+    return runs;
+}
+
+}  // namespace
+
+bool CanMoveToFreshMemory() { return true; }
+
+FreshMemoryResult MoveSmallMappingsToFreshMemory(size_t largest) {
+    FreshMemoryResult result;
+    const std::vector<Mapping> mappings = SmallMappings(largest);
+    for (const Mapping& m : mappings) {
+        void* fresh = mmap(nullptr, m.size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (fresh == MAP_FAILED) continue;
+        // Nothing between the copy and the move writes to the mapping (the stack
+        // is never moved), so the move swaps in exactly what was there.
+        std::memcpy(fresh, m.begin, m.size);
+        if (mremap(fresh, m.size, m.size, MREMAP_MAYMOVE | MREMAP_FIXED, m.begin) == MAP_FAILED) {
+            munmap(fresh, m.size);
+            continue;
+        }
+        if (!m.writable) mprotect(m.begin, m.size, PROT_READ);
+        ++result.moved;
+        result.bytes += m.size;
+    }
+    return result;
+}
+
+#else
+
+bool CanMoveToFreshMemory() { return false; }
+
+FreshMemoryResult MoveSmallMappingsToFreshMemory(size_t) { return {}; }
+
+#endif
+
+}  // namespace autoplay
