@@ -11,10 +11,16 @@
 namespace eng {
 namespace {
 World* gCurrent = nullptr;
+// Every live world in the order they were made: the last one made becomes current
+// when the current one goes.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> live;
+    return live;
 }
+}  // namespace
 
 World::World() : resources_(std::make_unique<Resources>()) {
-    previous_ = gCurrent;
+    LiveWorlds().push_back(this);
     gCurrent = this;
 }
 
@@ -29,15 +35,32 @@ World::~World() {
     objects_.clear();
     systems_.clear();
     systemsBySlot_.clear();
+    slotValues_.clear();
     resources_.reset();
-    gCurrent = (saved == this) ? previous_ : saved;
+    std::vector<World*>& live = LiveWorlds();
+    live.erase(std::find(live.begin(), live.end(), this));
+    if (saved != this) gCurrent = saved;
+    else gCurrent = live.empty() ? nullptr : live.back();
 }
 
 World* World::Current() { return gCurrent; }
 
+void World::MakeCurrent() { gCurrent = this; }
+
 int world_detail::NewSystemSlot() {
     static std::atomic<int> count{0};
     return count++;
+}
+
+int world_detail::NewValueSlot() {
+    static std::atomic<int> count{0};
+    return count++;
+}
+
+world_detail::SlotValue* World::AddSlotValue(int slot, std::unique_ptr<world_detail::SlotValue> value) {
+    if (slotValues_.size() <= static_cast<size_t>(slot)) slotValues_.resize(static_cast<size_t>(slot) + 1);
+    slotValues_[static_cast<size_t>(slot)] = std::move(value);
+    return slotValues_[static_cast<size_t>(slot)].get();
 }
 
 void World::AddSystem(int slot, std::unique_ptr<WorldSystem> system) {
@@ -344,6 +367,7 @@ void World::SortSystems() {
 }
 
 void World::Frame(float realDelta) {
+    MakeCurrent();
     if (systemsNeedSort_) SortSystems();
     inFrame_ = true;
     Clock& k = clock_;

@@ -9,7 +9,9 @@
 //   4. Update, due deferred actions, systems' AfterUpdate (tweens, animation), LateUpdate
 //   5. systems' Render
 //   6. end-of-frame actions, pending destroys, a requested scene load
-// One World is current at a time (tests make their own; the app makes one).
+// One World is current at a time: the one made last, or the one that last ran a
+// frame or was made current. Several may live side by side on one thread (tests,
+// the automatic player); each keeps its own state, engine and game (world_slot.h).
 
 #include <cstdint>
 #include <functional>
@@ -56,6 +58,12 @@ int SystemSlot() {
     static const int slot = NewSystemSlot();
     return slot;
 }
+
+// A value a World keeps for a WorldSlot (world_slot.h), found by the slot's number.
+struct SlotValue {
+    virtual ~SlotValue() = default;
+};
+int NewValueSlot();
 }  // namespace world_detail
 
 struct Clock {
@@ -82,6 +90,9 @@ public:
 
     /// The current world; never null while one exists.
     static World* Current();
+    /// Makes this world the current one (Frame does it too), so that what runs
+    /// between its frames (input injected, a trace read) reaches this world.
+    void MakeCurrent();
 
     // ---- objects ----
     /// Destroy at the end of the frame (or after `delay` seconds of scaled time).
@@ -151,6 +162,12 @@ public:
     /// The scene asset's "settings" object (fog, ambient light, ...).
     const Json& SceneSettings() const { return sceneSettings_; }
 
+    // Internal: the values of WorldSlots (world_slot.h), null where none yet.
+    world_detail::SlotValue* FindSlotValue(int slot) const {
+        return static_cast<size_t>(slot) < slotValues_.size() ? slotValues_[static_cast<size_t>(slot)].get() : nullptr;
+    }
+    world_detail::SlotValue* AddSlotValue(int slot, std::unique_ptr<world_detail::SlotValue> value);
+
     // Internal: used by SceneObject and the prefab builder.
     void Register(SceneObject* object);  // takes ownership of a root-less new object
     void Activate(SceneObject* root);    // lifecycle for a freshly built subtree
@@ -196,7 +213,9 @@ private:
     bool unloadRequested_ = false;
     UnloadReport lastUnload_;
     bool systemsNeedSort_ = false;
-    World* previous_ = nullptr;
+    // By world_detail::NewValueSlot's number; cleared after the objects and systems
+    // are gone, so their OnDestroy still reads them.
+    std::vector<std::unique_ptr<world_detail::SlotValue>> slotValues_;
 };
 
 /// Shorthands on the current world.

@@ -31,6 +31,7 @@
 #include "engine/core/listener_list.h"
 #include "engine/core/ref.h"
 #include "engine/core/scheduler.h"
+#include "engine/core/world_slot.h"
 
 namespace eng {
 class AudioClip;
@@ -84,7 +85,7 @@ public:
     static constexpr const char* kMuteBackgroundKey = "isSound2DMuteBackground";
 
     /// The live player: the first instance created; null before boot and after it dies.
-    static inline eng::Ref<SoundEntity> s_instance;
+    static inline eng::WorldRef<SoundEntity> s_instance;
     using OnMuteDelegate = std::function<void(bool isMute)>;
 
     /// Prefix of every clip path ("Audio/" + name).

@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/world_slot.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ class EditorScene : public eng::Behaviour {
     ENG_TYPE(EditorScene)
 public:
     /// The editor scene's marker; null while none is loaded.
-    static inline eng::Ref<EditorScene> inst;
+    static inline eng::WorldRef<EditorScene> inst;
 
     void Awake() override;
 };

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/core/world_slot.h"
 #include "engine/math/math.h"
 #include "engine/physics/physics.h"
 #include "game/world/base_stage.h"
@@ -34,7 +35,7 @@ public:
     static constexpr float kWheelStep = 2;
 
     /// The editor world; set on creation.
-    static inline eng::Ref<EditorStage> Inst;
+    static inline eng::WorldRef<EditorStage> Inst;
 
     /// Camera displacement of the current frame (only y is written).
     eng::Vec3 detlaPos{0};

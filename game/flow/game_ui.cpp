@@ -170,9 +170,10 @@ void GameUI::StartGame() {
     TrackLevelEvent(AnalyticsEvents::click_start_level);
 
     std::string document;
-    if (levelOverride) {
-        document = levelOverride->document;
-        if (!levelOverride->levelKey.empty()) levelKey = levelOverride->levelKey;
+    std::optional<LevelOverride>& given = levelOverride.Get();
+    if (given) {
+        document = given->document;
+        if (!given->levelKey.empty()) levelKey = given->levelKey;
     } else {
         document = UserData::Inst().GetLevel(levelKey);
     }
@@ -180,7 +181,7 @@ void GameUI::StartGame() {
     Stage::Create(document, levelKey, &error);
     if (document.empty()) error = "level " + std::to_string(level) + " (key " + levelKey + ") has no level document";
     lastBuildError_ = error;
-    if (levelOverride && !error.empty() && levelOverride->buildError.empty()) levelOverride->buildError = error;
+    if (given && !error.empty() && given->buildError.empty()) given->buildError = error;
     if (!error.empty()) {
         // The player keeps restart and next; the miss is logged and shown.
         eng::Log::Error("GameUI: " + error);

@@ -28,6 +28,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world_slot.h"
 #include "engine/math/math.h"
 #include "game/flow/first_tips.h"
 #include "game/ui/base_view.h"
@@ -105,14 +106,14 @@ public:
 
     /// What the next game starts plays instead of the pack's document for the
     /// player's level, when set: level tools run a document through the whole flow
-    /// (relive offer, rising death line, end panels) this way. Cleared by nothing.
+    /// (relive offer, rising death line, end panels) this way. Kept per World.
     struct LevelOverride {
         std::string document;
         std::string levelKey;
         /// Why the document did not build, the first time it did not ("" while it did).
         std::string buildError;
     };
-    static inline std::optional<LevelOverride> levelOverride;
+    static eng::WorldSlot<std::optional<LevelOverride>> levelOverride;
 
     /// Removes the in-game window of the loaded main scene (test-play runs the
     /// level without the game's flow). Nothing when there is none.
@@ -150,5 +151,7 @@ private:
     float reached_ = 0;    // the highest share of the way to the finish in this game, 0..1
     int shownScore_ = -1;  // the number now in scoreText, so an unchanged score costs nothing
 };
+
+inline eng::WorldSlot<std::optional<GameUI::LevelOverride>> GameUI::levelOverride;
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/scheduler.h"
+#include "engine/core/world_slot.h"
 #include "engine/math/math.h"
 
 namespace eng {
@@ -28,7 +29,7 @@ class CameraController : public eng::Behaviour {
     ENG_TYPE(CameraController)
 public:
     /// The live camera controller; set on creation.
-    static inline eng::Ref<CameraController> inst;
+    static inline eng::WorldRef<CameraController> inst;
 
     eng::Ref<PlayerBall> player;
     eng::Ref<eng::Rigidbody> playerRig;

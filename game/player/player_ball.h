@@ -27,6 +27,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world_slot.h"
 #include "engine/math/math.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/fixed_joint.h"
@@ -54,7 +55,7 @@ public:
     static constexpr const char* kSplashEffectPath = "Particles/tivrel2/Vfx/vfx_ball_fall_into_water";
 
     /// The one live ball: set on creation, never cleared (reads null once destroyed).
-    static inline eng::Ref<PlayerBall> inst;
+    static inline eng::WorldRef<PlayerBall> inst;
 
     // ---- assigned in the template ----
     /// The fever effect child: active only while the buff is armed or in flight.

@@ -6,6 +6,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
+#include "engine/core/world_slot.h"
 #include "engine/store/settings_store.h"
 #include "game/replay/replay_store.h"
 #include "game/shell/data/level_config.h"
@@ -23,8 +24,11 @@ constexpr int kLastFreeFeverLevel = 10;
 // ---- UserData ----
 
 UserData& UserData::Inst() {
-    static UserData* instance = new UserData();  // never destroyed: lives for the whole run
-    return *instance;
+    // One per World: a new World reads its progress afresh from its own store.
+    static eng::WorldSlot<std::unique_ptr<UserData>> instance;
+    std::unique_ptr<UserData>& data = instance.Get();
+    if (!data) data = std::make_unique<UserData>();
+    return *data;
 }
 
 std::string UserData::GoodsKey(std::string_view key) { return std::string(GoodsName) + std::string(key); }

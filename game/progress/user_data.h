@@ -49,7 +49,7 @@ public:
     /// Key of the skin owned from the start.
     static constexpr const char* kFirstSkinKey = "101";
 
-    /// The process-wide instance, created on first use and never replaced.
+    /// The current World's instance, created on first use; it goes with the World.
     static UserData& Inst();
 
     /// A fresh object (tests); the game uses Inst().

@@ -13,6 +13,7 @@
 
 #include "engine/core/format.h"
 #include "engine/core/time.h"
+#include "engine/core/world_slot.h"
 #include "engine/json/number_text.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/user_files.h"
@@ -87,9 +88,10 @@ bool WriteSoundLog(const std::string& path) {
     return static_cast<bool>(out);
 }
 
+// Each World plays, records and traces its own run.
 PlayTools& Tools() {
-    static PlayTools tools;
-    return tools;
+    static eng::WorldSlot<PlayTools> tools;
+    return tools.Get();
 }
 
 }  // namespace

@@ -82,58 +82,64 @@ int64_t StepOf(const ScriptedPointer& e) { return std::llround(static_cast<doubl
 }  // namespace
 
 void ReplaySession::Begin(int level, Replay replay, double startTime) {
-    active_ = true;
-    waiting_ = true;
-    level_ = level;
-    start_ = startTime;
-    startStep_ = 0;
-    fixedSteps_ = replay.header.fixedSteps;
-    seed_ = replay.header.seed;
-    stepEvents_.clear();
-    nextStepEvent_ = 0;
-    player_.reset();
-    if (fixedSteps_) stepEvents_ = std::move(replay.events);
-    else player_ = std::make_unique<InputScriptPlayer>(std::move(replay.events));
+    State& s = S();
+    s.active_ = true;
+    s.waiting_ = true;
+    s.level_ = level;
+    s.start_ = startTime;
+    s.startStep_ = 0;
+    s.fixedSteps_ = replay.header.fixedSteps;
+    s.seed_ = replay.header.seed;
+    s.stepEvents_.clear();
+    s.nextStepEvent_ = 0;
+    s.player_.reset();
+    if (s.fixedSteps_) s.stepEvents_ = std::move(replay.events);
+    else s.player_ = std::make_unique<InputScriptPlayer>(std::move(replay.events));
     // The recorded touches play, not the player's: the finger comes back once the
     // last recorded event has played (the end panel must stay tappable).
     eng::Input::HoldDevicePointer(true);
 }
 
 void ReplaySession::Rebase(double startTime, int64_t step) {
-    start_ = startTime;
-    startStep_ = step;
-    if (seed_) eng::Random::SetState(*seed_);
+    State& s = S();
+    s.start_ = startTime;
+    s.startStep_ = step;
+    if (s.seed_) eng::Random::SetState(*s.seed_);
 }
 
 void ReplaySession::Feed(double gameTime) {
-    if (!active_ || waiting_ || !player_) return;
-    player_->InjectDue(gameTime - start_);
-    if (player_->Done()) eng::Input::HoldDevicePointer(false);
+    State& s = S();
+    if (!s.active_ || s.waiting_ || !s.player_) return;
+    s.player_->InjectDue(gameTime - s.start_);
+    if (s.player_->Done()) eng::Input::HoldDevicePointer(false);
 }
 
 void ReplaySession::FeedSteps(int64_t step) {
-    if (!active_ || waiting_ || !fixedSteps_) return;
-    while (nextStepEvent_ < stepEvents_.size() && StepOf(stepEvents_[nextStepEvent_]) <= step - startStep_) {
-        ApplyNow(stepEvents_[nextStepEvent_++]);
+    State& s = S();
+    if (!s.active_ || s.waiting_ || !s.fixedSteps_) return;
+    while (s.nextStepEvent_ < s.stepEvents_.size() && StepOf(s.stepEvents_[s.nextStepEvent_]) <= step - s.startStep_) {
+        ApplyNow(s.stepEvents_[s.nextStepEvent_++]);
     }
     if (Done()) eng::Input::HoldDevicePointer(false);
 }
 
 void ReplaySession::End() {
-    active_ = false;
-    waiting_ = false;
-    fixedSteps_ = false;
-    level_ = 0;
-    seed_.reset();
-    stepEvents_.clear();
-    nextStepEvent_ = 0;
-    player_.reset();
+    State& s = S();
+    s.active_ = false;
+    s.waiting_ = false;
+    s.fixedSteps_ = false;
+    s.level_ = 0;
+    s.seed_.reset();
+    s.stepEvents_.clear();
+    s.nextStepEvent_ = 0;
+    s.player_.reset();
     eng::Input::HoldDevicePointer(false);
 }
 
 bool ReplaySession::Done() {
-    if (fixedSteps_) return nextStepEvent_ >= stepEvents_.size();
-    return !player_ || player_->Done();
+    State& s = S();
+    if (s.fixedSteps_) return s.nextStepEvent_ >= s.stepEvents_.size();
+    return !s.player_ || s.player_->Done();
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/world_slot.h"
 #include "game/replay/input_script.h"
 #include "game/replay/replay_file.h"
 
@@ -55,8 +56,8 @@ public:
     /// generator goes back to the recorded attempt's state.
     static void Rebase(double startTime, int64_t step);
     /// The cover is gone: the recorded events start to play.
-    static void Release() { waiting_ = false; }
-    static bool Waiting() { return active_ && waiting_; }
+    static void Release() { S().waiting_ = false; }
+    static bool Waiting() { return S().active_ && S().waiting_; }
     /// Once per frame while replaying a file without fixed steps: injects the
     /// events due by `gameTime`, for the next frame.
     static void Feed(double gameTime);
@@ -64,25 +65,32 @@ public:
     /// start of each frame): applies the events due after step `step`, at once.
     static void FeedSteps(int64_t step);
     /// The replay's times are fixed steps.
-    static bool OnFixedSteps() { return active_ && fixedSteps_; }
+    static bool OnFixedSteps() { return S().active_ && S().fixedSteps_; }
     /// Ends the replay (the level's end, or the player leaving it).
     static void End();
-    static bool IsReplaying() { return active_; }
-    static int Level() { return level_; }
+    static bool IsReplaying() { return S().active_; }
+    static int Level() { return S().level_; }
     /// Every event has been played.
     static bool Done();
 
 private:
-    static inline bool active_ = false;
-    static inline int level_ = 0;
-    static inline bool waiting_ = false;
-    static inline bool fixedSteps_ = false;
-    static inline double start_ = 0;
-    static inline int64_t startStep_ = 0;
-    static inline std::optional<eng::Random::State> seed_;
-    static inline std::vector<ScriptedPointer> stepEvents_;
-    static inline size_t nextStepEvent_ = 0;
-    static inline std::unique_ptr<InputScriptPlayer> player_;
+    // The session of the current World (a replay in one World is no replay in another).
+    struct State {
+        bool active_ = false;
+        int level_ = 0;
+        bool waiting_ = false;
+        bool fixedSteps_ = false;
+        double start_ = 0;
+        int64_t startStep_ = 0;
+        std::optional<eng::Random::State> seed_;
+        std::vector<ScriptedPointer> stepEvents_;
+        size_t nextStepEvent_ = 0;
+        std::unique_ptr<InputScriptPlayer> player_;
+    };
+    static State& S() { return state_.Get(); }
+    static eng::WorldSlot<State> state_;
 };
+
+inline eng::WorldSlot<ReplaySession::State> ReplaySession::state_;
 
 }  // namespace game

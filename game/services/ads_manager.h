@@ -20,6 +20,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/world_slot.h"
 #include "engine/platform/ad_network.h"
 
 namespace game {
@@ -43,7 +44,7 @@ public:
     static constexpr float kBannerDelay = 0.5f;
 
     /// The instance boot created; null before boot.
-    static inline eng::Ref<ADSManager> inst;
+    static inline eng::WorldRef<ADSManager> inst;
 
     /// Real-time seconds of the last interstitial shown or closed or reward given;
     /// empty until the class-level state is first used.

@@ -49,7 +49,7 @@ bool UseDocumentForEveryLevel(const GameOptions& options, std::string& error) {
     GameUI::LevelOverride level;
     if (!ReadLevelDocumentFile(options.playDoc, level.document, error)) return false;
     if (options.level) level.levelKey = UserData::Inst().GetLevelKey(*options.level);
-    GameUI::levelOverride = std::move(level);
+    GameUI::levelOverride.Get() = std::move(level);
     return true;
 }
 
@@ -98,7 +98,7 @@ eng::AppHooks MakeAppHooks(const GameOptions& game) {
         SoundEntity::s_playLog.clear();  // --sound-log tells of this run only
         ReplaySession::End();            // nor is a replay of a run before still playing
         StartServices(options, game);
-        GameUI::levelOverride.reset();
+        GameUI::levelOverride.Get().reset();
         if (!game.playDoc.empty() && game.flow) {
             // The document stands in for the pack's level; the game runs as usual.
             std::string error;
@@ -149,10 +149,10 @@ eng::AppHooks MakeAppHooks(const GameOptions& game) {
         // --play-doc FILE --flow ends as --play-doc FILE does on a document that
         // does not build: the reader's message and exit code 1.
         hooks.exitCode = [&game, told = false]() mutable {
-            if (!GameUI::levelOverride || GameUI::levelOverride->buildError.empty()) return -1;
+            if (!GameUI::levelOverride.Get() || GameUI::levelOverride.Get()->buildError.empty()) return -1;
             if (!told)
                 std::fprintf(stderr, "corvelle: %s: %s\n", game.playDoc.c_str(),
-                             GameUI::levelOverride->buildError.c_str());
+                             GameUI::levelOverride.Get()->buildError.c_str());
             told = true;
             return 1;
         };
@@ -167,7 +167,7 @@ eng::AppHooks MakeAppHooks(const GameOptions& game) {
         };
         hooks.finish = [](eng::World& world) {
             FinishPlayTools(world);
-            if (GameUI::levelOverride && !GameUI::levelOverride->buildError.empty()) return;
+            if (GameUI::levelOverride.Get() && !GameUI::levelOverride.Get()->buildError.empty()) return;
             std::fputs(PlayToEndLine(world.GetClock().time).c_str(), stdout);
             std::fflush(stdout);
         };

@@ -15,6 +15,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/world_slot.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ public:
     static constexpr int kLowQualityLevel = 2;
 
     /// The boot component; null before boot.
-    static inline eng::Ref<InitScene> inst;
+    static inline eng::WorldRef<InitScene> inst;
     /// Set by the app (--log) before boot to keep the log on.
     static inline bool keepLog = false;
 

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/listener_list.h"
 #include "engine/core/ref.h"
+#include "engine/core/world_slot.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ class MainScene : public eng::Behaviour {
     ENG_TYPE(MainScene)
 public:
     /// The marker of the loaded main scene; null while none is loaded.
-    static inline eng::Ref<MainScene> inst;
+    static inline eng::WorldRef<MainScene> inst;
 
     void Awake() override;
     void Start() override;

@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/world_slot.h"
 
 namespace eng {
 class Text;
@@ -27,7 +28,7 @@ public:
 
     /// The live counter, made on first call; null (logged) without the template.
     static FpsCounter* Show();
-    static inline eng::Ref<FpsCounter> inst;
+    static inline eng::WorldRef<FpsCounter> inst;
 
     /// Assigned in the template: the label the figures go to.
     eng::Ref<eng::Text> label;

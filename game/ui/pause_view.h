@@ -5,6 +5,7 @@
 // "UI/Prefab/PauseView": a full-screen button on its root.
 
 #include "engine/core/ref.h"
+#include "engine/core/world_slot.h"
 #include "game/ui/base_view.h"
 #include "game/ui/play_pause.h"
 
@@ -17,7 +18,7 @@ public:
     /// manager template.
     static PauseView* Show();
     /// The open overlay or null.
-    static inline eng::Ref<PauseView> inst;
+    static inline eng::WorldRef<PauseView> inst;
 
     /// Closes the overlay; play goes on.
     void Resume();

@@ -13,6 +13,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world_slot.h"
 #include "game/ui/base_view.h"
 #include "game/ui/quick_hint_item.h"
 
@@ -28,7 +29,7 @@ public:
     enum class PosOffset { Top = 0, Middel = 1 };
 
     /// The open toast view, if any.
-    static inline eng::Ref<QuickHint> slef;
+    static inline eng::WorldRef<QuickHint> slef;
     /// The newest line.
     eng::Ref<QuickHintItem> last;
     /// The line template: "content/Board" (kept inactive).

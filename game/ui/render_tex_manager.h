@@ -17,6 +17,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world_slot.h"
 #include "engine/math/math.h"
 
 namespace eng {
@@ -32,7 +33,7 @@ public:
     static constexpr const char* kRigTemplatePath = "Prefabs/Render";
 
     /// The single manager.
-    static inline eng::Ref<RenderTexManager> _instance;
+    static inline eng::WorldRef<RenderTexManager> _instance;
 
     /// Spacing between rigs.
     eng::Vec3 detlaVec{50, 0, 0};

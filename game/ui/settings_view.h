@@ -9,6 +9,7 @@
 #include <array>
 
 #include "engine/core/ref.h"
+#include "engine/core/world_slot.h"
 #include "game/ui/base_view.h"
 #include "game/ui/play_pause.h"
 
@@ -30,7 +31,7 @@ public:
 
     /// The open panel, or a newly opened one; null (logged) without the template.
     static SettingsView* Show();
-    static inline eng::Ref<SettingsView> inst;
+    static inline eng::WorldRef<SettingsView> inst;
 
     /// The switch's stored value.
     static bool IsOn(Row row);

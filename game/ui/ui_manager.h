@@ -26,6 +26,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/core/world_slot.h"
 #include "game/ui/base_view.h"
 
 namespace eng {
@@ -46,7 +47,7 @@ public:
     static constexpr const char* kGrayMaterialPath = "Materials/UIGray";
 
     /// The live manager; set when the component is created.
-    static inline eng::Ref<UIManager> Inst;
+    static inline eng::WorldRef<UIManager> Inst;
 
     /// The camera of the root's child "UICamera".
     eng::Ref<eng::Camera> m_UICamera;
@@ -148,7 +149,7 @@ private:
     BaseView* FirstListed(const std::type_info& type);
     void CollectActiveViews(std::vector<BaseView*>& out);
 
-    static inline eng::Ref<eng::Material> _UIGrayMat;
+    static inline eng::WorldRef<eng::Material> _UIGrayMat;
     std::vector<BaseView*> scratch_;
 };
 

@@ -16,6 +16,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world_slot.h"
 #include "game/shell/data/level_config.h"
 #include "game/world/base_stage.h"
 #include "game/world/ed_void.h"
@@ -28,7 +29,7 @@ class Stage : public BaseStage {
     ENG_TYPE(Stage)
 public:
     /// The live stage; set by Create, cleared by DestroyWorld.
-    static inline eng::Ref<Stage> CurWorldInst;
+    static inline eng::WorldRef<Stage> CurWorldInst;
 
     float DeathHight = 0;                    ///< world y of the death line
     float RevievHight = 0;                   ///< height a continued game restarts the ball from

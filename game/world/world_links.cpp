@@ -2,6 +2,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world_slot.h"
 
 namespace game {
 
@@ -10,13 +11,14 @@ struct WindowSlot {
     eng::Ref<eng::Object> owner;
     InGameWindow* window = nullptr;
 };
+// Each World's registrations are its own.
 WindowSlot& Slot() {
-    static WindowSlot slot;
-    return slot;
+    static eng::WorldSlot<WindowSlot> slot;
+    return slot.Get();
 }
 eng::Ref<eng::SceneObject>& Relay() {
-    static eng::Ref<eng::SceneObject> relay;
-    return relay;
+    static eng::WorldSlot<eng::Ref<eng::SceneObject>> relay;
+    return relay.Get();
 }
 }  // namespace
 

@@ -13,8 +13,8 @@
 // T::inst() loads the asset named after the class ("GameSetting" → the resource
 // GameSetting.json at the root of the resources) once; when the resource is
 // missing or unreadable it makes a fresh T with its constructor defaults. Either
-// way the instance is owned by the current World's Resources and cached through a
-// Ref, so it lives as long as that World and a new World loads it again.
+// way the instance is owned by the current World's Resources and cached in that
+// World, so it lives as long as the World and each World loads its own.
 // Valid while a World exists; main thread only.
 
 #include <memory>
@@ -22,6 +22,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/ref.h"
 #include "engine/core/reflect.h"
+#include "engine/core/world_slot.h"
 
 namespace game {
 
@@ -40,8 +41,8 @@ public:
 
 private:
     static eng::Ref<T>& Cache() {
-        static eng::Ref<T> cache;
-        return cache;
+        static eng::WorldSlot<eng::Ref<T>> cache;
+        return cache.Get();
     }
 };
 

@@ -93,7 +93,7 @@ protected:
     }
     void TearDown() override {
         eng::Resources::SetSearchRoots(savedRoots_);
-        GameUI::levelOverride.reset();
+        GameUI::levelOverride.Get().reset();
         // A run installs the game's ad network and may switch the analytics echo on.
         eng::AdNetwork::Install(nullptr);
         ADSManager::ResetClassState();

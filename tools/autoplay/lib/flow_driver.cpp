@@ -60,7 +60,6 @@ class FlowDriver final : public GameDriver {
 public:
     ~FlowDriver() override {
         world_.reset();
-        game::GameUI::levelOverride.reset();
         eng::SettingsStore::Install(nullptr);
     }
 
@@ -80,12 +79,7 @@ public:
         app.headless = true;
         game::InitScene::keepLog = false;
         game::StartServices(app, game::GameOptions{});
-        game::GameUI::levelOverride = std::move(level);
-        // The progress singleton's caches belong to the driver before (a fresh
-        // process starts them empty; the store behind them is new).
-        game::UserData& user = game::UserData::Inst();
-        user.bestScore = 0;
-        user.money = 0;
+        game::GameUI::levelOverride.Get() = std::move(level);
         game::UserData::SetLatelyLevel(LevelNumberOf(run.levelKey));
         if (!world_->LoadSceneNow("Boot")) {
             error = "the scene Boot is missing from the resources";
@@ -108,10 +102,14 @@ public:
         return true;
     }
 
-    void Pointer(eng::PointerAction action, float x, float y) override { eng::Input::InjectPointer(action, x, y); }
+    void Pointer(eng::PointerAction action, float x, float y) override {
+        world_->MakeCurrent();
+        eng::Input::InjectPointer(action, x, y);
+    }
 
     // As the headless loop runs a frame.
     void Frame() override {
+        world_->MakeCurrent();
         eng::DeliverPlatformCallbacks();
         world_->Frame(kFrameSeconds);
     }
@@ -120,6 +118,7 @@ public:
 
     BallView Ball() const override {
         BallView view;
+        world_->MakeCurrent();
         if (game::PlayerBall* ball = game::PlayerBall::inst.Get()) {
             view.pos = ball->GetTransform()->Position();
             if (eng::Rigidbody* rig = ball->Rig()) view.vel = rig->Velocity();
@@ -142,6 +141,7 @@ public:
 
     PressProbe ProbePress() const override {
         PressProbe probe;
+        world_->MakeCurrent();
         game::PlayerBall* ball = game::PlayerBall::inst.Get();
         game::Stage* stage = game::Stage::CurWorldInst.Get();
         if (!ball || !stage) return probe;
@@ -174,11 +174,13 @@ public:
     }
 
     int ObjectCount() const override {
+        world_->MakeCurrent();
         game::Stage* stage = game::Stage::CurWorldInst.Get();
         return stage ? static_cast<int>(stage->loadedObj.size()) : 0;
     }
 
     int TimedObjectCount() const override {
+        world_->MakeCurrent();
         game::Stage* stage = game::Stage::CurWorldInst.Get();
         if (!stage) return 0;
         int timed = 0;
