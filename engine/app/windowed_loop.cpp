@@ -108,13 +108,18 @@ bool WindowedLoop::Step() {
     SdlUpdateScreenSize(window_.Handle());
     RenderSystem::Of(world_).SetScreenTarget(0, dw, dh);
     DeliverPlatformCallbacks();
+    const uint64_t scenesBefore = world_.SceneLoads();
     world_.Frame(dt);
     if (hooks_.afterFrame) hooks_.afterFrame(world_);
     window_.Swap();
     pacer_.FrameSubmitted();
     ++frames_;
-    // The sound device and its libraries open once a picture is on screen.
-    if (RenderSystem::Of(world_).LastFrameStats().cameras > 0) NotifyFirstFramePresented();
+    // The sound device and its libraries open once a picture of a scene that
+    // stays is on screen: a boot scene's frame, replaced by the main scene at its
+    // end, is followed by the main scene's first frame, and a worker loading the
+    // mixer meanwhile would compete with that frame's build.
+    if (RenderSystem::Of(world_).LastFrameStats().cameras > 0 && world_.SceneLoads() == scenesBefore)
+        NotifyFirstFramePresented();
     if (hooks_.exitCode && hooks_.exitCode() >= 0) quit_ = true;
     // Without vsync (drivers that draw nowhere) do not spin faster than needed.
     if (kMayWait && !window_.HasVsync() && !window_.Offscreen()) SDL_Delay(1);

@@ -445,6 +445,7 @@ bool World::LoadSceneNow(const std::string& name) {
     ProcessDestroys();
     Compact();
     sceneName_ = name;
+    ++sceneLoads_;
     sceneSettings_ = scene->contains("settings") ? (*scene)["settings"] : Json::object();
     if (scene->contains("objects")) {
         for (const auto& node : (*scene)["objects"]) {

@@ -159,6 +159,8 @@ public:
     /// Loads now (used at start-up and by tests). False if the scene asset is missing.
     bool LoadSceneNow(const std::string& name);
     const std::string& SceneName() const { return sceneName_; }
+    /// How many scenes have been loaded so far (a frame that changed it ended in a new scene).
+    uint64_t SceneLoads() const { return sceneLoads_; }
     /// The scene asset's "settings" object (fog, ambient light, ...).
     const Json& SceneSettings() const { return sceneSettings_; }
 
@@ -207,6 +209,7 @@ private:
     double fixedAccumulator_ = 0;
     std::string sceneName_;
     std::string pendingScene_;
+    uint64_t sceneLoads_ = 0;
     Json sceneSettings_ = Json::object();
     bool needsCompact_ = false;
     bool inFrame_ = false;

@@ -34,8 +34,8 @@ uint8_t ToByte(float channel) {
 }
 
 Bitmap::Bitmap(int w, int h, Color fill) : width(std::max(w, 0)), height(std::max(h, 0)) {
-    rgba.resize(static_cast<size_t>(width) * height * 4);
-    Fill(fill);
+    rgba.resize(static_cast<size_t>(width) * height * 4);  // transparent black already
+    if (fill.r > 0 || fill.g > 0 || fill.b > 0 || fill.a > 0) Fill(fill);
 }
 
 Color Bitmap::GetPixel(int x, int y) const {
@@ -55,7 +55,16 @@ void Bitmap::SetPixel(int x, int y, const Color& c) {
 
 void Bitmap::Fill(const Color& c) {
     const uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) std::memcpy(&rgba[i], px, 4);
+    const size_t size = rgba.size() / 4 * 4;
+    if (size == 0) return;
+    // One pixel, then the filled part copied onto the rest, doubling: a few
+    // large copies for a glyph atlas page (4 MB) in place of a million small ones.
+    std::memcpy(rgba.data(), px, 4);
+    for (size_t done = 4; done < size;) {
+        const size_t n = std::min(done, size - done);
+        std::memcpy(rgba.data() + done, rgba.data(), n);
+        done += n;
+    }
 }
 
 void Bitmap::FlipRows() {
@@ -100,17 +109,12 @@ std::vector<uint8_t> WithoutEmptyDataChunks(const uint8_t* data, size_t size) {
     return out;
 }
 
-}  // namespace
-
-std::optional<Bitmap> DecodePng(const uint8_t* data, size_t size, std::string* error) {
-    auto fail = [&](const char* why) -> std::optional<Bitmap> {
-        if (error) *error = why;
-        return std::nullopt;
-    };
-    if (!data || size < 8) return fail("not a PNG image (too short)");
+// The checks both readers make before the decoder sees the bytes; a message on failure.
+const char* RefusedPngHeader(const uint8_t* data, size_t size) {
+    if (!data || size < 8) return "not a PNG image (too short)";
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (std::memcmp(data, kSignature, 8) != 0) return fail("not a PNG image");
-    if (size > 0x7fffffff) return fail("PNG image too large");
+    if (std::memcmp(data, kSignature, 8) != 0) return "not a PNG image";
+    if (size > 0x7fffffff) return "PNG image too large";
     // The decoder sizes its buffer from the header before it reads any pixel: a
     // damaged header of 30000 x 30000 would claim gigabytes for a tiny file. No
     // texture of ours comes near this, and GL ES devices stop at 4096 to 16384.
@@ -119,7 +123,42 @@ std::optional<Bitmap> DecodePng(const uint8_t* data, size_t size, std::string* e
             return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 | data[at + 3];
         };
         if (bigEndian(16) > kMaxPngSide || bigEndian(20) > kMaxPngSide)
-            return fail("PNG image larger than 8192 pixels a side");
+            return "PNG image larger than 8192 pixels a side";
+    }
+    return nullptr;
+}
+
+// The decoder's reason for its last failure, readable: it names an unknown chunk
+// by its type bytes, which in a damaged file may be a zero (an empty message) or
+// control characters.
+std::string DecoderFailure() {
+    std::string reason = stbi_failure_reason() ? stbi_failure_reason() : "";
+    for (char& c : reason)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
+    if (reason.empty()) reason = "damaged PNG image";
+    return reason;
+}
+
+}  // namespace
+
+std::optional<PngSize> ReadPngSize(const uint8_t* data, size_t size, std::string* error) {
+    if (const char* refused = RefusedPngHeader(data, size)) {
+        if (error) *error = refused;
+        return std::nullopt;
+    }
+    PngSize found;
+    int channels = 0;
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &found.width, &found.height, &channels)) {
+        if (error) *error = DecoderFailure();
+        return std::nullopt;
+    }
+    return found;
+}
+
+std::optional<Bitmap> DecodePng(const uint8_t* data, size_t size, std::string* error) {
+    if (const char* refused = RefusedPngHeader(data, size)) {
+        if (error) *error = refused;
+        return std::nullopt;
     }
     // An empty image-data chunk before any pixels makes the decoder copy zero bytes
     // to a null buffer (undefined behaviour, found by fuzzing). Such a chunk adds
@@ -132,13 +171,7 @@ std::optional<Bitmap> DecodePng(const uint8_t* data, size_t size, std::string* e
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (!pixels) {
-        // The decoder names an unknown chunk by its type bytes, which in a damaged
-        // file may be a zero (an empty message) or control characters.
-        std::string reason = stbi_failure_reason() ? stbi_failure_reason() : "";
-        for (char& c : reason)
-            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
-        if (reason.empty()) reason = "damaged PNG image";
-        if (error) *error = reason;
+        if (error) *error = DecoderFailure();
         return std::nullopt;
     }
     Bitmap img;

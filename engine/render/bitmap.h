@@ -30,6 +30,13 @@ struct Bitmap {
     void FlipRows();
 };
 
+struct PngSize {
+    int width = 0;
+    int height = 0;
+};
+/// The size a PNG's header gives, read without decoding a pixel; nothing and a
+/// message when the header is not a PNG's or claims more than DecodePng takes.
+std::optional<PngSize> ReadPngSize(const uint8_t* data, size_t size, std::string* error = nullptr);
 /// Decodes PNG bytes (any channel count; converted to RGBA8); nothing and a
 /// message on damaged or non-PNG data.
 std::optional<Bitmap> DecodePng(const uint8_t* data, size_t size, std::string* error = nullptr);

@@ -28,15 +28,39 @@ Texture* Texture::White() {
     return &white;
 }
 
+std::unique_ptr<Texture> Texture::FromPngOnDemand(std::vector<uint8_t> bytes, std::string* error) {
+    const std::optional<PngSize> size = ReadPngSize(bytes.data(), bytes.size(), error);
+    if (!size) return nullptr;
+    auto tex = std::make_unique<Texture>();
+    tex->png_ = std::move(bytes);
+    tex->pngSize_ = *size;
+    return tex;
+}
+
+void Texture::DecodeWaitingPng() const {
+    std::vector<uint8_t> png;
+    png.swap(png_);
+    std::string error;
+    auto img = DecodePng(png.data(), png.size(), &error);
+    if (img) {
+        image_ = std::move(*img);
+    } else {
+        Log::Error("texture " + name + ": " + error);
+        image_ = Bitmap();
+    }
+}
+
 bool Texture::LoadImage(const std::vector<uint8_t>& pngBytes, std::string* error) {
     auto img = DecodePng(pngBytes.data(), pngBytes.size(), error);
     if (!img) return false;
     image_ = std::move(*img);
+    png_.clear();
     dirty_ = true;
     return true;
 }
 
 void Texture::Resize(int width, int height) {
+    png_.clear();
     image_ = Bitmap(width, height);
     dirty_ = true;
 }
@@ -50,7 +74,7 @@ void Texture::ReleaseGl() {
 }
 
 unsigned Texture::GlTexture() {
-    if (!RenderDevice::HasContext() || image_.Empty()) return 0;
+    if (!RenderDevice::HasContext() || Pixels().Empty()) return 0;
     bool fresh = false;
     if (!gl_.Live()) {
         GLuint id = 0;
@@ -90,12 +114,11 @@ std::unique_ptr<Object> LoadTexture(Resources& res, const std::string& path) {
     auto bytes = res.LoadBytes(file);
     if (!bytes) return nullptr;
     std::string error;
-    auto img = DecodePng(bytes->data(), bytes->size(), &error);
-    if (!img) {
+    auto tex = Texture::FromPngOnDemand(std::move(*bytes), &error);
+    if (!tex) {
         Log::Error("texture " + path + ": " + error);
         return nullptr;
     }
-    auto tex = std::make_unique<Texture>(std::move(*img));
     tex->name = path;
     return tex;
 }

@@ -4,8 +4,13 @@
 //
 // Loaded by path through Resources ("Textures/Dash" finds Textures/Dash.png);
 // solid colours are made in code. Coordinates count from the bottom-left pixel.
+// A loaded file keeps its PNG bytes and is decoded when its pixels are first
+// read or drawn: a headless run, which draws nothing, never decodes one, and
+// a start decodes only what its first frame shows.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/render/asset_ptr.h"
@@ -29,24 +34,32 @@ public:
     static AssetPtr<Texture> Solid(const Color& color, int width = 1, int height = 1);
     /// A new texture of a PNG file image; null (message in `error`) on bad data.
     static AssetPtr<Texture> FromPng(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+    /// A texture of a PNG file image, decoded when its pixels are first needed
+    /// (the size comes from the header at once). Null (message in `error`) when
+    /// the header is bad; damaged pixel data is reported at the decode, and the
+    /// texture is then empty (it draws as no texture).
+    static std::unique_ptr<Texture> FromPngOnDemand(std::vector<uint8_t> bytes, std::string* error = nullptr);
     /// The shared 1x1 white texture (untextured materials sample it).
     static Texture* White();
 
-    virtual int Width() const { return image_.width; }
-    virtual int Height() const { return image_.height; }
+    virtual int Width() const { return png_.empty() ? image_.width : pngSize_.width; }
+    virtual int Height() const { return png_.empty() ? image_.height : pngSize_.height; }
 
     /// Replaces size and pixels with a decoded PNG (the texture takes the file's
     /// own size). False and unchanged on bad data.
     bool LoadImage(const std::vector<uint8_t>& pngBytes, std::string* error = nullptr);
-    std::vector<uint8_t> EncodeToPng() const { return EncodePng(image_); }
+    std::vector<uint8_t> EncodeToPng() const { return EncodePng(Pixels()); }
 
-    Color GetPixel(int x, int y) const { return image_.GetPixel(x, y); }
-    void SetPixel(int x, int y, const Color& c) { image_.SetPixel(x, y, c); }
+    Color GetPixel(int x, int y) const { return Pixels().GetPixel(x, y); }
+    void SetPixel(int x, int y, const Color& c) { EditImage().SetPixel(x, y, c); }
     /// Resizes (pixels cleared to transparent black).
     void Resize(int width, int height);
-    const Bitmap& GetImage() const { return image_; }
+    const Bitmap& GetImage() const { return Pixels(); }
     /// Direct pixel access; call Apply() after writing.
-    Bitmap& EditImage() { return image_; }
+    Bitmap& EditImage() {
+        Pixels();
+        return image_;
+    }
     /// Sends changed pixels to the GPU at the next use.
     void Apply() { dirty_ = true; }
 
@@ -59,7 +72,18 @@ public:
 
 protected:
     void ReleaseGl();
-    Bitmap image_;
+    /// The image, decoded first if a file's bytes are still waiting.
+    const Bitmap& Pixels() const {
+        if (!png_.empty()) DecodeWaitingPng();
+        return image_;
+    }
+    // Mutable for the decode on first read, which a const reader may cause.
+    mutable Bitmap image_;
+    mutable std::vector<uint8_t> png_;  // a file's bytes not decoded yet
+    PngSize pngSize_;
+
+private:
+    void DecodeWaitingPng() const;
     GpuName gl_;
     bool dirty_ = true;
     FilterMode uploadedFilter_ = FilterMode::Bilinear;

@@ -31,6 +31,10 @@ TEST(ShippedRenderAssets, AllLoad) {
             auto* t =
                 world.GetResources().LoadAny(path, [](Object* o) { return dynamic_cast<Texture*>(o) != nullptr; });
             EXPECT_NE(t, nullptr) << rel;
+            // Textures decode when first drawn: decode each one here.
+            if (t) {
+                EXPECT_FALSE(static_cast<Texture*>(t)->GetImage().Empty()) << rel << " does not decode";
+            }
             ++checked;
         } else if (ext == ".json") {
             const Json* j = world.GetResources().LoadJson(path);
