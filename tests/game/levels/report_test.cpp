@@ -12,6 +12,12 @@
 namespace game::testing {
 namespace {
 
+int Occurrences(const std::string& text, const std::string& word) {
+    int n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++n;
+    return n;
+}
+
 TEST(ReportTest, ARowShowsItsWinUnderNoiseHazardsAndDifficulty) {
     autoplay::ReportOptions options;
     options.noiseRuns = 8;
@@ -19,7 +25,11 @@ TEST(ReportTest, ARowShowsItsWinUnderNoiseHazardsAndDifficulty) {
     const autoplay::ReportRow row =
         autoplay::MeasureRow(OfficialDir(), "1010", "1010", ReadText(SolutionFile(1010)), options);
     ASSERT_TRUE(row.won);
-    EXPECT_EQ(row.hazards, 6);  // 1010: spikes and metal in front of the pillar, no rising line
+    // 1010: spikes and metal in front of the pillar, no rising line and nothing moving.
+    const std::string doc = ReadText(OfficialDoc("1010"));
+    const int hazards = Occurrences(doc, "\"type\":\"Spike\"") + Occurrences(doc, "\"type\":\"MetalBlock\"");
+    ASSERT_GT(hazards, 0);
+    EXPECT_EQ(row.hazards, hazards);
     EXPECT_EQ(row.noiseRuns, 8);
     EXPECT_LE(row.noiseWins, 8);
     EXPECT_FLOAT_EQ(row.difficulty, autoplay::Difficulty(row.noiseWins / 8.0, row.pulls, row.hazards));
@@ -29,7 +39,8 @@ TEST(ReportTest, ARowShowsItsWinUnderNoiseHazardsAndDifficulty) {
     const std::string table = autoplay::FormatReport({row});
     EXPECT_NE(table.find("| hazards | win under noise | difficulty |"), std::string::npos) << table;
     char cells[64];
-    std::snprintf(cells, sizeof cells, "| 6 | %.0f %% of 8 | %.1f |", row.noiseWins * 100.0 / 8, row.difficulty);
+    std::snprintf(cells, sizeof cells, "| %d | %.0f %% of 8 | %.1f |", hazards, row.noiseWins * 100.0 / 8,
+                  row.difficulty);
     EXPECT_NE(table.find(cells), std::string::npos) << table;
 }
 
