@@ -34,6 +34,7 @@ struct WireRequest {
     float stopFallingBelow = 0;
     int keepAt = -1;
     int eventCount = 0;
+    int more = 0;  ///< another attempt of the same batch follows from this kept game
 };
 
 struct WireResultHead {
@@ -255,25 +256,28 @@ bool ReadResult(const std::string& bytes, RolloutResult& result, int& keptFrames
 }
 
 // A copy of a kept game waiting for one request on the kept game's socket: it
-// plays that attempt, once the kept game's process has been told to make the
-// next copy.
+// plays that attempt, once the kept game's process has been told whether to
+// make the next copy.
 //
 // A copy is made before the request that uses it comes, so that it starts at
 // once while the next copy is made (forking a whole game is not cheap; this way
-// it is done off the attempt's way). Every copy is forked by the kept game's
-// process itself, never by a copy: the kernel's bookkeeping of shared pages
-// grows with each generation of forks from forks, and with it the cost of every
-// later fork (measured: a third more time for the same search). One copy waits
-// at a time: a kept game that is released wastes only that one.
+// it is done off the attempt's way), as long as the pool has said that more
+// requests follow; after the last of a batch the next copy is made when a
+// request comes, so that a kept game released wastes no copy. Every copy is
+// forked by the kept game's process itself, never by a copy: the kernel's
+// bookkeeping of shared pages grows with each generation of forks from forks,
+// and with it the cost of every later fork (measured: a third more time for the
+// same search). One copy waits at a time.
 [[noreturn]] void Spare(GameDriver& driver, const KeptGame& kept, int control, int taken) {
     Packet packet;
     if (!ReceivePacket(control, gPacketData, packet)) _exit(0);  // the pool is done with this game
-    WriteAll(taken, "+", 1);
-    close(taken);
-    close(control);
     WireRequest wire;
     bool fits = packet.size >= sizeof wire && packet.fdCount > 0;
     if (fits) std::memcpy(&wire, gPacketData, sizeof wire);
+    // '+': make the next copy now; '-': when the next request comes (none may).
+    WriteAll(taken, !fits || wire.more ? "+" : "-", 1);
+    close(taken);
+    close(control);
     fits = fits && wire.eventCount >= 0 && static_cast<size_t>(wire.eventCount) <= kMaxEvents &&
            packet.size == sizeof wire + static_cast<size_t>(wire.eventCount) * sizeof(TimedPointer);
     if (!fits) {
@@ -290,7 +294,8 @@ bool ReadResult(const std::string& bytes, RolloutResult& result, int& keptFrames
 // one for each taken, until the pool closes the socket.
 [[noreturn]] void Serve(GameDriver& driver, const KeptGame& kept, int control) {
     // Its copies fork from here: its libraries' data on memory of its own keeps
-    // their forks as cheap as the first game's (fresh_memory.h).
+    // their forks as cheap as the first game's (fresh_memory.h). (Moving only
+    // every second or third generation measured no cheaper.)
     MoveSmallMappingsToFreshMemory(kFreshMappingLargest);
     int taken[2];
     if (pipe(taken) != 0) _exit(1);
@@ -302,8 +307,11 @@ bool ReadResult(const std::string& bytes, RolloutResult& result, int& keptFrames
         }
     };
     makeCopy();
+    bool copyWaiting = true;
     for (;;) {
-        pollfd polls[2] = {{taken[0], POLLIN, 0}, {control, POLLRDHUP, 0}};
+        // Without a copy waiting, a request that comes is this process's to hand on.
+        pollfd polls[2] = {{taken[0], POLLIN, 0},
+                           {control, static_cast<short>(POLLRDHUP | (copyWaiting ? 0 : POLLIN)), 0}};
         if (poll(polls, 2, -1) < 0) {
             if (errno == EINTR) continue;
             break;
@@ -311,9 +319,17 @@ bool ReadResult(const std::string& bytes, RolloutResult& result, int& keptFrames
         if (polls[0].revents & POLLIN) {
             char bytes[64];
             const ssize_t n = read(taken[0], bytes, sizeof bytes);
-            for (ssize_t i = 0; i < n; ++i) makeCopy();
+            for (ssize_t i = 0; i < n; ++i) {
+                copyWaiting = bytes[i] == '+';
+                if (copyWaiting) makeCopy();
+            }
+            continue;  // a request may have come meanwhile: look again with the copy known
         }
         if (polls[1].revents & (POLLRDHUP | POLLHUP | POLLERR)) break;
+        if (!copyWaiting && (polls[1].revents & POLLIN)) {
+            makeCopy();
+            copyWaiting = true;
+        }
     }
     // The pool is done with this game: wait for the attempts still running (and,
     // in the first game's process, for every kept game handed to it), then end.
@@ -431,17 +447,26 @@ std::vector<RolloutResult> AttemptPool::Play(std::vector<Attempt>& attempts, std
     };
     std::vector<Flight> flying;
     auto fail = [&](size_t index, const std::string& why) { results[index].error = why; };
-    auto launch = [&](size_t index) {
-        Attempt& a = attempts[index];
+    // The kept game each attempt starts from (the start when its own cannot serve
+    // it, -1 when neither can), and how many of the batch's attempts each serves.
+    std::vector<StateId> from(attempts.size(), -1);
+    std::vector<int> left(states_.size(), 0);
+    for (size_t i = 0; i < attempts.size(); ++i) {
+        Attempt& a = attempts[i];
         a.request.events = &a.events;
-        StateId from = a.from;
         const auto serves = [&](StateId id) {
             return id >= 0 && id < static_cast<StateId>(states_.size()) && states_[id].control >= 0 &&
                    ResumesFrom(a.request, states_[id].prefix, states_[id].frames) &&
                    (a.keepAt < 0 || a.keepAt >= states_[id].frames);
         };
-        if (!serves(from)) from = kStartState;
-        if (!serves(from)) return fail(index, "the game's process has ended");
+        from[i] = serves(a.from) ? a.from : serves(kStartState) ? kStartState : -1;
+        if (from[i] >= 0) ++left[from[i]];
+    }
+    auto launch = [&](size_t index) {
+        Attempt& a = attempts[index];
+        if (from[index] < 0) return fail(index, "the game's process has ended");
+        const StateId state = from[index];
+        const bool more = --left[state] > 0;
         int pipeFds[2];
         if (pipe(pipeFds) != 0) return fail(index, std::string("cannot open a pipe: ") + std::strerror(errno));
         int sockets[2] = {-1, -1};
@@ -458,11 +483,12 @@ std::vector<RolloutResult> AttemptPool::Play(std::vector<Attempt>& attempts, std
         wire.stopFallingBelow = a.request.stopFallingBelow;
         wire.keepAt = a.keepAt;
         wire.eventCount = static_cast<int>(a.events.size());
+        wire.more = more;
         std::string packet(reinterpret_cast<const char*>(&wire), sizeof wire);
         packet.append(reinterpret_cast<const char*>(a.events.data()), a.events.size() * sizeof(TimedPointer));
         const int fds[2] = {pipeFds[1], sockets[1]};
         const bool sent = a.events.size() <= kMaxEvents &&
-                          SendPacket(states_[from].control, packet.data(), packet.size(), fds, a.keepAt >= 0 ? 2 : 1);
+                          SendPacket(states_[state].control, packet.data(), packet.size(), fds, a.keepAt >= 0 ? 2 : 1);
         close(pipeFds[1]);
         if (sockets[1] >= 0) close(sockets[1]);
         if (!sent) {

@@ -48,8 +48,10 @@ bool HasSpecialFlag(const char* flags) {
     return false;
 }
 
-// The mappings worth moving, read off /proc/self/smaps before anything moves.
-std::vector<Mapping> SmallMappings(size_t largest) {
+// The mappings worth moving, read off /proc/self/smaps before anything moves:
+// those of the libraries (their data, and the zeroed data that follows it), which
+// stay where they are for the life of the process.
+std::vector<Mapping> LibraryMappings(size_t largest) {
     std::vector<Mapping> found;
     FILE* smaps = std::fopen("/proc/self/smaps", "re");
     if (!smaps) return found;
@@ -57,6 +59,8 @@ std::vector<Mapping> SmallMappings(size_t largest) {
     Mapping current;
     bool candidate = false;
     bool ownPages = false;
+    bool previousFromFile = false;
+    unsigned long previousEnd = 0;
     auto close = [&] {
         if (candidate && ownPages) found.push_back(current);
         candidate = ownPages = false;
@@ -68,11 +72,16 @@ std::vector<Mapping> SmallMappings(size_t largest) {
         if (std::sscanf(line, "%lx-%lx %7s %*s %*s %*s %n", &begin, &end, perms, &nameAt) == 3 && nameAt > 0) {
             close();
             const char* name = line + nameAt;
-            // Named kernel mappings stay: [stack], [vdso], [vvar] and [heap] (whose
-            // end the kernel grows for malloc).
-            const bool special = name[0] == '[';
-            candidate = perms[0] == 'r' && perms[2] != 'x' && perms[3] == 'p' && !special && end - begin <= largest;
+            // A file's own mapping, or the unnamed one right after it (its zeroed
+            // data); named kernel mappings ([stack], [vdso], [heap] ...) and the
+            // heap's other mappings (malloc maps and unmaps them) stay.
+            const bool fromFile = name[0] == '/';
+            const bool zeroedData = name[0] == '\0' && previousFromFile && previousEnd == begin;
+            candidate = perms[0] == 'r' && perms[2] != 'x' && perms[3] == 'p' && (fromFile || zeroedData) &&
+                        end - begin <= largest;
             current = Mapping{reinterpret_cast<char*>(begin), end - begin, perms[1] == 'w'};
+            previousFromFile = fromFile;
+            previousEnd = end;
             continue;
         }
         unsigned long kb = 0;
@@ -101,7 +110,14 @@ bool CanMoveToFreshMemory() { return true; }
 
 FreshMemoryResult MoveSmallMappingsToFreshMemory(size_t largest) {
     FreshMemoryResult result;
-    const std::vector<Mapping> mappings = SmallMappings(largest);
+    // Read once (smaps walks every page table: a fifth of the move's cost) and
+    // inherited by every copy, whose libraries are where they were.
+    static std::vector<Mapping> mappings;
+    static size_t readFor = 0;
+    if (readFor != largest) {
+        mappings = LibraryMappings(largest);
+        readFor = largest;
+    }
     for (const Mapping& m : mappings) {
         void* fresh = mmap(nullptr, m.size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         if (fresh == MAP_FAILED) continue;
