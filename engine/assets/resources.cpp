@@ -1,49 +1,14 @@
 #include "engine/assets/resources.h"
 
-#include <unistd.h>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 #include "engine/assets/prefab.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/platform/asset_files.h"
 
 namespace eng {
-namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> DefaultRoots() {
-    std::vector<std::string> roots;
-    if (const char* env = std::getenv("CORVELLE_RESOURCES"); env && *env) roots.emplace_back(env);
-    // build/bin/corvelle -> ../../assets/Resources, so a build tree finds its checkout.
-    char exe[4096];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-        exe[n] = 0;
-        fs::path p = fs::path(exe).parent_path();
-        for (int up = 0; up < 4 && !p.empty(); ++up) {
-            fs::path candidate = p / "assets" / "Resources";
-            std::error_code ec;
-            if (fs::is_directory(candidate, ec)) {
-                roots.push_back(candidate.string());
-                break;
-            }
-            p = p.parent_path();
-        }
-    }
-#ifdef CORVELLE_SOURCE_DIR
-    roots.push_back(std::string(CORVELLE_SOURCE_DIR) + "/assets/Resources");
-#endif
-    return roots;
-}
-
-std::vector<std::string>& Roots() {
-    static std::vector<std::string> roots = DefaultRoots();
-    return roots;
-}
 
 struct RegisteredLoader {
     std::string kind;
@@ -98,7 +63,7 @@ Resources::~Resources() {
 Resources& Resources::Get() { return World::Current()->GetResources(); }
 
 void Resources::SetSearchRoots(std::vector<std::string> roots) {
-    Roots() = std::move(roots);
+    AssetFiles::SetRoots(std::move(roots));
     Shared().resolved.clear();
 }
 
@@ -110,7 +75,7 @@ void Resources::ShareFilesAcrossWorlds(bool share) {
     shared.bytes.clear();
     shared.json.clear();
 }
-const std::vector<std::string>& Resources::SearchRoots() { return Roots(); }
+const std::vector<std::string>& Resources::SearchRoots() { return AssetFiles::Roots(); }
 
 void Resources::RegisterLoader(std::string kind, Loader loader, UnloadPolicy policy) {
     AllLoaders().list.push_back({std::move(kind), std::move(loader), policy});
@@ -131,17 +96,7 @@ std::optional<std::string> Resources::ResolveFile(std::string_view path,
 }
 
 std::optional<std::string> Resources::FindFile(std::string_view path, std::initializer_list<const char*> extensions) {
-    for (const std::string& root : Roots()) {
-        fs::path base = fs::path(root) / std::string(path);
-        std::error_code ec;
-        for (const char* ext : extensions) {
-            fs::path f = base;
-            f += ext;
-            if (fs::is_regular_file(f, ec)) return f.string();
-        }
-        if (fs::is_regular_file(base, ec)) return base.string();
-    }
-    return std::nullopt;
+    return AssetFiles::Find(path, extensions);
 }
 
 std::optional<Bytes> Resources::ReadFile(const std::string& file) const {
@@ -149,9 +104,12 @@ std::optional<Bytes> Resources::ReadFile(const std::string& file) const {
     if (shared.on) {
         if (auto it = shared.bytes.find(file); it != shared.bytes.end()) return *it->second;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Result<Bytes> read = AssetFiles::Read(file);
+    if (!read) {
+        Log::Error(read.Error());
+        return std::nullopt;
+    }
+    Bytes data = std::move(read).Value();
     if (shared.on) shared.bytes.emplace(file, std::make_shared<const Bytes>(data));
     return data;
 }

@@ -39,8 +39,9 @@ public:
     /// The current world's loader.
     static Resources& Get();
 
-    /// Folders searched in order. Default: $CORVELLE_RESOURCES, then assets/Resources
-    /// beside the executable's build tree, then the source tree's.
+    /// Folders searched in order: the platform's asset roots (AssetFiles, which
+    /// reads every resource file). Default: $CORVELLE_RESOURCES, then
+    /// assets/Resources beside the executable's build tree, then the source tree's.
     static void SetSearchRoots(std::vector<std::string> roots);
     static const std::vector<std::string>& SearchRoots();
 

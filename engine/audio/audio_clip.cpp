@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/asset_files.h"
 
 namespace eng {
 namespace {
@@ -127,16 +127,14 @@ std::unique_ptr<Object> LoadClipResource(Resources& res, const std::string& path
     std::optional<Bytes> bytes;
     if (auto file = res.ResolveFile(path, {".wav", ".ogg"});
         file && (file->ends_with(".wav") || file->ends_with(".ogg"))) {
-        // One read of the whole file: the music is loaded for the first frame, and
-        // filling it byte by byte through a stream iterator cost milliseconds.
-        std::ifstream in(*file, std::ios::binary | std::ios::ate);
-        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-        bytes.emplace(size > 0 ? static_cast<size_t>(size) : 0);
-        if (size < 0 || !in.seekg(0) ||
-            !in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()))) {
-            Log::Error("audio clip " + path + ": cannot read " + *file);
+        // Straight from the platform, past the loader's shared store: the music
+        // is read once, for the first frame, and kept only by its clip.
+        Result<Bytes> read = AssetFiles::Read(*file);
+        if (!read) {
+            Log::Error("audio clip " + path + ": " + read.Error());
             return nullptr;
         }
+        bytes = std::move(read).Value();
     } else if (path.starts_with("Audio/")) {
         // Raw ".bytes" files and overrides set by tests. Other folders are left to
         // their own loaders: reading, say, the level pack here would be wasted.
