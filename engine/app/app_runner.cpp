@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "engine/app/browser_main_loop.h"
@@ -15,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/screen.h"
+#include "engine/platform/user_files.h"
 #include "engine/platform/window.h"
 #include "engine/render/program_cache.h"
 #include "engine/render/render_system.h"
@@ -118,20 +118,18 @@ int AppRun::Finish() {
             }
         }
         if (!options.dump.empty()) {
-            std::ofstream out(options.dump);
-            if (!out) {
-                std::fprintf(stderr, "%s: cannot write %s\n", program, options.dump.c_str());
+            Json dump = DumpWorld();
+            // The render budget of the last frame drawn (none in a headless run
+            // without a screenshot).
+            const RenderStats& stats = RenderSystem::Of(world).LastFrameStats();
+            dump["render"] = {{"drawCalls", stats.drawCalls},
+                              {"triangles", stats.triangles},
+                              {"pixels", stats.pixels},
+                              {"cameras", stats.cameras}};
+            std::string error;
+            if (!UserFiles::WriteAtomic(options.dump, dump.dump(1) + "\n", error)) {
+                std::fprintf(stderr, "%s: %s\n", program, error.c_str());
                 s.code = s.code ? s.code : 1;
-            } else {
-                Json dump = DumpWorld();
-                // The render budget of the last frame drawn (none in a headless run
-                // without a screenshot).
-                const RenderStats& stats = RenderSystem::Of(world).LastFrameStats();
-                dump["render"] = {{"drawCalls", stats.drawCalls},
-                                  {"triangles", stats.triangles},
-                                  {"pixels", stats.pixels},
-                                  {"cameras", stats.cameras}};
-                out << dump.dump(1) << "\n";
             }
         }
         if (s.code == 0 && s.hooks.exitCode && s.hooks.exitCode() > 0) s.code = s.hooks.exitCode();

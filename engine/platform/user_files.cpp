@@ -136,7 +136,41 @@ bool UserFiles::Read(const std::string& path, UserFileKind kind, std::string& ou
 
 void UserFiles::SetSyncToDisk(bool sync) { gSyncToDisk = sync; }
 
+namespace {
+
+// A device or a pipe named as the target (a dump to the terminal) has no
+// folder entry to replace: the bytes go straight to it.
+bool IsStream(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+bool WriteStraight(const std::string& path, std::string_view data, std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot write " + path + " (" + Reason() + ")";
+        return false;
+    }
+    const bool written = WriteAll(fd, data);
+    const std::string reason = written ? "" : Reason();
+    ::close(fd);
+    if (!written) error = "cannot write " + path + " (" + reason + ")";
+    return written;
+}
+
+}  // namespace
+
+bool UserFiles::MakeFolders(const std::string& folder, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    std::error_code probe;
+    if (fs::is_directory(folder, probe)) return true;
+    error = "cannot make the folder " + folder + " (" + (ec ? ec.message() : std::string("a file is in the way")) + ")";
+    return false;
+}
+
 bool UserFiles::WriteAtomic(const std::string& path, std::string_view data, std::string& error) {
+    if (IsStream(path)) return WriteStraight(path, data, error);
     const fs::path target(path);
     const fs::path part = target.string() + ".part";
     const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

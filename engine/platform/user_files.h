@@ -11,7 +11,8 @@
 // Writing is durable: the bytes go to a temporary file beside the target, which
 // is flushed to the disk, renamed over the target and then the folder is
 // flushed, so a kill or a power cut leaves the old file or the new one whole,
-// never a mix, and never a rename that the disk forgot.
+// never a mix, and never a rename that the disk forgot. A target that is no
+// file (a terminal, a pipe: `--dump /dev/stdout`) is written straight into.
 
 #include <cstdint>
 #include <string>
@@ -37,6 +38,10 @@ public:
     /// Replaces `path` with `data` durably (see above); the folder must exist.
     /// False with the reason in `error`, the old file untouched.
     static bool WriteAtomic(const std::string& path, std::string_view data, std::string& error);
+
+    /// Makes `folder` and the folders above it that are missing. True when it is
+    /// a folder afterwards; false with the reason in `error`.
+    static bool MakeFolders(const std::string& folder, std::string& error);
 
     /// Whether writes wait for the disk (on by default). A harness that writes
     /// thousands of scratch files a minute (the fuzz targets) turns it off: the

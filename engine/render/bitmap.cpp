@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
+#include <string_view>
 
 // The codecs' functions stay private to this file (static), so another module
 // that brings its own copy of stb does not clash with ours at link time.
@@ -21,6 +21,8 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
+
+#include "engine/platform/user_files.h"
 
 namespace eng {
 
@@ -204,23 +206,11 @@ bool WritePngFile(const std::string& file, const Bitmap& image, std::string* err
         if (error) *error = "empty image";
         return false;
     }
-    // Write beside and rename, so a failed write never leaves half a file.
-    std::string temp = file + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            if (error) *error = "cannot open " + file + " for writing";
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            if (error) *error = "cannot write " + file;
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), file.c_str()) != 0) {
-        std::remove(temp.c_str());
-        if (error) *error = "cannot write " + file;
+    // Whole or not at all, and on the disk when this returns.
+    std::string reason;
+    if (!UserFiles::WriteAtomic(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                reason)) {
+        if (error) *error = reason;
         return false;
     }
     return true;

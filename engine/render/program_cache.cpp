@@ -133,10 +133,9 @@ void StoreCachedProgram(uint64_t key, GLuint program) {
     std::memcpy(bytes.data(), &header, sizeof header);
     // Written aside, synced and renamed: a start that is killed halfway leaves
     // no half file under the real name.
-    std::error_code ec;
-    std::filesystem::create_directories(FolderSetting(), ec);
     std::string error;
-    if (!UserFiles::WriteAtomic(FileOf(key).string(), bytes, error)) Log::Info("shader cache: " + error);
+    if (!UserFiles::MakeFolders(FolderSetting(), error) || !UserFiles::WriteAtomic(FileOf(key).string(), bytes, error))
+        Log::Info("shader cache: " + error);
 }
 
 }  // namespace gl

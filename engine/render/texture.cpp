@@ -1,7 +1,5 @@
 #include "engine/render/texture.h"
 
-#include <fstream>
-
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/render/internal/gl.h"

@@ -2,7 +2,6 @@
 
 #include "engine/platform/user_files.h"
 
-#include <fstream>
 #include <iterator>
 
 #include "engine/core/type_registry.h"

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -48,10 +47,8 @@ std::optional<std::string> ReadText(const std::string& path) {
 }  // namespace
 
 bool EditorData::EnsureFolder(const std::string& folder) {
-    std::error_code ec;
-    if (fs::is_directory(folder, ec)) return true;
-    fs::create_directories(folder, ec);
-    if (ec || !fs::is_directory(folder, ec)) {
+    std::string reason;
+    if (!eng::UserFiles::MakeFolders(folder, reason)) {
         eng::Log::Error(std::string(EditorData::kCannotWriteMessage) + folder);
         return false;
     }

@@ -1,11 +1,9 @@
 #include "game/replay/input_script.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -45,22 +43,13 @@ NumberRead ParseNumber(const std::string& word, double lo, double hi, float& out
     // Straight to a float, rounded once, as the script's numbers always were read.
     std::string_view digits = word;
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-    float value = 0;
-#ifdef __EMSCRIPTEN__
-    // The web build's standard library has no floating-point from_chars: the same
-    // reading through the engine's reader; a number it refuses that reads as a
-    // double is beyond the float range.
+    // The engine's reader gives std::from_chars' float to the bit (its tests sweep
+    // both), also where the standard library has no floating-point from_chars (the
+    // web build's); a number it refuses that reads as a double is beyond the float range.
     const std::optional<float> read = eng::ParseFloatChars(digits);
     if (!read) return eng::ParseDouble(digits) ? NumberRead::OutOfRange : NumberRead::NotANumber;
-    value = *read;
+    const float value = *read;
     if (!(value >= lo && value <= hi)) return NumberRead::OutOfRange;
-#else
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || end != digits.data() + digits.size() ||
-        (ec != std::errc() && ec != std::errc::result_out_of_range))
-        return NumberRead::NotANumber;
-    if (ec == std::errc::result_out_of_range || !(value >= lo && value <= hi)) return NumberRead::OutOfRange;
-#endif
     out = value;
     return NumberRead::Ok;
 }
@@ -82,10 +71,10 @@ struct PlayTools {
 };
 
 bool WriteSoundLog(const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    for (const SoundPlayRecord& record : SoundEntity::s_playLog) out << SoundEntity::PlayLogLine(record) << '\n';
-    out.flush();
-    return static_cast<bool>(out);
+    std::string text;
+    for (const SoundPlayRecord& record : SoundEntity::s_playLog) (text += SoundEntity::PlayLogLine(record)) += '\n';
+    std::string error;
+    return eng::UserFiles::WriteAtomic(path, text, error);
 }
 
 // Each World plays, records and traces its own run.

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -29,10 +28,9 @@ bool ReplayStore::Save(int level, const std::string& recording, std::string& err
         error = "no data folder: the replay of level " + std::to_string(level) + " is not kept";
         return false;
     }
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
     std::string reason;
-    if (!eng::UserFiles::WriteAtomic(path.string(), recording, reason)) {
+    if (!eng::UserFiles::MakeFolders(path.parent_path().string(), reason) ||
+        !eng::UserFiles::WriteAtomic(path.string(), recording, reason)) {
         error = "cannot write the replay " + path.string() + " (" + reason + ")";
         return false;
     }

@@ -3,10 +3,12 @@
 #include "engine/platform/user_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace eng {
 namespace {
@@ -83,6 +85,35 @@ TEST_F(UserFilesTest, AnAtomicWriteReplacesTheWholeFileOrNothing) {
     EXPECT_FALSE(UserFiles::WriteAtomic(Path("taken"), "x", error));
     EXPECT_TRUE(fs::is_directory(dir / "taken"));
     EXPECT_FALSE(fs::exists(Path("taken.part")));
+}
+
+TEST_F(UserFilesTest, APipeOrDeviceNamedAsTheTargetIsWrittenIntoNotReplaced) {
+    // `--dump /dev/stdout`: there is no folder entry to replace, and replacing
+    // one would put a plain file where the stream was.
+    const std::string pipe = Path("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        std::ifstream in(pipe, std::ios::binary);
+        received.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    });
+    std::string error;
+    EXPECT_TRUE(UserFiles::WriteAtomic(pipe, "through the pipe", error)) << error;
+    reader.join();
+    EXPECT_EQ(received, "through the pipe");
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_FALSE(fs::exists(Path("pipe.part")));
+}
+
+TEST_F(UserFilesTest, FoldersAreMadeWithTheirParentsUnlessAFileIsInTheWay) {
+    std::string error;
+    EXPECT_TRUE(UserFiles::MakeFolders(Path("a/b/c"), error)) << error;
+    EXPECT_TRUE(fs::is_directory(dir / "a" / "b" / "c"));
+    EXPECT_TRUE(UserFiles::MakeFolders(Path("a/b"), error)) << error;  // already there
+
+    ASSERT_TRUE(UserFiles::WriteAtomic(Path("file"), "x", error)) << error;
+    EXPECT_FALSE(UserFiles::MakeFolders(Path("file/sub"), error));
+    EXPECT_NE(error.find("cannot make the folder " + Path("file/sub")), std::string::npos) << error;
 }
 
 }  // namespace
