@@ -20,6 +20,7 @@
 #include "engine/audio/mixer_library.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
+#include "engine/platform/target.h"
 
 namespace eng {
 namespace {
@@ -135,11 +136,11 @@ private:
                                             [&](const Job& j) { return j.decoded.clipId == clip->InstanceId(); });
             if (!queued) jobs_.push_back(Job{clip->Data(), DecodedClip{clip->InstanceId(), clip->Token(), {}}});
         }
-#ifdef __EMSCRIPTEN__
-        Work();  // no threads in the page; the library is linked in anyway
-#else
-        worker_ = std::thread([this] { Work(); });
-#endif
+        if constexpr (target::kThreads) {
+            worker_ = std::thread([this] { Work(); });
+        } else {
+            Work();  // no threads of our own here; the library is linked in anyway
+        }
     }
     void Work() {
         LoadMixerLibrary(nullptr);  // the error, if any, is reported by the device's opening

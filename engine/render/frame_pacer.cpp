@@ -1,16 +1,15 @@
 #include "engine/render/frame_pacer.h"
 
+#include "engine/platform/target.h"
 #include "engine/render/internal/gl.h"
 #include "engine/render/internal/render_device.h"
 
 namespace eng {
 namespace {
 
-#ifndef __EMSCRIPTEN__
 // A frame of the slowest software rasteriser takes well under a second; the
 // bound only keeps a hung driver from freezing the loop for good.
 constexpr GLuint64 kWaitLimitNs = 1'000'000'000;
-#endif
 
 GLsync AsSync(void* fence) { return static_cast<GLsync>(fence); }
 
@@ -28,22 +27,22 @@ void FramePacer::FrameSubmitted() {
     if (!fence) return;
     fences_[(first_ + count_) % fences_.size()] = fence;
     ++count_;
-#ifdef __EMSCRIPTEN__
-    // WebGL allows no client wait above a timeout of 0: drop what has passed.
-    while (count_ > 0) {
-        const GLenum state = glClientWaitSync(AsSync(fences_[first_]), 0, 0);
-        if (state != GL_ALREADY_SIGNALED && state != GL_CONDITION_SATISFIED) break;
-        PopOldest();
+    if constexpr (target::kBlockingFenceWaits) {
+        while (count_ > kMaxFramesInFlight) {
+            // The flush bit makes sure the fence itself reaches the driver.
+            glClientWaitSync(AsSync(fences_[first_]), GL_SYNC_FLUSH_COMMANDS_BIT, kWaitLimitNs);
+            PopOldest();
+        }
+    } else {
+        // No client wait above a timeout of 0 (WebGL): drop what has passed.
+        while (count_ > 0) {
+            const GLenum state = glClientWaitSync(AsSync(fences_[first_]), 0, 0);
+            if (state != GL_ALREADY_SIGNALED && state != GL_CONDITION_SATISFIED) break;
+            PopOldest();
+        }
+        // A browser that lags keeps its own queue; never hold more fences than slots.
+        if (count_ == fences_.size()) PopOldest();
     }
-    // A browser that lags keeps its own queue; never hold more fences than slots.
-    if (count_ == fences_.size()) PopOldest();
-#else
-    while (count_ > kMaxFramesInFlight) {
-        // The flush bit makes sure the fence itself reaches the driver.
-        glClientWaitSync(AsSync(fences_[first_]), GL_SYNC_FLUSH_COMMANDS_BIT, kWaitLimitNs);
-        PopOldest();
-    }
-#endif
 }
 
 void FramePacer::Reset() {

@@ -7,39 +7,26 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/platform/system_fonts.h"
 #include "engine/render/texture.h"
 
 namespace eng {
 
 namespace fs = std::filesystem;
 
-#ifdef __EMSCRIPTEN__
-// A page has no system fonts: the web build ships the Latin font in its data
-// package (scripts/web). It has no editor, whose labels are the CJK ones.
-std::string FontSettings::defaultFont = "/fonts/DejaVuSans.ttf";
-std::string FontSettings::fallbackFont;
-std::vector<std::string> FontSettings::searchDirs = {"/fonts"};
-#else
-std::string FontSettings::defaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-std::string FontSettings::fallbackFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-std::vector<std::string> FontSettings::searchDirs = {
-    "/usr/share/fonts/truetype/dejavu",
-    "/usr/share/fonts/truetype/wqy",
-    "/usr/share/fonts/truetype",
-    "/usr/share/fonts",
-};
-#endif
+std::string FontSettings::defaultFont = SystemFonts::DefaultFace();
+std::string FontSettings::fallbackFont = SystemFonts::FallbackFace();
+std::vector<std::string> FontSettings::searchDirs = SystemFonts::Folders();
 
 std::string FontSettings::Resolve(std::string_view font) {
-    std::error_code ec;
-    if (font.empty()) return fs::is_regular_file(defaultFont, ec) ? defaultFont : std::string();
+    if (font.empty()) return SystemFonts::Exists(defaultFont) ? defaultFont : std::string();
     std::string name(font);
-    if (fs::is_regular_file(name, ec)) return name;
+    if (SystemFonts::Exists(name)) return name;
     std::string file = fs::path(name).filename().string();
     for (const std::string& dir : searchDirs) {
         for (const char* ext : {"", ".ttf", ".ttc", ".otf"}) {
             fs::path candidate = fs::path(dir) / (file + ext);
-            if (fs::is_regular_file(candidate, ec)) return candidate.string();
+            if (SystemFonts::Exists(candidate.string())) return candidate.string();
         }
     }
     return {};
@@ -152,7 +139,9 @@ int FontLibrary::OpenFace(const std::string& path, int pixelSize, FontStyle styl
         ttfReady_ = true;
     }
     TTF_Font* font = nullptr;
-    if (!path.empty() && TTF_WasInit()) font = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!path.empty() && TTF_WasInit()) {
+        if (SDL_RWops* stream = SystemFonts::Open(path)) font = TTF_OpenFontRW(stream, 1, pixelSize);
+    }
     if (!font) {
         if (std::find(reportedMissing_.begin(), reportedMissing_.end(), path) == reportedMissing_.end()) {
             reportedMissing_.push_back(path);
@@ -185,8 +174,7 @@ FontSet* FontLibrary::Set(std::string_view font, int pixelSize, FontStyle style)
     }
     set->primary_ = OpenFace(path, pixelSize, style);
     std::string fallback = FontSettings::fallbackFont;
-    std::error_code ec;
-    if (!fallback.empty() && fallback != path && fs::is_regular_file(fallback, ec)) {
+    if (!fallback.empty() && fallback != path && SystemFonts::Exists(fallback)) {
         set->fallbackPath_ = fallback;
         set->style_ = style;
         if (set->primary_ < 0) set->Fallback();  // the only face: its metrics are the set's
