@@ -1,5 +1,5 @@
 # The layering of the sources, checked by the test suite (ctest -R layers):
-#   cmake -DSOURCE_DIR=<repo> [-DLAYERS_TABLE=<table>] -P cmake/check_layers.cmake
+#   cmake -DSOURCE_DIR=<repo> [-DLAYERS_TABLE=<table>] [-DREPORT=<file>] -P cmake/check_layers.cmake
 #
 # The modules and what each may use come from cmake/layers.txt (the table the build
 # reads too). A file of a module may include headers of its own module and of the
@@ -7,7 +7,8 @@
 # Besides: the tools' programs never include the level editor's code (the editor
 # stands on the game), and a module's internal/ headers are included only by that
 # module (and the modules listed with it below). Any other include of the project
-# fails the check with the file and the rule.
+# fails the check with the file and the rule. Files and the question of which
+# platform the build is for stay behind the platform (below).
 
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
@@ -19,6 +20,29 @@ set(failures ${CORVELLE_LAYER_ERRORS})
 
 # Internal headers and who besides their own folder may include them.
 set(internal_users_render ui)
+
+# Files are opened only by the platform (engine/platform: AssetFiles for what the
+# game ships, UserFiles for the player's and the user's files, SystemFonts for the
+# label fonts) and by the settings store's own SQLite file layer (engine/store).
+# Tools, tests and benchmarks keep their own. Any other open, rename, removal,
+# folder creation or file stream in engine/, game/ or app/ fails the check with
+# the file and the line.
+set(file_access_owners "^engine/(platform|store)/")
+set(file_access_scanned "^(engine|game|app)/")
+set(file_access_calls
+    "(^|[^A-Za-z0-9_])(std::)?(i|o)?fstream([^A-Za-z0-9_]|$)"
+    "(^|[^A-Za-z0-9_])(fopen|freopen|fdopen|opendir|mkdir|unlink|creat)[ \t]*\\("
+    "(^|[^A-Za-z0-9_])::open[ \t]*\\("
+    "(^|[^A-Za-z0-9_.>:])open[ \t]*\\(.*O_(RDONLY|WRONLY|RDWR)"
+    "(^|[^A-Za-z0-9_])(std::|::)?rename[ \t]*\\("
+    "(^|[^A-Za-z0-9_])(std::|::)?remove[ \t]*\\([^,]*\\)[ \t]*($|[!=)&|])"
+    "(fs|filesystem)::(rename|remove|remove_all|copy|copy_file|create_director(y|ies)|resize_file|permissions)[ \t]*\\("
+    "SDL_RWFromF(ile|P)|SDL_LoadFile|TTF_OpenFont(Index)?[ \t]*\\(|Mix_Load(WAV|MUS)[ \t]*\\(|stbi_(load|write_png)[ \t]*\\(")
+
+# Which platform the build is for is asked only by the platform
+# (engine/platform/target.h) and the app's start-up (engine/app, app/).
+set(target_owners "^(engine/(platform|app)|app)/")
+set(target_question "__EMSCRIPTEN__|EMSCRIPTEN_KEEPALIVE|emscripten\\.h")
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
      ${SOURCE_DIR}/engine/*.h ${SOURCE_DIR}/engine/*.cpp
@@ -51,7 +75,36 @@ foreach(source ${sources})
       list(APPEND failures "${source}: #include \"${included}\": ${why}")
     endif()
   endforeach()
+  if(source MATCHES "${file_access_scanned}" AND NOT source MATCHES "${target_owners}")
+    file(STRINGS ${SOURCE_DIR}/${source} asks REGEX "${target_question}")
+    if(asks)
+      list(APPEND failures "${source}: asks which platform it is built for: use engine/platform/target.h")
+    endif()
+  endif()
+  if(source MATCHES "${file_access_scanned}" AND NOT source MATCHES "${file_access_owners}")
+    # One list item per line: the characters CMake reads as list syntax go first.
+    file(READ ${SOURCE_DIR}/${source} code)
+    string(REGEX REPLACE "[][;\\]" " " code "${code}")
+    string(REPLACE "\n" ";" code "${code}")
+    set(number 0)
+    foreach(line IN LISTS code)
+      math(EXPR number "${number} + 1")
+      foreach(call IN LISTS file_access_calls)
+        if(line MATCHES "${call}")
+          list(APPEND failures
+               "${source}:${number}: opens or changes a file itself: go through engine/platform (AssetFiles, UserFiles)")
+          break()
+        endif()
+      endforeach()
+    endforeach()
+  endif()
 endforeach()
+
+if(REPORT)
+  # One failure a line, for the check's own test.
+  list(JOIN failures "\n" report)
+  file(WRITE ${REPORT} "${report}")
+endif()
 
 if(failures)
   # One line each, unwrapped, so that a search of the output finds them whole.

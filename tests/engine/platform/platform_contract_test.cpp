@@ -48,6 +48,14 @@ static_assert(std::is_same_v<decltype(&EnsureOffscreenContext), bool (*)(std::st
 static_assert(std::is_same_v<decltype(&DataFolder::Path), const std::string& (*)()>);
 static_assert(
     std::is_same_v<decltype(&UserFiles::WriteAtomic), bool (*)(const std::string&, std::string_view, std::string&)>);
+static_assert(
+    std::is_same_v<decltype(&UserFiles::Read), bool (*)(const std::string&, UserFileKind, std::string&, std::string&)>);
+static_assert(std::is_same_v<decltype(&UserFiles::MakeFolders), bool (*)(const std::string&, std::string&)>);
+static_assert(std::is_same_v<decltype(&AssetFiles::Find),
+                             std::optional<std::string> (*)(std::string_view, std::initializer_list<const char*>)>);
+static_assert(std::is_same_v<decltype(&AssetFiles::Read), Result<std::vector<uint8_t>> (*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(&SystemFonts::Open), SDL_RWops* (*)(const std::string&)>);
+static_assert(std::is_same_v<decltype(target::kThreads), const bool>);
 
 template <class Interface, class Backend>
 void ExpectInstallable() {
