@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/platform/asset_files.h"
+#include "engine/platform/files/asset_files.h"
 
 namespace eng {
 
@@ -104,12 +104,12 @@ std::optional<Bytes> Resources::ReadFile(const std::string& file) const {
     if (shared.on) {
         if (auto it = shared.bytes.find(file); it != shared.bytes.end()) return *it->second;
     }
-    Result<Bytes> read = AssetFiles::Read(file);
-    if (!read) {
-        Log::Error(read.Error());
+    Bytes data;
+    std::string error;
+    if (!AssetFiles::Read(file, data, error)) {
+        Log::Error(error);
         return std::nullopt;
     }
-    Bytes data = std::move(read).Value();
     if (shared.on) shared.bytes.emplace(file, std::make_shared<const Bytes>(data));
     return data;
 }

@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/platform/asset_files.h"
+#include "engine/platform/files/asset_files.h"
 
 namespace eng {
 namespace {
@@ -129,12 +129,11 @@ std::unique_ptr<Object> LoadClipResource(Resources& res, const std::string& path
         file && (file->ends_with(".wav") || file->ends_with(".ogg"))) {
         // Straight from the platform, past the loader's shared store: the music
         // is read once, for the first frame, and kept only by its clip.
-        Result<Bytes> read = AssetFiles::Read(*file);
-        if (!read) {
-            Log::Error("audio clip " + path + ": " + read.Error());
+        std::string error;
+        if (!AssetFiles::Read(*file, bytes.emplace(), error)) {
+            Log::Error("audio clip " + path + ": " + error);
             return nullptr;
         }
-        bytes = std::move(read).Value();
     } else if (path.starts_with("Audio/")) {
         // Raw ".bytes" files and overrides set by tests. Other folders are left to
         // their own loaders: reading, say, the level pack here would be wasted.

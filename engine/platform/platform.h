@@ -20,12 +20,12 @@
 // Files: every file the engine and the game open goes through these (the
 // settings store's SQLite file layer in engine/store aside; the layers test
 // refuses any other file access in engine/, game/ and app/)
-//   AssetFiles          engine/platform/asset_files.h  the shipped files, found by resource
+//   AssetFiles          engine/platform/files/asset_files.h  the shipped files, found by resource
 //                                                       path and read whole (folders on the
 //                                                       desktop, the preloaded package on the
 //                                                       web, an app package on a phone)
 //   DataFolder          engine/platform/data_folder.h  the per-user folder of the player's files
-//   UserFiles           engine/platform/user_files.h   bounded reads of user-supplied files,
+//   UserFiles           engine/platform/files/user_files.h   bounded reads of user-supplied files,
 //                                                       durable (synced) replacing writes,
 //                                                       folders made
 //   SystemFonts         engine/platform/system_fonts.h the label fonts and their streams
@@ -56,9 +56,10 @@
 
 #include "engine/platform/ad_network.h"
 #include "engine/platform/analytics_backend.h"
-#include "engine/platform/asset_files.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/event_hooks.h"
+#include "engine/platform/files/asset_files.h"
+#include "engine/platform/files/user_files.h"
 #include "engine/platform/gl_context.h"
 #include "engine/platform/native_bridge.h"
 #include "engine/platform/offscreen_context.h"
@@ -66,5 +67,4 @@
 #include "engine/platform/screen.h"
 #include "engine/platform/system_fonts.h"
 #include "engine/platform/target.h"
-#include "engine/platform/user_files.h"
 #include "engine/platform/window.h"

@@ -22,7 +22,7 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
-#include "engine/platform/user_files.h"
+#include "engine/platform/files/user_files.h"
 
 namespace eng {
 

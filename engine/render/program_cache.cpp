@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/platform/user_files.h"
+#include "engine/platform/files/user_files.h"
 #include "engine/render/internal/program_binaries.h"
 
 namespace eng {

@@ -1,6 +1,6 @@
 #include "game/editor/edit_level_item_view.h"
 
-#include "engine/platform/user_files.h"
+#include "engine/platform/files/user_files.h"
 
 #include <iterator>
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/json/number_text.h"
-#include "engine/platform/user_files.h"
+#include "engine/platform/files/user_files.h"
 #include "engine/store/settings_store.h"
 #include "game/shell/data/game_setting.h"
 #include "game/shell/editor_launch.h"

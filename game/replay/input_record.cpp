@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "engine/platform/files/user_files.h"
 #include "engine/platform/screen.h"
-#include "engine/platform/user_files.h"
 
 namespace game {
 

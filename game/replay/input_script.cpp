@@ -14,7 +14,7 @@
 #include "engine/core/world_slot.h"
 #include "engine/json/number_text.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/platform/user_files.h"
+#include "engine/platform/files/user_files.h"
 #include "game/audio/sound_entity.h"
 #include "game/player/player_ball.h"
 #include "game/replay/input_record.h"

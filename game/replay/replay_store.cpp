@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/data_folder.h"
-#include "engine/platform/user_files.h"
+#include "engine/platform/files/user_files.h"
 #include "engine/ui/event_system.h"
 #include "game/replay/input_record.h"
 

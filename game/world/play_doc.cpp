@@ -1,6 +1,6 @@
 #include "game/world/play_doc.h"
 
-#include "engine/platform/user_files.h"
+#include "engine/platform/files/user_files.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
-#include "engine/platform/user_files.h"
+#include "engine/platform/files/user_files.h"
 
 namespace fuzzsupport {
 

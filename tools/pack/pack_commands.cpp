@@ -12,7 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/json/json.h"
-#include "engine/platform/user_files.h"
+#include "engine/platform/files/user_files.h"
 #include "game/world/level_check.h"
 #include "game/world/level_pack.h"
 

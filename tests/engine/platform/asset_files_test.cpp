@@ -2,7 +2,7 @@
 // first extension that exists, and a clear refusal (naming the file) of what
 // cannot be read.
 
-#include "engine/platform/asset_files.h"
+#include "engine/platform/files/asset_files.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -66,9 +66,10 @@ TEST_F(AssetFilesTest, FindsTheFirstRootsFileWithTheFirstExtensionThatExists) {
         ASSERT_TRUE(found) << c.path;
         EXPECT_EQ(*found, (dir / c.found).string());
     }
-    const Result<std::vector<uint8_t>> bytes = AssetFiles::Read(*AssetFiles::Find("Audio/click", {".ogg"}));
-    ASSERT_TRUE(bytes) << bytes.Error();
-    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "first ogg");
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(AssetFiles::Read(*AssetFiles::Find("Audio/click", {".ogg"}), bytes, error)) << error;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "first ogg");
 }
 
 TEST_F(AssetFilesTest, WhatCannotBeReadIsRefusedNamingTheFile) {
@@ -85,10 +86,11 @@ TEST_F(AssetFilesTest, WhatCannotBeReadIsRefusedNamingTheFile) {
                  {folder, "it is a folder"},
                  {"/dev/zero", "it is not a file"}};
     for (const Case& c : cases) {
-        const Result<std::vector<uint8_t>> read = AssetFiles::Read(c.file);
-        ASSERT_FALSE(read) << c.file;
-        EXPECT_NE(read.Error().find("cannot read the asset file " + c.file), std::string::npos) << read.Error();
-        EXPECT_NE(read.Error().find(c.said), std::string::npos) << read.Error();
+        std::vector<uint8_t> bytes{1, 2};
+        std::string error;
+        ASSERT_FALSE(AssetFiles::Read(c.file, bytes, error)) << c.file;
+        EXPECT_NE(error.find("cannot read the asset file " + c.file), std::string::npos) << error;
+        EXPECT_NE(error.find(c.said), std::string::npos) << error;
     }
 }
 

@@ -53,7 +53,8 @@ static_assert(
 static_assert(std::is_same_v<decltype(&UserFiles::MakeFolders), bool (*)(const std::string&, std::string&)>);
 static_assert(std::is_same_v<decltype(&AssetFiles::Find),
                              std::optional<std::string> (*)(std::string_view, std::initializer_list<const char*>)>);
-static_assert(std::is_same_v<decltype(&AssetFiles::Read), Result<std::vector<uint8_t>> (*)(const std::string&)>);
+static_assert(
+    std::is_same_v<decltype(&AssetFiles::Read), bool (*)(const std::string&, std::vector<uint8_t>&, std::string&)>);
 static_assert(std::is_same_v<decltype(&SystemFonts::Open), SDL_RWops* (*)(const std::string&)>);
 static_assert(std::is_same_v<decltype(target::kThreads), const bool>);
 

@@ -1,6 +1,6 @@
 // The bounded reader and the durable writer of the player's and the user's files.
 
-#include "engine/platform/user_files.h"
+#include "engine/platform/files/user_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "engine/platform/asset_files.h"
+#include "engine/platform/files/asset_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,8 +47,9 @@ std::vector<std::string>& RootList() {
     return roots;
 }
 
-Failure Unreadable(const std::string& file, const std::string& reason) {
-    return Fail("cannot read the asset file " + file + " (" + reason + ")");
+bool Unreadable(const std::string& file, const std::string& reason, std::string& error) {
+    error = "cannot read the asset file " + file + " (" + reason + ")";
+    return false;
 }
 
 }  // namespace
@@ -71,22 +72,23 @@ std::optional<std::string> AssetFiles::Find(std::string_view path, std::initiali
     return std::nullopt;
 }
 
-Result<std::vector<uint8_t>> AssetFiles::Read(const std::string& file) {
+bool AssetFiles::Read(const std::string& file, std::vector<uint8_t>& out, std::string& error) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Unreadable(file, std::strerror(errno));
+    if (fd < 0) return Unreadable(file, std::strerror(errno), error);
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const std::string reason = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a file";
         ::close(fd);
-        return Unreadable(file, reason);
+        return Unreadable(file, reason, error);
     }
     if (static_cast<uint64_t>(info.st_size) > kCap) {
         ::close(fd);
-        return Unreadable(file, "larger than the " + std::to_string(kCap >> 20) + " MiB an asset may be");
+        return Unreadable(file, "larger than the " + std::to_string(kCap >> 20) + " MiB an asset may be", error);
     }
     // One read of the known size: filling the music byte by byte through a
     // stream cost milliseconds of the first frame.
-    std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
+    std::vector<uint8_t>& bytes = out;
+    bytes.assign(static_cast<size_t>(info.st_size), 0);
     size_t got = 0;
     while (got < bytes.size()) {
         const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
@@ -94,12 +96,13 @@ Result<std::vector<uint8_t>> AssetFiles::Read(const std::string& file) {
         if (n <= 0) {
             const std::string reason = n < 0 ? std::strerror(errno) : "it became shorter while read";
             ::close(fd);
-            return Unreadable(file, reason);
+            bytes.clear();
+            return Unreadable(file, reason, error);
         }
         got += static_cast<size_t>(n);
     }
     ::close(fd);
-    return bytes;
+    return true;
 }
 
 }  // namespace eng

@@ -1,4 +1,4 @@
-#include "engine/platform/user_files.h"
+#include "engine/platform/files/user_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -10,7 +10,9 @@
 // back and hand it to Read(), so a package that is no folder fits the same calls.
 //
 // Main thread only; nothing here is cached (the resource loader keeps what it
-// shares between Worlds).
+// shares between Worlds). With UserFiles beside it, this folder is the floor
+// of the whole engine: it uses nothing of the project, so the core's resource
+// loader can stand on it.
 
 #include <cstdint>
 #include <initializer_list>
@@ -18,8 +20,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/result.h"
 
 namespace eng {
 
@@ -34,9 +34,9 @@ public:
     /// with the first of `extensions` that exists, else the path itself.
     static std::optional<std::string> Find(std::string_view path, std::initializer_list<const char*> extensions);
 
-    /// The whole of a file Find() gave, or why it cannot be read (named in the
-    /// reason). A file beyond Cap() is refused unread.
-    static Result<std::vector<uint8_t>> Read(const std::string& file);
+    /// The whole of a file Find() gave into `out`. False with the reason, naming
+    /// the file, in `error`; a file beyond Cap() is refused unread.
+    static bool Read(const std::string& file, std::vector<uint8_t>& out, std::string& error);
 
     /// The largest asset file read, in bytes: far above anything shipped, it only
     /// keeps a damaged install (a device or a huge file in place of an asset)
