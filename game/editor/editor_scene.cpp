@@ -6,8 +6,8 @@
 #include "engine/core/type_registry.h"
 #include "engine/ui/canvas.h"
 #include "game/editor/editor_ui_window.h"
+#include "game/ui/touch_relay.h"
 #include "game/ui/ui_manager.h"
-#include "game/world/world_links.h"
 
 namespace game {
 

@@ -84,7 +84,7 @@ public:
 
     // ---- called by other parts ----
     /// The first launch of an attempt: hides the store and fever buttons, ends the shot guide.
-    virtual void BallShot();
+    void BallShot() override;
     void ShowRingTest(int ring) override;
     void ShowScore(int score, int scoreLevel) override;
     /// Restarts the current level (after the interstitial, if one shows).

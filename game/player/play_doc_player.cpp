@@ -10,7 +10,7 @@
 #include "game/player/ball_touch_feed.h"
 #include "game/player/camera_controller.h"
 #include "game/player/player_ball.h"
-#include "game/world/world_links.h"
+#include "game/ui/touch_relay.h"
 
 namespace game {
 

@@ -26,6 +26,7 @@
 #include "game/shell/data/obj_setting.h"
 #include "game/shell/data/player_base_setting.h"
 #include "game/shell/data/skins_config.h"
+#include "game/ui/play_pause.h"
 #include "game/ui/static_utils.h"
 #include "game/world/base_obj.h"
 #include "game/world/objects/move_obj.h"
@@ -81,6 +82,8 @@ void PlayerBall::Reflect(eng::Reflector& r) {
 
 void PlayerBall::Awake() {
     inst = this;
+    WorldBall::Register(this, this);
+    PlayPause::OnHold(this, [this] { CancelPull(); });
     eng::SceneObject* self = GetSceneObject();
     rig = self->GetComponent<eng::Rigidbody>();
     collider = self->GetComponent<eng::Collider>();

@@ -15,8 +15,8 @@
 // body, the collider and this component; its first child (`mode`) is the model
 // holder carrying the default trail renderer.
 //
-// Level objects reach the live ball through `inst` and read its body (Rig) and
-// fever state (IsSpeedUp).
+// Level objects reach the live ball through WorldBall (game/world/world_links.h),
+// which it registers on creation, and read its body (Rig) and fever state (IsSpeedUp).
 //
 // Lifetime: created once from the template "Prefabs/Protagonist" (Create) and
 // reset for every game; `inst` keeps the live ball. Main thread only.
@@ -32,6 +32,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/fixed_joint.h"
 #include "engine/physics/rigidbody.h"
+#include "game/world/world_links.h"
 
 namespace eng {
 struct Collision;
@@ -43,14 +44,13 @@ class Nail;
 class SkinsConfig;
 class UiPointerEvent;
 
-class PlayerBall : public eng::Behaviour {
+class PlayerBall : public eng::Behaviour, public WorldBall {
     ENG_TYPE(PlayerBall)
 public:
     /// Launch cool-down, seconds: a press does not fix the ball while it lasts.
     static constexpr float CoolTime = 0.05f;
     /// Folder of the skins' trail effect templates.
     static constexpr const char* feverEffectPath = "Particles/FeverSkin/Vfx/";
-    static constexpr const char* kTemplatePath = "Prefabs/Protagonist";
     static constexpr const char* kDeathEffectPath = "Prefabs/anim_sticker_broken";
     static constexpr const char* kSplashEffectPath = "Particles/tivrel2/Vfx/vfx_ball_fall_into_water";
 
@@ -120,9 +120,9 @@ public:
     void Insertion();
 
     /// The ball's rigid body (null only before the creation step).
-    eng::Rigidbody* Rig() const { return rig.Get(); }
+    eng::Rigidbody* Rig() const override { return rig.Get(); }
     /// Fever buff state: 0 none, 1 armed, 2 launched (in flight).
-    int IsSpeedUp() const { return isSpeedUp; }
+    int IsSpeedUp() const override { return isSpeedUp; }
 
     // ---- touch: the pointer's screen position, pixels from the bottom-left ----
     void OnPointerDown(const eng::Vec2& screenPosition);
@@ -131,7 +131,7 @@ public:
 
     /// Arms the fever buff (state 1): the collider becomes a trigger, the fever
     /// effect shows, the trail hides.
-    void AddBuffe();
+    void AddBuffe() override;
     /// Ends the buff (state 0): solid again, the fever effect hidden, the trail back.
     void RemoveBuffe();
     /// e^(-x) × sin(16 x) × y: a decaying oscillation.
@@ -145,7 +145,7 @@ public:
     void Success();
     /// The ball breaks on a deadly object: the death effect plays where it is and
     /// the pin hides. The ball itself is left to the game-over flow.
-    void Death();
+    void Death() override;
 
     /// Hears the window manager's screen-wide touch relay (UIManager::TouchEvent):
     /// the ball subscribes on its first frame when a UI root exists. Without one

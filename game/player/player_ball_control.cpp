@@ -12,7 +12,6 @@
 #include "engine/render/trail_renderer.h"
 #include "engine/tween/tween.h"
 #include "game/audio/game_sounds.h"
-#include "game/flow/game_ui.h"
 #include "game/player/camera_controller.h"
 #include "game/player/nail.h"
 #include "game/player/player_ball.h"
@@ -23,6 +22,7 @@
 #include "game/ui/ui_pointer_event.h"
 #include "game/world/play_events.h"
 #include "game/world/stage.h"
+#include "game/world/world_links.h"
 
 namespace game {
 
@@ -132,7 +132,7 @@ void PlayerBall::OnPointerUp(const eng::Vec2& screenPosition) {
             // Looked up at the moment of the shot: a window destroyed or hidden since
             // is never called.
             UIManager* manager = UIManager::GetInst(true);
-            if (GameUI* ui = manager ? manager->FindWindow<GameUI>() : nullptr) ui->BallShot();
+            if (InGameWindow* ui = manager ? manager->FindWindow<InGameWindow>() : nullptr) ui->BallShot();
         }
         isFrist = false;
     }

@@ -4,7 +4,14 @@
 // pauses the background music and drops a pull the player still holds, so it
 // never launches on resume; the last release brings the time scale back to what
 // it was and the music with it (when the music switch is on). Holds nest: two
-// windows open hold once. Main thread only.
+// windows open hold once. The pull is the ball's: it registers how to drop one
+// (OnHold) when it is created. Main thread only.
+
+#include <functional>
+
+namespace eng {
+class Object;
+}  // namespace eng
 
 namespace game {
 
@@ -14,6 +21,9 @@ public:
     /// Ignored when nothing is held.
     static void Release();
     static bool IsHeld() { return holds_ > 0; }
+    /// Runs `drop` at every first hold, after game time stops, for as long as `owner`
+    /// lives (the ball made last registers dropping its pull). Null unregisters.
+    static void OnHold(eng::Object* owner, std::function<void()> drop);
 
     /// Forgets every hold without touching the clock or the music (tests, a new run).
     static void ResetClassState();

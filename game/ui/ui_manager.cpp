@@ -15,8 +15,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/ui/static_utils.h"
+#include "game/ui/touch_relay.h"
 #include "game/ui/ui_pointer_event.h"
-#include "game/world/world_links.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/json/number_text.h"
-#include "game/player/player_ball.h"
 #include "game/world/level_document.h"
 #include "game/world/stage.h"
+#include "game/world/world_links.h"
 
 namespace game {
 
@@ -92,7 +92,7 @@ bool BaseObj::BaseOnFixed(const eng::Vec3& fixedPos) {
         case PrickType::NotPrick: SpawnEffect(kMetalSparkPath, fixedPos + eng::Vec3(0, 0, -0.1f)); return false;
         case PrickType::Death:
             if (Stage* stage = Stage::CurWorldInst.Get()) {
-                if (PlayerBall* ball = PlayerBall::inst.Get()) ball->Death();
+                if (WorldBall* ball = WorldBall::Find()) ball->Death();
                 stage->SetGameState(GameState::Fail);
                 stage->RevievHight = GetTransform()->Position().y;
             }

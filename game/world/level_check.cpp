@@ -13,7 +13,6 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
-#include "game/player/player_ball.h"
 #include "game/shell/data/player_base_setting.h"
 #include "game/world/base_stage.h"
 #include "game/world/entities_factory.h"
@@ -21,6 +20,7 @@
 #include "game/world/objects/move_obj.h"
 #include "game/world/objects/winnower.h"
 #include "game/world/objects/wooden_box.h"
+#include "game/world/world_links.h"
 
 namespace game {
 
@@ -271,7 +271,7 @@ void CheckFinishReach(const std::vector<Measured>& all, const LevelCheckRules& r
 float FullLaunchClimb() {
     const float speed = PlayerBaseSetting::inst()->MaxFouce;
     float drag = 0;
-    if (eng::SceneObject* ball = eng::Resources::Get().LoadPrefab(PlayerBall::kTemplatePath)) {
+    if (eng::SceneObject* ball = eng::Resources::Get().LoadPrefab(WorldBall::kTemplatePath)) {
         if (auto* body = ball->GetComponentInChildren<eng::Rigidbody>(true)) drag = body->drag;
     }
     float gravity = 9.81f;

@@ -14,11 +14,11 @@
 #include "game/shell/data/game_layers.h"
 #include "game/shell/data/game_setting.h"
 #include "game/shell/data/obj_setting.h"
+#include "game/ui/touch_relay.h"
 #include "game/world/entities_factory.h"
 #include "game/world/level_document.h"
 #include "game/world/objects/terminus.h"
 #include "game/world/play_events.h"
-#include "game/world/world_links.h"
 
 namespace game {
 

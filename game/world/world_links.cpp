@@ -1,12 +1,19 @@
 #include "game/world/world_links.h"
 
 #include "engine/core/ref.h"
-#include "engine/core/scene_object.h"
 #include "engine/core/world_slot.h"
 
 namespace game {
 
 namespace {
+struct BallSlot {
+    eng::Ref<eng::Object> owner;
+    WorldBall* ball = nullptr;
+};
+BallSlot& Ball() {
+    static eng::WorldSlot<BallSlot> slot;
+    return slot.Get();
+}
 struct WindowSlot {
     eng::Ref<eng::Object> owner;
     InGameWindow* window = nullptr;
@@ -16,11 +23,20 @@ WindowSlot& Slot() {
     static eng::WorldSlot<WindowSlot> slot;
     return slot.Get();
 }
-eng::Ref<eng::SceneObject>& Relay() {
-    static eng::WorldSlot<eng::Ref<eng::SceneObject>> relay;
-    return relay.Get();
-}
 }  // namespace
+
+WorldBall* WorldBall::Find() {
+    BallSlot& slot = Ball();
+    // The owner's life token: a destroyed ball is gone without unregistering.
+    if (!slot.ball || !slot.owner) return nullptr;
+    return slot.ball;
+}
+
+void WorldBall::Register(eng::Object* owner, WorldBall* ball) {
+    BallSlot& slot = Ball();
+    slot.owner.Reset(ball ? owner : nullptr);
+    slot.ball = owner ? ball : nullptr;
+}
 
 InGameWindow* InGameWindow::Find() {
     WindowSlot& slot = Slot();
@@ -34,13 +50,5 @@ void InGameWindow::Register(eng::Object* owner, InGameWindow* window) {
     slot.owner.Reset(window ? owner : nullptr);
     slot.window = owner ? window : nullptr;
 }
-
-void TouchRelay::Register(eng::SceneObject* relay) { Relay().Reset(relay); }
-
-void TouchRelay::SetActive(bool active) {
-    if (eng::SceneObject* relay = Relay().Get()) relay->SetActive(active);
-}
-
-eng::SceneObject* TouchRelay::Get() { return Relay().Get(); }
 
 }  // namespace game

@@ -8,10 +8,10 @@
 #include "engine/render/renderer.h"
 #include "engine/split/world_uv_mapper.h"
 #include "game/audio/game_sounds.h"
-#include "game/player/player_ball.h"
 #include "game/world/objects/shatter_obj.h"
 #include "game/world/play_events.h"
 #include "game/world/stage.h"
+#include "game/world/world_links.h"
 
 namespace game {
 
@@ -49,7 +49,7 @@ void ThrowPiece(eng::Rigidbody* blockBody, eng::SceneObject* piece, bool freeAll
 void GlassBlock::OnCollisionEnter(const eng::Collision& collision) {
     if (!collision.sceneObject || !collision.sceneObject->CompareTag("Player")) return;
     if (!Stage::CurWorldInst || GetSceneObject()->IsDestroying()) return;
-    PlayerBall* ball = PlayerBall::inst.Get();
+    WorldBall* ball = WorldBall::Find();
     // The message comes after the solver has already stopped the ball against the
     // pane, so its velocity now reads about zero: the speed it struck with is the
     // pair's relative velocity before the step.

@@ -7,8 +7,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/tween/tween.h"
 #include "game/audio/game_sounds.h"
-#include "game/player/player_ball.h"
 #include "game/world/play_events.h"
+#include "game/world/world_links.h"
 
 namespace game {
 
@@ -33,7 +33,7 @@ void PopupObj::Update() {
 
 void PopupObj::OnTriggerExit(eng::Collider* other) {
     if (!other || !other->CompareTag("Player") || !IsOutline()) return;
-    PlayerBall* ball = PlayerBall::inst.Get();
+    WorldBall* ball = WorldBall::Find();
     eng::Rigidbody* body = ball ? ball->Rig() : other->AttachedRigidbody();
     if (!body || !(body->Velocity().y > 1)) return;
     PopUp();

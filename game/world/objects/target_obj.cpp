@@ -1,8 +1,8 @@
 #include "game/world/objects/target_obj.h"
 
+#include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
 #include "game/audio/game_sounds.h"
-#include "game/player/player_ball.h"
 #include "game/shell/data/player_base_setting.h"
 #include "game/world/play_events.h"
 #include "game/world/world_links.h"
@@ -25,11 +25,11 @@ int TargetObj::RingAt(const eng::Vec3& fixedPos) const {
 
 bool TargetObj::OnFixed(const eng::Vec3& fixedPos) {
     if (const int ring = RingAt(fixedPos)) {
-        // A bull's-eye sounds as the boost it arms (PlayerBall::AddBuffe).
+        // A bull's-eye sounds as the boost it arms (WorldBall::AddBuffe).
         if (ring != 1) PlayGameSound(GameSound::TargetRing);
         if (ring == 1) {
             PlayEvents::Note(PlayEvent::BullsEye);
-            if (PlayerBall* ball = PlayerBall::inst.Get()) {
+            if (WorldBall* ball = WorldBall::Find()) {
                 ball->AddBuffe();
                 SpawnEffect(kBullseyeEffectPath, fixedPos + eng::Vec3(0, 0, -0.1f));
             }

@@ -10,7 +10,6 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
 #include "game/audio/game_sounds.h"
-#include "game/player/player_ball.h"
 #include "game/shell/data/player_base_setting.h"
 #include "game/world/objects/collider_trigger.h"
 #include "game/world/objects/glass_block.h"
@@ -48,7 +47,7 @@ void Torus::Break(const std::string& tag) {
 
 void Torus::OnTriggerEnter(eng::Collider* other) {
     if (!other || !other->CompareTag("Player")) return;
-    PlayerBall* ball = PlayerBall::inst.Get();
+    WorldBall* ball = WorldBall::Find();
     if (ball && ball->IsSpeedUp() != 0) {
         Break("Player");
         return;
@@ -71,7 +70,7 @@ void Torus::OnCollisionExit(const eng::Collision& collision) {
     // rim: it is thrown back at the speed it struck with (the relative velocity
     // the contact began with).
     // (A contact whose beginning this ring never saw keeps the ball's own speed.)
-    PlayerBall* ball = PlayerBall::inst.Get();
+    WorldBall* ball = WorldBall::Find();
     eng::Rigidbody* body = ball ? ball->Rig() : collision.rigidbody;
     if (body) ThrowBallDown(body, strikeSpeed_ > 0 ? strikeSpeed_ : glm::length(body->Velocity()));
     strikeSpeed_ = 0;

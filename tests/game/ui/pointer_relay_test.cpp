@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/ui/event_trigger.h"
+#include "game/ui/touch_relay.h"
 #include "game/ui/ui_pointer_event.h"
-#include "game/world/world_links.h"
 #include "tests/game/support/player_fixture.h"
 #include "tests/game/ui/ui_fixture.h"
 

@@ -14,8 +14,8 @@
 #include "engine/ui/text.h"
 #include "game/ui/notch_fit.h"
 #include "game/ui/static_utils.h"
+#include "game/ui/touch_relay.h"
 #include "game/ui/ui_pointer_event.h"
-#include "game/world/world_links.h"
 #include "tests/game/ui/ui_fixture.h"
 
 namespace game::testing {

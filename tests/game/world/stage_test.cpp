@@ -11,6 +11,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
+#include "game/ui/touch_relay.h"
 #include "game/world/objects/terminus.h"
 #include "tests/game/world/world_fixture.h"
 
