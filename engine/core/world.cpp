@@ -305,19 +305,27 @@ void World::DestroyTree(SceneObject* root) {
 void World::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
+    // Only what moves is written: an object ahead of every gap keeps its index,
+    // and its memory stays untouched (a forked copy of the game, as the automatic
+    // player keeps, would otherwise copy every object's page at each removal).
     size_t w = 0;
     for (size_t i = 0; i < objects_.size(); ++i) {
         if (!objects_[i]) continue;
-        objects_[i]->liveIndex_ = static_cast<int>(w);
-        if (w != i) objects_[w] = std::move(objects_[i]);
+        if (w != i) {
+            objects_[i]->liveIndex_ = static_cast<int>(w);
+            objects_[w] = std::move(objects_[i]);
+        }
         ++w;
     }
     objects_.resize(w);
     w = 0;
     for (size_t i = 0; i < updating_.size(); ++i) {
         if (!updating_[i]) continue;
-        updating_[i]->updateIndex_ = static_cast<int>(w);
-        updating_[w++] = updating_[i];
+        if (w != i) {
+            updating_[i]->updateIndex_ = static_cast<int>(w);
+            updating_[w] = updating_[i];
+        }
+        ++w;
     }
     updating_.resize(w);
 }
