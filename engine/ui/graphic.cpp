@@ -59,6 +59,7 @@ void Graphic::Reflect(Reflector& r) {
     r.Field("color", color);
     r.Field("raycastTarget", raycastTarget);
     r.Field("material", material);
+    r.Field("opaque", opaque);
 }
 
 Color Graphic::DrawColor() const {

@@ -64,6 +64,10 @@ public:
     bool raycastTarget = true;
     /// Optional; its colour multiplies, a Gray shader desaturates.
     AssetPtr<Material> material;
+    /// Its pixels are all opaque (an opaque sprite, or plain colour). Drawn at
+    /// full alpha as one quad over the whole screen, it hides everything drawn
+    /// before it, and the UI leaves that out (a full-screen window's backdrop).
+    bool opaque = false;
 
     const Color& GetColor() const { return color; }
     void SetColor(const Color& c) { color = c; }

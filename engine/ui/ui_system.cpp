@@ -208,7 +208,49 @@ void UiSystem::BuildDrawData(UiDrawData& out) {
     out.Clear();
     UpdateCanvases();
     CollectElements(elements_);
-    AppendDrawData(elements_, out);
+    const auto width = static_cast<float>(Screen::Width()), height = static_cast<float>(Screen::Height());
+    AppendDrawData(elements_, LastScreenCover(elements_, width, height), out);
+}
+
+size_t UiSystem::LastScreenCover(const std::vector<UiElement>& elements, float width, float height) {
+    for (size_t i = elements.size(); i-- > 0;) {
+        const UiElement& e = elements[i];
+        if (!e.graphic->opaque || !e.drawn || e.alpha < 1 || e.clipped) continue;
+        mesh_.Clear();
+        e.graphic->Populate(mesh_, 1);
+        if (mesh_.indices.size() != 6 || mesh_.vertices.size() != 4) continue;
+        Vec2 screen[4];
+        Vec2 lo(1e30f), hi(-1e30f);
+        bool solid = true;
+        for (size_t k = 0; k < 4; ++k) {
+            screen[k] = Vec2(e.toScreen * Vec4(mesh_.vertices[k].position, 0, 1));
+            lo = glm::min(lo, screen[k]);
+            hi = glm::max(hi, screen[k]);
+            solid = solid && mesh_.vertices[k].color.a >= 1;
+        }
+        // Within a sixteenth of a pixel of the edges: every sample point of the
+        // screen's pixels, multisampled ones too, lies inside.
+        constexpr float kSlack = 1.0f / 16;
+        if (!solid || lo.x > kSlack || lo.y > kSlack || hi.x < width - kSlack || hi.y < height - kSlack) continue;
+        // The four corners of that box, one each, split by a diagonal into the
+        // two triangles: then the quad covers the box and so the screen.
+        int corner[4];
+        int seen = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            const bool right = screen[k].x == hi.x, top = screen[k].y == hi.y;
+            if ((!right && screen[k].x != lo.x) || (!top && screen[k].y != lo.y)) seen = -1;
+            corner[k] = (right ? 1 : 0) | (top ? 2 : 0);
+            if (seen >= 0) seen |= 1 << corner[k];
+        }
+        if (seen != 15) continue;
+        const uint32_t* t = mesh_.indices.data();
+        int shared[2], n = 0;
+        for (int a = 0; a < 3; ++a)
+            for (int b = 3; b < 6; ++b)
+                if (t[a] == t[b] && n < 2) shared[n++] = corner[t[a]];
+        if (n == 2 && (shared[0] ^ shared[1]) == 3) return i;
+    }
+    return 0;
 }
 
 void UiSystem::BuildWorldDrawData(Canvas* root, UiDrawData& out) {
@@ -217,11 +259,12 @@ void UiSystem::BuildWorldDrawData(Canvas* root, UiDrawData& out) {
     // since the last layout lets go of its screen size now.
     root->UpdateRoot();
     CollectWorldElements(root, worldElements_);
-    AppendDrawData(worldElements_, out);
+    AppendDrawData(worldElements_, 0, out);
 }
 
-void UiSystem::AppendDrawData(const std::vector<UiElement>& elements, UiDrawData& out) {
-    for (const UiElement& e : elements) {
+void UiSystem::AppendDrawData(const std::vector<UiElement>& elements, size_t from, UiDrawData& out) {
+    for (size_t at = from; at < elements.size(); ++at) {
+        const UiElement& e = elements[at];
         if (!e.drawn) continue;
         if (e.alpha <= 0) continue;
         if (e.clipped && (e.clip.z <= e.clip.x || e.clip.w <= e.clip.y)) continue;

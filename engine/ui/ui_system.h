@@ -142,7 +142,11 @@ private:
         Mat4 toClip{1};
         bool depthTest = false;  // world canvases hide behind the scene
     };
-    void AppendDrawData(const std::vector<UiElement>& elements, UiDrawData& out);
+    /// Appends the elements from index `from` on.
+    void AppendDrawData(const std::vector<UiElement>& elements, size_t from, UiDrawData& out);
+    /// The last element that hides all before it on a screen of `width` x
+    /// `height` pixels (an opaque graphic drawn as one quad covering it), or 0.
+    size_t LastScreenCover(const std::vector<UiElement>& elements, float width, float height);
     void Walk(Transform* t, Canvas* canvas, const Mat4& canvasToScreen, float alpha, bool blocks, bool clipped,
               Vec4 clip, std::vector<UiElement>& out);
     /// Returns the draw calls made.

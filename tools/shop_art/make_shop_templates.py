@@ -55,10 +55,12 @@ BOTTOM = [0.5, 0]
 CENTRE = [0.5, 0.5]
 
 
-def img(sprite, color=WHITE, raycast=False):
+def img(sprite, color=WHITE, raycast=False, opaque=False):
     c = {"type": "Image", "color": color, "raycastTarget": raycast}
     if sprite:
         c["sprite"] = SPRITES + sprite
+    if opaque:
+        c["opaque"] = True
     return c
 
 
@@ -124,8 +126,9 @@ def skin_panel():
     return node("SkinPanel", stretch(), [{"type": "SkinPanel"}], [
         # Over the whole screen, the notch strip of a tall phone included (the
         # view's top edge moves down there), and it keeps every touch from the game.
+        # Its sprite has no transparent pixel, so what lies under it is not drawn.
         node("Backdrop", {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, 88]},
-             [img("Backdrop", WHITE, raycast=True)]),
+             [img("Backdrop", WHITE, raycast=True, opaque=True)]),
         node("@SkinShopTitle", at(TOP, [0, -110], [600, 100]), [text("SKINS", 76)]),
         node("BackBtn", at([0, 1], [100, -110], [120, 120]), [img("Disc", [1, 1, 1, 0.16], raycast=True), button()], [
             node("Icon", at(CENTRE, [-4, 0], [62, 62]), [img("Back")]),

@@ -268,6 +268,50 @@ TEST_F(Widgets, RadialFillsSweepFromTheirOriginInTheirDirection) {
     }
 }
 
+// A graphic marked opaque that covers the whole screen at full alpha hides what
+// is drawn before it, which the UI then leaves out; anything less keeps it.
+TEST_F(Widgets, AnOpaqueScreenCoverLeavesOutWhatLiesUnderIt) {
+    const Color under(1, 0, 0, 1), over(0, 1, 0, 1);
+    auto drawn = [](const UiDrawData& d, const Color& c) {
+        for (const UiVertex& v : d.vertices)
+            if (v.color.r == c.r && v.color.g == c.g && v.color.b == c.b) return true;
+        return false;
+    };
+    struct Case {
+        const char* what;
+        bool opaque;
+        float alpha;
+        Vec2 offsetMin, offsetMax;  // of the cover, in canvas units (2 to a screen pixel)
+        float turn;                 // degrees about the view axis
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"an opaque cover", true, 1, Vec2(0), Vec2(0), 0, true},
+        {"reaching past the edges", true, 1, Vec2(-40), Vec2(40), 0, true},
+        {"not marked opaque", false, 1, Vec2(0), Vec2(0), 0, false},
+        {"see-through", true, 0.99f, Vec2(0), Vec2(0), 0, false},
+        {"a pixel short of the top", true, 1, Vec2(0), Vec2(0, -2), 0, false},
+        {"turned", true, 1, Vec2(-40), Vec2(40), 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject* canvas = MakeCanvas();
+        MakeImage("Under", canvas, Vec2(0.5f), Vec2(0), Vec2(100, 100), under);
+        SceneObject* cover = MakeStretched("Cover", canvas, c.offsetMin, c.offsetMax);
+        auto* image = cover->AddComponent<Image>();
+        image->opaque = c.opaque;
+        image->color = Color(1, 1, 1, c.alpha);
+        cover->GetTransform()->SetLocalEulerAngles(Vec3(0, 0, c.turn));
+        MakeImage("Over", canvas, Vec2(0.5f), Vec2(0), Vec2(50, 50), over);
+        UiDrawData data;
+        UiSystem::Current().BuildDrawData(data);
+        EXPECT_TRUE(drawn(data, over));
+        EXPECT_EQ(drawn(data, under), !c.hidden);
+        Destroy(canvas);
+        Frame();
+    }
+}
+
 TEST_F(Widgets, BatchesShareTexturesAndMasksBecomeScissorBoxes) {
     SceneObject* canvas = MakeCanvas();
     AssetPtr<Texture> tex = Texture::Solid(Color(1, 0, 0, 1), 4, 4);
