@@ -163,11 +163,12 @@ void WriteResult(int fd, const RolloutResult& result, int keptFrames) {
     head.clockCount = static_cast<int>(result.clocks.size());
     head.sampleCount = static_cast<int>(result.samples.size());
     head.errorLength = static_cast<int>(std::min(result.error.size(), kMaxErrorLength));
-    std::string bytes(reinterpret_cast<const char*>(&head), sizeof head);
-    bytes.append(reinterpret_cast<const char*>(result.clocks.data()), result.clocks.size() * sizeof(double));
-    bytes.append(reinterpret_cast<const char*>(result.samples.data()), result.samples.size() * sizeof(Sample));
-    bytes.append(result.error, 0, static_cast<size_t>(head.errorLength));
-    WriteAll(fd, bytes.data(), bytes.size());
+    // Piece by piece from where they lie: gathering them into one buffer would
+    // write (and so copy) pages of the kept game's heap for nothing.
+    WriteAll(fd, &head, sizeof head);
+    WriteAll(fd, result.clocks.data(), result.clocks.size() * sizeof(double));
+    WriteAll(fd, result.samples.data(), result.samples.size() * sizeof(Sample));
+    WriteAll(fd, result.error.data(), static_cast<size_t>(head.errorLength));
 }
 
 // The length of the result that `bytes` begins, once its head has come (0 before).

@@ -47,6 +47,16 @@ void ContinueRollout(GameDriver& driver, const RolloutRequest& request, RolloutR
                      const std::function<void(const RolloutResult&)>& keep) {
     const std::vector<TimedPointer> none;
     const std::vector<TimedPointer>& events = request.events ? *request.events : none;
+    // Room for every frame at once: growing step by step would leave a trail of
+    // freed buffers, each a page or more written (and, in a copy of a kept game,
+    // copied) for nothing.
+    if (request.maxFrames > result.frames) {
+        result.clocks.reserve(static_cast<size_t>(request.maxFrames) + 1);
+        const int firstSample = std::max(result.frames, request.recordFrom);
+        if (request.maxFrames >= firstSample) {
+            result.samples.reserve(result.samples.size() + static_cast<size_t>(request.maxFrames - firstSample) + 1);
+        }
+    }
     // Events before the frame the game stands at are in it already.
     size_t next = 0;
     while (next < events.size() && events[next].frame < result.frames) ++next;
