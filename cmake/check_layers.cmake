@@ -2,8 +2,9 @@
 #   cmake -DSOURCE_DIR=<repo> [-DLAYERS_TABLE=<table>] [-DREPORT=<file>] -P cmake/check_layers.cmake
 #
 # The modules and what each may use come from cmake/layers.txt (the table the build
-# reads too). A file of a module may include headers of its own module and of the
-# modules below it that the table lets it use; nothing else of the project.
+# reads too). A file of a module may include headers of its own module, of the
+# modules below it that the table lets it use, and the single headers from above
+# that its line names; nothing else of the project.
 # Besides: the tools' programs never include the level editor's code (the editor
 # stands on the game), and a module's internal/ headers are included only by that
 # module (and the modules listed with it below). Any other include of the project
@@ -64,7 +65,8 @@ foreach(source ${sources})
       set(private ${CMAKE_MATCH_1})
     endif()
     set(why "")
-    if(module AND target AND NOT target STREQUAL module AND NOT target IN_LIST CORVELLE_LAYER_REACH_${module})
+    if(module AND target AND NOT target STREQUAL module AND NOT target IN_LIST CORVELLE_LAYER_REACH_${module}
+       AND NOT included IN_LIST CORVELLE_LAYER_HEADERS_${module})
       set(why "${module} may not use ${target} (cmake/layers.txt)")
     elseif(NOT module AND source MATCHES "^tools/" AND target STREQUAL "corvelle_editor")
       set(why "the game's tools never reach the level editor's code")
