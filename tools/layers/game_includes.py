@@ -3,6 +3,9 @@
 
     python3 tools/layers/game_includes.py [ROOT]
 
+ROOT is a checkout (the repository this script is in by default), so an older one
+gives the matrix as it was.
+
 The matrix counts, for each folder (row), the #include lines naming a header of another
 game folder (column). A folder is one of game/'s own, or a folder inside one that the
 module table (cmake/layers.txt) names as a module of its own (shell/data); other
@@ -21,7 +24,10 @@ STATIC_FIELD = re.compile(r'^\s*static\s+(inline\s+)?(eng::Ref<[^;]*>|[A-Za-z_:<
 def module_folders(root):
     """The folders inside game/ that the module table names, deepest first."""
     folders = []
-    with open(os.path.join(root, "cmake", "layers.txt"), encoding="utf-8") as f:
+    table = os.path.join(root, "cmake", "layers.txt")
+    if not os.path.exists(table):  # a checkout from before the table: game/'s own folders
+        return folders
+    with open(table, encoding="utf-8") as f:
         for line in f:
             if line[:1].isalpha() and line.count("|") == 2:
                 folders += [d[len("game/"):] for d in line.split("|")[1].split() if d.startswith("game/")]
