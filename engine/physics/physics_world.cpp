@@ -12,6 +12,7 @@
 #include "engine/json/number_text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -81,6 +82,65 @@ Simulation::Simulation(World* world) : owner_(world) {
     layerNames_[5] = "UI";
 }
 
+namespace {
+
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+}
+
+bool SameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
+    return SameBits(a[0], b[0]) && SameBits(a[1], b[1]) && SameBits(a[2], b[2]);
+}
+
+/// Bullet's world, with one pass made cheaper. Before each step Bullet gives
+/// every kinematic body the velocity that carries it from its pose before the
+/// step to its pose after: the linear part a difference, the angular part an
+/// axis-angle difference of the two orientations (a matrix product, a
+/// quaternion, an acos), moving or not. That turn is a pure function of the two
+/// orientations and the step length, and most kinematic bodies keep theirs from
+/// step to step (still ones, and movers that slide without turning), so a body
+/// whose pair is, to the bit, the one of its previous step gets the same angular
+/// velocity again without the arithmetic. The results stay identical.
+class SteppedWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_collisionObjects.size(); i++) {
+            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+            if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+            auto* part = static_cast<PartRec*>(body->getUserPointer());
+            if (!part || timeStep == btScalar(0) || body->getMotionState()) {
+                body->saveKinematicState(timeStep);
+                continue;
+            }
+            KinematicTurn& turn = part->lastTurn;
+            const btTransform& from = body->getInterpolationWorldTransform();
+            const btTransform& to = body->getWorldTransform();
+            if (turn.known && turn.dt == timeStep && SameBits(turn.from, from.getBasis()) &&
+                SameBits(turn.to, to.getBasis())) {
+                // As btRigidBody::saveKinematicState stores them.
+                const btVector3 linear = (to.getOrigin() - from.getOrigin()) / timeStep;
+                body->setLinearVelocity(linear);
+                body->setAngularVelocity(turn.angular);
+                body->setInterpolationLinearVelocity(linear);
+                body->setInterpolationAngularVelocity(turn.angular);
+                body->setInterpolationWorldTransform(to);
+                continue;
+            }
+            turn.from = from.getBasis();
+            turn.to = to.getBasis();
+            turn.dt = timeStep;
+            body->saveKinematicState(timeStep);
+            turn.angular = body->getAngularVelocity();
+            turn.known = true;
+        }
+    }
+};
+
+}  // namespace
+
 void Simulation::CreateBulletWorld() {
     world_.reset();
     solver_.reset();
@@ -92,7 +152,7 @@ void Simulation::CreateBulletWorld() {
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ =
-        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+        std::make_unique<SteppedWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(ToBt(gravity_));
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
 }

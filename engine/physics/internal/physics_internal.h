@@ -49,9 +49,19 @@ struct ActorRec;
 struct ColliderRec;
 struct JointRec;
 
+/// The turn Bullet derived for a kinematic body at its last step: its angular
+/// velocity from its orientation before the step (`from`) and after (`to`).
+struct KinematicTurn {
+    btMatrix3x3 from, to;
+    btScalar dt = 0;
+    btVector3 angular{0, 0, 0};
+    bool known = false;
+};
+
 struct PartRec {
     ActorRec* actor = nullptr;
     std::unique_ptr<btRigidBody> body;
+    KinematicTurn lastTurn;
     std::unique_ptr<btCompoundShape> compound;  // null when the body uses one collider's shape directly
     std::vector<ColliderRec*> colliders;        // in compound child order
     bool trigger = false;                       // every collider of the part is a trigger

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/physics/internal/physics_internal.h"
 #include "tests/engine/physics/physics_test_support.h"
 
 using namespace eng;
@@ -144,6 +145,49 @@ TEST_F(PhysicsTest, KinematicMovedInFixedUpdatePushesButATeleportDoesNot) {
         float vx = other->GetComponent<Rigidbody>()->Velocity().x;
         if (move) EXPECT_GT(vx, 50.0f);
         else EXPECT_LT(vx, 5.0f);
+    }
+}
+
+namespace {
+/// Each fixed step, turns its object about y and slides it along x by the
+/// script's next move (degrees, units); still after the script ends.
+class Scripted : public Behaviour {
+    ENG_TYPE(TestScriptedMover)
+public:
+    void FixedUpdate() override {
+        if (next >= moves.size()) return;
+        const Vec2 m = moves[next++];
+        if (m.x != 0) GetTransform()->RotateWorld(Vec3(0, 1, 0), m.x);
+        if (m.y != 0) GetTransform()->Translate(Vec3(m.y, 0, 0));
+    }
+    std::vector<Vec2> moves;
+    size_t next = 0;
+};
+}  // namespace
+
+// Bullet derives a kinematic body's velocities from its poses before and after
+// each step; the step reuses the turn of a body whose orientations repeat.
+// Whatever the pattern of turns, slides and rests, the velocities stay those
+// of the step's own move.
+TEST_F(PhysicsTest, KinematicStepVelocitiesFollowEachMove) {
+    SceneObject* paddle = MakeBox("paddle", Vec3(0), Vec3(2, 0.2f, 1), Body::Kinematic);
+    auto* script = paddle->AddComponent<Scripted>();
+    script->moves = {{0, 0},   {0, 0},    {30, 0},  {30, 0},   {0, 0},  {0, 0},   {0, 0.1f},
+                     {0, 0.1f}, {0, -0.2f}, {-30, 0}, {30, 0.1f}, {30, 0.1f}, {0, 0},  {0, 0}};
+    const auto* actor = static_cast<const physics_detail::ActorRec*>(paddle->GetComponent<Rigidbody>()->internal);
+    ASSERT_NE(actor, nullptr);
+    Step();  // built
+    script->next = 0;
+    for (size_t i = 0; i < script->moves.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "move " << i);
+        Step();
+        const Vec2 m = script->moves[i];
+        const Vec3 w = physics_detail::FromBt(actor->main.body->getAngularVelocity());
+        const Vec3 v = physics_detail::FromBt(actor->main.body->getLinearVelocity());
+        EXPECT_NEAR(glm::length(w), glm::radians(std::abs(m.x)) / kStep, 1e-3f);
+        EXPECT_NEAR(std::abs(w.y), glm::length(w), 1e-4f) << "about y only";
+        EXPECT_NEAR(v.x, m.y / kStep, 1e-3f);
+        EXPECT_NEAR(glm::length(Vec2(v.y, v.z)), 0, 1e-4f);
     }
 }
 
