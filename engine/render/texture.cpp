@@ -1,5 +1,7 @@
 #include "engine/render/texture.h"
 
+#include <algorithm>
+
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/render/internal/gl.h"
@@ -63,31 +65,58 @@ void Texture::Resize(int width, int height) {
     dirty_ = true;
 }
 
+void Texture::ApplyRows(int first, int count) {
+    if (dirty_) return;  // the whole image goes anyway
+    const int end = std::min(first + std::max(count, 0), Height());
+    first = std::max(first, 0);
+    if (end <= first) return;
+    if (rowsEnd_ <= rowsFirst_) {
+        rowsFirst_ = first;
+        rowsEnd_ = end;
+    } else {
+        rowsFirst_ = std::min(rowsFirst_, first);
+        rowsEnd_ = std::max(rowsEnd_, end);
+    }
+}
+
 void Texture::ReleaseGl() {
     if (gl_.Live()) {
         GLuint id = gl_.id;
         glDeleteTextures(1, &id);
     }
     gl_ = {};
+    dirty_ = true;  // a new GL texture gets every row
 }
 
 unsigned Texture::GlTexture() {
     if (!RenderDevice::HasContext() || Pixels().Empty()) return 0;
     bool fresh = false;
     if (!gl_.Live()) {
+        // A texture of a lost context gets every row; a first one what was applied.
+        if (gl_.id != 0) dirty_ = true;
         GLuint id = 0;
         glGenTextures(1, &id);
         gl_ = {id, RenderDevice::Generation()};
-        dirty_ = true;
         fresh = true;
     }
     glBindTexture(GL_TEXTURE_2D, gl_.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (dirty_) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image_.width, image_.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      image_.rgba.data());
         dirty_ = false;
+    } else {
+        // Storage only: the driver neither copies nor touches the rows not sent.
+        if (fresh)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image_.width, image_.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
+        if (rowsEnd_ > rowsFirst_) {
+            const size_t rowBytes = static_cast<size_t>(image_.width) * 4;
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rowsFirst_, image_.width, rowsEnd_ - rowsFirst_, GL_RGBA,
+                            GL_UNSIGNED_BYTE, image_.rgba.data() + rowBytes * static_cast<size_t>(rowsFirst_));
+        }
     }
+    rowsFirst_ = rowsEnd_ = 0;
     if (fresh || uploadedFilter_ != filterMode || uploadedWrap_ != wrapMode) {
         GLint f = filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
         GLint w = wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

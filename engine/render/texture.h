@@ -62,6 +62,16 @@ public:
     }
     /// Sends changed pixels to the GPU at the next use.
     void Apply() { dirty_ = true; }
+    /// Sends rows [first, first + count) at the next use (with any applied
+    /// before): for a large image written a little at a time.
+    void ApplyRows(int first, int count);
+    /// Sends no row at the next use until rows are applied. The GPU's copy of a
+    /// row never applied stays undefined, so this is only for an image whose
+    /// unwritten rows nothing samples (a glyph atlas page, written as glyphs come).
+    void SendOnlyAppliedRows() {
+        dirty_ = false;
+        rowsFirst_ = rowsEnd_ = 0;
+    }
 
     FilterMode filterMode = FilterMode::Bilinear;
     WrapMode wrapMode = WrapMode::Repeat;
@@ -85,7 +95,8 @@ protected:
 private:
     void DecodeWaitingPng() const;
     GpuName gl_;
-    bool dirty_ = true;
+    bool dirty_ = true;                // send the whole image
+    int rowsFirst_ = 0, rowsEnd_ = 0;  // or only these rows
     FilterMode uploadedFilter_ = FilterMode::Bilinear;
     WrapMode uploadedWrap_ = WrapMode::Repeat;
 };

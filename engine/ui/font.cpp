@@ -210,12 +210,16 @@ bool FontLibrary::Allocate(int w, int h, int& page, int& x, int& y) {
         pages_.push_back(std::move(tex));
         shelfX_ = shelfY_ = kPadding;
         shelfHeight_ = 0;
+        // A page goes to the GPU a glyph's rows at a time: sending the whole
+        // mostly empty page (4 MB) was a millisecond or more of the first frame.
+        // Only rows around glyphs (and the white block) are ever sampled.
+        pages_.back()->SendOnlyAppliedRows();
         if (pages_.size() == 1) {
             // A 4x4 white block at the first shelf's start; its centre is sampled.
             Texture* first = pages_.front().get();
             for (int yy = 0; yy < 4; ++yy)
                 for (int xx = 0; xx < 4; ++xx) first->SetPixel(kPadding + xx, kPadding + yy, Color(1, 1, 1, 1));
-            first->Apply();
+            first->ApplyRows(0, kPadding + 4 + kPadding);
             shelfX_ = kPadding + 4 + kPadding;
             shelfHeight_ = 4 + kPadding;
         }
@@ -276,7 +280,8 @@ bool FontLibrary::Rasterise(int face, uint32_t cp, GlyphInfo& g) {
                     dst[col * 4 + 3] = alphaAt(x0 + col, y0 + row);
                 }
             }
-            tex->Apply();
+            // The glyph's rows and the padding rows beside them, which filtering reaches.
+            tex->ApplyRows(ay - kPadding, h + 2 * kPadding);
             g.page = page;
             g.uvMin = Vec2(static_cast<float>(ax) / kPageSize, static_cast<float>(ay) / kPageSize);
             g.uvMax = Vec2(static_cast<float>(ax + w) / kPageSize, static_cast<float>(ay + h) / kPageSize);
