@@ -146,7 +146,10 @@ BENCHMARK(StageStep)->Name("Stage/Step")->Unit(benchmark::kMicrosecond);
 // nodes, the collision filter's layer masks (the default filter here never
 // pairs a kinematic trigger with a static or kinematic body, the game's masks
 // do), the contact scan for enter and exit events and their delivery, and the
-// rest of the frame (tweens, scheduler, the other systems).
+// rest of the frame (tweens, scheduler, the other systems). One piece of work
+// runs here in full and not in the game: Bullet's axis-angle derivation of
+// every kinematic body's velocity, which the game's world takes from the step
+// before for a body whose orientations repeat (still bodies, sliding movers).
 void StageBareStep(benchmark::State& state) {
     Ground g;
     game::Stage* stage = game::Stage::Create(g.json, "1001");
