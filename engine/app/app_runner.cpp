@@ -45,7 +45,6 @@ bool AppRun::Begin() {
     State& s = *state_;
     const AppOptions& options = s.options;
     const char* program = s.hooks.info.program.c_str();
-    Screen::Set(options.windowWidth, options.windowHeight, 1);
     if (!options.headless) {
         std::string why;
         if (!Window::DisplayReachable(why)) {
@@ -56,6 +55,10 @@ bool AppRun::Begin() {
             return false;
         }
     }
+    // The run's World first: the screen, seed, sound output, data folder and store
+    // below are its own, whatever other Worlds live beside it.
+    s.world.emplace();
+    Screen::Set(options.windowWidth, options.windowHeight, 1);
     if (options.seed) Random::Seed(*options.seed);
     // Windowed runs play through the sound device; headless ones simulate playback.
     AudioSystem::SetPreferredOutput(options.headless ? AudioOutput::Silent : AudioOutput::Device);
@@ -64,11 +67,8 @@ bool AppRun::Begin() {
     ProgramCache::SetFolder((std::filesystem::path(DataFolder::Path()) / "shader-cache").string());
     s.store.emplace((std::filesystem::path(DataFolder::Path()) / "settings.db").string());
     SettingsStore::Install(&*s.store);
-    s.world.emplace();
     if (s.hooks.start && !s.hooks.start(*s.world, options)) {
         s.world.reset();
-        SettingsStore::Install(nullptr);
-        DataFolder::Set("");
         ProgramCache::SetFolder("");
         s.code = 1;
         s.finished = true;
@@ -93,6 +93,8 @@ bool AppRun::Begin() {
 bool AppRun::Step() {
     State& s = *state_;
     if (!s.running) return false;
+    // What the loop does around the frame (input polled, hooks) is this run's.
+    s.world->MakeCurrent();
     s.running = s.headless ? s.headless->Step() : s.windowed->Step();
     return s.running;
 }
@@ -106,6 +108,7 @@ int AppRun::Finish() {
     const char* program = s.hooks.info.program.c_str();
     if (s.world) {
         World& world = *s.world;
+        world.MakeCurrent();
         Bitmap finalFrame;
         if (s.windowed) finalFrame = s.windowed->Close(!options.screenshot.empty());
         if (s.hooks.finish) s.hooks.finish(world);
@@ -138,9 +141,8 @@ int AppRun::Finish() {
         s.windowed.reset();
         s.world.reset();
     }
-    SettingsStore::Install(nullptr);
+    // The World took its store and data folder with it.
     s.store.reset();
-    DataFolder::Set("");
     ProgramCache::SetFolder("");
     return s.code;
 }

@@ -6,22 +6,24 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/type_registry.h"
+#include "engine/core/world_slot.h"
 
 namespace eng {
 namespace {
 
-AudioOutput gPreferred = AudioOutput::Silent;
+// Each World's own, starting from the one preferred before it was made.
+WorldSlot<AudioOutput> gPreferred{NewWorlds::CopyOutside};
 
 std::unique_ptr<AudioBackend> MakePreferred() {
     // The device opens once the first frame is on screen (MakeLateDeviceBackend).
-    if (gPreferred == AudioOutput::Device) return MakeLateDeviceBackend();
+    if (gPreferred.Get() == AudioOutput::Device) return MakeLateDeviceBackend();
     return MakeSilentBackend();
 }
 
 }  // namespace
 
-void AudioSystem::SetPreferredOutput(AudioOutput output) { gPreferred = output; }
-AudioOutput AudioSystem::PreferredOutput() { return gPreferred; }
+void AudioSystem::SetPreferredOutput(AudioOutput output) { gPreferred.Get() = output; }
+AudioOutput AudioSystem::PreferredOutput() { return gPreferred.Get(); }
 
 AudioSystem& AudioSystem::Get() { return *World::Current()->GetOrCreateSystem<AudioSystem>(); }
 

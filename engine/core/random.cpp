@@ -1,9 +1,13 @@
 #include "engine/core/random.h"
 
+#include "engine/core/world_slot.h"
+
 namespace eng {
 namespace {
 // splitmix64 seeding into xoshiro256**: fast, good quality, reproducible everywhere.
-uint64_t gState[4];
+// Each World draws from its own generator, which starts where the generator outside
+// any World stood (the --seed given before the World was made).
+WorldSlot<Random::State> gGenerator{NewWorlds::CopyOutside};
 uint64_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -17,26 +21,27 @@ struct Init {
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
-    for (auto& s : gState) s = SplitMix(seed);
+    for (auto& word : gGenerator.Get()) word = SplitMix(seed);
 }
 
-Random::State Random::GetState() { return {gState[0], gState[1], gState[2], gState[3]}; }
+Random::State Random::GetState() { return gGenerator.Get(); }
 
 void Random::SetState(const State& state) {
     // An all-zero state would draw zeros for ever: it is no state a seed gives.
     if (state[0] == 0 && state[1] == 0 && state[2] == 0 && state[3] == 0) return;
-    for (int i = 0; i < 4; ++i) gState[i] = state[i];
+    gGenerator.Get() = state;
 }
 
 uint64_t Random::Next() {
-    uint64_t result = Rotl(gState[1] * 5, 7) * 9;
-    uint64_t t = gState[1] << 17;
-    gState[2] ^= gState[0];
-    gState[3] ^= gState[1];
-    gState[1] ^= gState[2];
-    gState[0] ^= gState[3];
-    gState[2] ^= t;
-    gState[3] = Rotl(gState[3], 45);
+    Random::State& s = gGenerator.Get();
+    uint64_t result = Rotl(s[1] * 5, 7) * 9;
+    uint64_t t = s[1] << 17;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = Rotl(s[3], 45);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Seedable random source shared by the game (the --seed option sets it).
+// Seedable random source of the current World (the --seed option sets it; a World
+// starts from the generator as it stood outside any World).
 
 #include <array>
 #include <cstdint>

@@ -26,14 +26,21 @@
 namespace eng {
 
 enum class NewWorlds {
-    StartFresh,   ///< each World starts with a value-initialised T
+    StartFresh,   ///< each World starts with a value-initialised T (or the slot's start value)
     CopyOutside,  ///< each World starts with a copy of the value set outside any World
 };
 
 template <class T>
 class WorldSlot {
 public:
-    explicit WorldSlot(NewWorlds start = NewWorlds::StartFresh) : start_(start) {}
+    WorldSlot() = default;
+    explicit WorldSlot(NewWorlds start) : start_(start) {}
+    /// Each World (and the outside) starts with `startValue`.
+    template <class U>
+    requires std::is_constructible_v<T, U&&>
+    explicit WorldSlot(NewWorlds start, U&& startValue) : start_(start), outside_(std::forward<U>(startValue)) {
+        if constexpr (std::is_copy_constructible_v<T>) startValue_ = std::make_unique<T>(outside_);
+    }
     WorldSlot(const WorldSlot&) = delete;
     WorldSlot& operator=(const WorldSlot&) = delete;
 
@@ -48,7 +55,9 @@ public:
         if (world_detail::SlotValue* value = world.FindSlotValue(index_)) return static_cast<Value*>(value)->value;
         std::unique_ptr<Value> made;
         if constexpr (std::is_copy_constructible_v<T>) {
-            made = start_ == NewWorlds::CopyOutside ? std::make_unique<Value>(outside_) : std::make_unique<Value>();
+            if (start_ == NewWorlds::CopyOutside) made = std::make_unique<Value>(outside_);
+            else if (startValue_) made = std::make_unique<Value>(*startValue_);
+            else made = std::make_unique<Value>();
         } else {
             made = std::make_unique<Value>();
         }
@@ -63,9 +72,10 @@ private:
         explicit Value(const T& from) : value(from) {}
         T value;
     };
-    NewWorlds start_;
+    NewWorlds start_ = NewWorlds::StartFresh;
     mutable int index_ = -1;  // numbered on first use, so no static's order matters
     mutable T outside_{};
+    std::unique_ptr<T> startValue_;  // what StartFresh Worlds start with, when not T{}
 };
 
 /// A per-World handle with Ref's face: `inst.Get()`, `inst = this`, `if (inst)`,

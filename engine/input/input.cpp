@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/input_settings.h"
+#include "engine/core/world_slot.h"
 #include "engine/platform/event_hooks.h"
 #include "engine/platform/screen.h"
 
@@ -233,17 +234,19 @@ bool Input::IsTextInputActive() { return gTextInputActive; }
 Vec2 Input::WindowToScreen(float x, float y) { return Screen::ToScreenPoint(x, y); }
 
 namespace {
-bool gDevicePointerHeld = false;
+// Per World: a replay in one World holds no other World's finger.
+WorldSlot<bool> gDevicePointerHeld;
 }  // namespace
 
 void Input::HoldDevicePointer(bool held) {
-    if (held && !gDevicePointerHeld && PointerHeld()) {
+    bool& heldNow = gDevicePointerHeld.Get();
+    if (held && !heldNow && PointerHeld()) {
         InjectPointerScreen(PointerAction::Up, PointerPosition());
     }
-    gDevicePointerHeld = held;
+    heldNow = held;
 }
 
-bool Input::DevicePointerHeld() { return gDevicePointerHeld; }
+bool Input::DevicePointerHeld() { return gDevicePointerHeld.Get(); }
 
 void Input::InjectPointer(PointerAction action, float x, float y, int pointerId) {
     InjectPointerScreen(action, WindowToScreen(x, y), pointerId);

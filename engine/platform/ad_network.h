@@ -67,7 +67,8 @@ public:
     /// Runs the callbacks and answers queued since the last call, in order.
     virtual void DeliverPending() = 0;
 
-    /// The installed back end, or the platform's default one. Never null.
+    /// The current World's installed back end (a World starts with the one
+    /// installed before it was made), or the platform's default one. Never null.
     static AdNetwork& Current();
     /// Does not take ownership; Install(nullptr) goes back to the default.
     /// Returns the previous one (null when the default was in use).

@@ -22,7 +22,8 @@ public:
     /// Sends one event: a name and text parameters (often none).
     virtual void Send(std::string_view eventName, const Parameters& parameters) = 0;
 
-    /// The installed back end, or the platform's default one. Never null.
+    /// The current World's installed back end (a World starts with the one
+    /// installed before it was made), or the platform's default one. Never null.
     static AnalyticsBackend& Current();
     /// Does not take ownership; Install(nullptr) goes back to the default.
     /// Returns the previous one (null when the default was in use).

@@ -1,9 +1,12 @@
 #pragma once
 // The data folder: where the player's files live (the settings store, the
 // desktop analytics log...). The app resolves it once at start-up; back ends
-// that write files read it from here.
+// that write files read it from here. Each World has its own, starting from the
+// one set before it was made.
 
 #include <string>
+
+#include "engine/core/world_slot.h"
 
 namespace eng {
 
@@ -16,11 +19,11 @@ public:
                                const std::string& fallback);
 
     /// The folder of the current run; "" before the app set it (tests).
-    static const std::string& Path() { return path_; }
-    static void Set(std::string path) { path_ = std::move(path); }
+    static const std::string& Path() { return path_.Get(); }
+    static void Set(std::string path) { path_.Get() = std::move(path); }
 
 private:
-    inline static std::string path_;
+    inline static WorldSlot<std::string> path_{NewWorlds::CopyOutside};
 };
 
 }  // namespace eng

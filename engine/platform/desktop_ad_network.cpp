@@ -4,10 +4,12 @@
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/core/world_slot.h"
 
 namespace eng {
 namespace {
-AdNetwork* gInstalled = nullptr;
+// Each World's own, starting from the one installed before it was made.
+WorldSlot<AdNetwork*> gInstalled{NewWorlds::CopyOutside};
 
 // Runs `event` unless the game left it empty.
 void Fire(const AdCallbacks::Event& event, const std::string& id) {
@@ -17,14 +19,14 @@ void Fire(const AdCallbacks::Event& event, const std::string& id) {
 }  // namespace
 
 AdNetwork& AdNetwork::Current() {
-    if (gInstalled) return *gInstalled;
+    if (AdNetwork* installed = gInstalled.Get()) return *installed;
     static DesktopAdNetwork desktop;
     return desktop;
 }
 
 AdNetwork* AdNetwork::Install(AdNetwork* network) {
-    AdNetwork* old = gInstalled;
-    gInstalled = network;
+    AdNetwork* old = gInstalled.Get();
+    gInstalled.Get() = network;
     return old;
 }
 

@@ -4,12 +4,14 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/core/world_slot.h"
 #include "engine/json/json.h"
 #include "engine/platform/data_folder.h"
 
 namespace eng {
 namespace {
-AnalyticsBackend* gInstalled = nullptr;
+// Each World's own, starting from the one installed before it was made.
+WorldSlot<AnalyticsBackend*> gInstalled{NewWorlds::CopyOutside};
 
 double Now() {
     using namespace std::chrono;
@@ -24,14 +26,14 @@ std::string Line(OrderedJson record) {
 }  // namespace
 
 AnalyticsBackend& AnalyticsBackend::Current() {
-    if (gInstalled) return *gInstalled;
+    if (AnalyticsBackend* installed = gInstalled.Get()) return *installed;
     static DesktopAnalytics desktop;
     return desktop;
 }
 
 AnalyticsBackend* AnalyticsBackend::Install(AnalyticsBackend* backend) {
-    AnalyticsBackend* old = gInstalled;
-    gInstalled = backend;
+    AnalyticsBackend* old = gInstalled.Get();
+    gInstalled.Get() = backend;
     return old;
 }
 

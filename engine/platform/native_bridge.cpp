@@ -13,26 +13,28 @@
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/core/world_slot.h"
 
 namespace eng {
 
 namespace {
-NativeBridge* gInstalled = nullptr;
+// Each World's own, starting from the one installed before it was made.
+WorldSlot<NativeBridge*> gInstalled{NewWorlds::CopyOutside};
 }  // namespace
 
 NativeBridge& NativeBridge::Current() {
-    if (gInstalled) return *gInstalled;
+    if (NativeBridge* installed = gInstalled.Get()) return *installed;
     static DesktopNativeBridge desktop;
     return desktop;
 }
 
 NativeBridge* NativeBridge::Install(NativeBridge* bridge) {
-    NativeBridge* old = gInstalled;
-    gInstalled = bridge;
+    NativeBridge* old = gInstalled.Get();
+    gInstalled.Get() = bridge;
     return old;
 }
 
-NativeBridge* NativeBridge::Installed() { return gInstalled; }
+NativeBridge* NativeBridge::Installed() { return gInstalled.Get(); }
 
 int64_t HeadlessNativeBridge::GetTotalMemorySize() {
     calls.emplace_back("getTotalMemorySize");

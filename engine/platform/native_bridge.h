@@ -35,7 +35,8 @@ public:
     /// Opens the store page of the application `packageName`.
     virtual void GotoAppStore(std::string_view packageName) = 0;
 
-    /// The installed bridge, or the platform's default back end when none is
+    /// The current World's installed bridge (a World starts with the one installed
+    /// before it was made), or the platform's default back end when none is
     /// installed. Never null.
     static NativeBridge& Current();
     /// Does not take ownership: the caller keeps `bridge` alive while installed.

@@ -1,6 +1,7 @@
 #include "engine/store/settings_store.h"
 
 #include "engine/core/log.h"
+#include "engine/core/world_slot.h"
 
 #include <sqlite3.h>
 
@@ -565,14 +566,15 @@ bool SettingsStore::IsOpen() const { return impl_->db != nullptr; }
 const std::string& SettingsStore::File() const { return impl_->file; }
 std::optional<std::string> SettingsStore::MovedAsideTo() const { return impl_->movedAsideTo; }
 
-// ---- The process-wide store ------------------------------------------------------
+// ---- The installed store ---------------------------------------------------------
 
 namespace {
-SettingsStore* gInstalled = nullptr;
+// Each World's own, starting from the one installed before it was made.
+WorldSlot<SettingsStore*> gInstalled{NewWorlds::CopyOutside};
 }  // namespace
 
 SettingsStore* SettingsStore::Current() {
-    if (gInstalled) return gInstalled;
+    if (SettingsStore* installed = gInstalled.Get()) return installed;
     static SettingsStore fallback{std::string()};
     static bool warned = false;
     if (!warned) {
@@ -582,6 +584,6 @@ SettingsStore* SettingsStore::Current() {
     return &fallback;
 }
 
-void SettingsStore::Install(SettingsStore* store) { gInstalled = store; }
+void SettingsStore::Install(SettingsStore* store) { gInstalled.Get() = store; }
 
 }  // namespace eng

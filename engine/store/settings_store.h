@@ -39,9 +39,10 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    /// The process-wide store. Install does not take ownership: the caller keeps the
-    /// store alive while it is installed (the app installs the data folder's store at
-    /// start-up; tests install their own). Install(nullptr) uninstalls. Never returns
+    /// The current World's store (a World starts with the one installed before it
+    /// was made). Install does not take ownership: the caller keeps the store alive
+    /// while it is installed (the app installs the data folder's store at start-up;
+    /// tests install their own). Install(nullptr) uninstalls. Never returns
     /// null: without an installed store it returns a memory-only store (and warns once).
     static SettingsStore* Current();
     static void Install(SettingsStore* store);

@@ -20,7 +20,7 @@ namespace {
 float Now() { return static_cast<float>(eng::Time::RealtimeSinceStartup()); }
 
 void LogPlay(SoundPlayRecord::Kind kind, const eng::AudioClip* clip, int effectId = -1) {
-    auto& log = SoundEntity::s_playLog;
+    auto& log = SoundEntity::s_playLog.Get();
     if (log.size() >= SoundEntity::kPlayLogLimit) log.erase(log.begin(), log.begin() + SoundEntity::kPlayLogLimit / 2);
     SoundPlayRecord record;
     record.gameTime = eng::World::Current() ? eng::Time::GameTime() : 0.0;
@@ -101,24 +101,24 @@ void SoundEntity::Reflect(eng::Reflector& r) {
 
 void SoundEntity::ResetClassState() {
     s_instance.Reset();
-    s_lastPlayingBgMusicName.clear();
-    s_playLog.clear();
-    OnMuteCallback.RemoveAllListeners();
-    muteSoundEffectGetted = muteSoundEffect = false;
-    muteBackgroundGetted = muteBackground = false;
+    s_lastPlayingBgMusicName.Get().clear();
+    s_playLog.Get().clear();
+    OnMuteCallback.Get().RemoveAllListeners();
+    muteSoundEffectGetted.Get() = muteSoundEffect.Get() = false;
+    muteBackgroundGetted.Get() = muteBackground.Get() = false;
 }
 
 // ---- background music -------------------------------------------------------
 
 void SoundEntity::PlayBackgroundMusic(const std::string& name, float volume) {
-    if (!s_instance || name == s_lastPlayingBgMusicName) return;
+    if (!s_instance || name == s_lastPlayingBgMusicName.Get()) return;
     eng::AudioClip* clip = LoadClip(name);
     eng::Log::Info("PlayBackgroundMusic " + audioClipPathPrefix + name);
     if (!clip) {
         eng::Log::Info("SoundEntity: not found audio clip " + name);
         return;
     }
-    s_lastPlayingBgMusicName = name;
+    s_lastPlayingBgMusicName.Get() = name;
     PlayBackgroundMusic(clip, volume);
 }
 
@@ -337,34 +337,34 @@ bool SoundEntity::Mute() { return StoredFlag(kMuteKey); }
 void SoundEntity::SetMute(bool mute) {
     StoreFlag(kMuteKey, mute);
     SetListenerVolume(mute);
-    OnMuteCallback.Invoke(mute);
+    OnMuteCallback.Get().Invoke(mute);
 }
 
 bool SoundEntity::MuteSoundEffect() {
-    if (!muteSoundEffectGetted) {
-        muteSoundEffect = StoredFlag(kMuteSoundEffectKey);
-        muteSoundEffectGetted = true;
+    if (!muteSoundEffectGetted.Get()) {
+        muteSoundEffect.Get() = StoredFlag(kMuteSoundEffectKey);
+        muteSoundEffectGetted.Get() = true;
     }
-    return muteSoundEffect;
+    return muteSoundEffect.Get();
 }
 
 void SoundEntity::SetMuteSoundEffect(bool mute) {
-    muteSoundEffect = mute;
-    muteSoundEffectGetted = true;
+    muteSoundEffect.Get() = mute;
+    muteSoundEffectGetted.Get() = true;
     StoreFlag(kMuteSoundEffectKey, mute);
 }
 
 bool SoundEntity::MuteBackground() {
-    if (!muteBackgroundGetted) {
-        muteBackground = StoredFlag(kMuteBackgroundKey);
-        muteBackgroundGetted = true;
+    if (!muteBackgroundGetted.Get()) {
+        muteBackground.Get() = StoredFlag(kMuteBackgroundKey);
+        muteBackgroundGetted.Get() = true;
     }
-    return muteBackground;
+    return muteBackground.Get();
 }
 
 void SoundEntity::SetMuteBackground(bool mute) {
-    muteBackground = mute;
-    muteBackgroundGetted = true;
+    muteBackground.Get() = mute;
+    muteBackgroundGetted.Get() = true;
     StoreFlag(kMuteBackgroundKey, mute);
     if (eng::AudioSource* bg = BgAudioSource()) bg->SetMute(mute);
 }

@@ -91,13 +91,13 @@ public:
     /// Prefix of every clip path ("Audio/" + name).
     static inline const std::string audioClipPathPrefix = "Audio/";
     /// Name of the background music last started by name.
-    static inline std::string s_lastPlayingBgMusicName;
+    static inline eng::WorldSlot<std::string> s_lastPlayingBgMusicName;
     /// Raised (each subscriber, in order) when Mute is written.
-    static inline eng::ListenerList<bool> OnMuteCallback;
-    static inline bool muteSoundEffectGetted = false;
-    static inline bool muteSoundEffect = false;
-    static inline bool muteBackgroundGetted = false;
-    static inline bool muteBackground = false;
+    static inline eng::WorldSlot<eng::ListenerList<bool>> OnMuteCallback;
+    static inline eng::WorldSlot<bool> muteSoundEffectGetted;
+    static inline eng::WorldSlot<bool> muteSoundEffect;
+    static inline eng::WorldSlot<bool> muteBackgroundGetted;
+    static inline eng::WorldSlot<bool> muteBackground;
 
     /// The listener on the player's object.
     eng::Ref<eng::AudioListener> m_audioListener;
@@ -165,7 +165,7 @@ public:
     // ---- the play log: which clip played when, for --sound-log and tests ----
     /// Oldest first. Holds the latest kPlayLogLimit records at most (older halves
     /// are dropped as it fills). Cleared by ResetClassState.
-    static inline std::vector<SoundPlayRecord> s_playLog;
+    static inline eng::WorldSlot<std::vector<SoundPlayRecord>> s_playLog;
     static constexpr size_t kPlayLogLimit = 4096;
     /// "sound 1.234 effect sling 1025" (time, kind, clip, id when one was given).
     static std::string PlayLogLine(const SoundPlayRecord& record);

@@ -49,17 +49,17 @@ void Voice::SetMusic(bool able, bool DoMusic) {
 
 void Voice::PlayBgMusic() {
     if (!GetMusic()) return;
-    if (!IsPlayingBackMusic) {
-        PlayBackground(BgMusicName);
-        IsPlayingBackMusic = true;
-    } else if (IsPauseBackMusic) {
+    if (!IsPlayingBackMusic.Get()) {
+        PlayBackground(BgMusicName.Get());
+        IsPlayingBackMusic.Get() = true;
+    } else if (IsPauseBackMusic.Get()) {
         SoundEntity::ResumeBackgroundMusic();
-        IsPauseBackMusic = false;
+        IsPauseBackMusic.Get() = false;
     }
 }
 
 void Voice::PauseBackMusic() {
-    IsPauseBackMusic = true;
+    IsPauseBackMusic.Get() = true;
     SoundEntity::PauseBackgroundMusic();
 }
 
@@ -75,9 +75,9 @@ void Voice::PlayBackground(const std::string& key) {
 
 void Voice::PlayNewBgMusic(const std::string& musicName) {
     if (!GetVoice()) return;
-    BgMusicName = musicName;
-    IsPlayingBackMusic = true;
-    IsPauseBackMusic = false;
+    BgMusicName.Get() = musicName;
+    IsPlayingBackMusic.Get() = true;
+    IsPauseBackMusic.Get() = false;
     PlayBackground(musicName);
 }
 
@@ -129,7 +129,7 @@ int Voice::PlaySoundEffect(const std::string& soundKey, float delay, bool isLoop
     if (!st->MutexAndStopSoundID.empty()) {
         for (const std::string& key : eng::SplitText(st->MutexAndStopSoundID, ',')) StopSoundEffect(key);
     }
-    std::string firstPath = s_localization_audio_path.value_or("") + name;
+    std::string firstPath = s_localization_audio_path.Get().value_or("") + name;
     eng::AudioClip* clip = eng::AudioClip::Load(firstPath);
     if (!clip) {
         std::string secondPath = s_default_audio_path + name;
@@ -145,25 +145,25 @@ int Voice::PlaySoundEffect(const std::string& soundKey, float delay, bool isLoop
     }
     int id = SoundEntity::PlayEffect(clip, isLoop, volume, delay);
     if (id == -1) return -1;
-    s_soundIds[soundKey] = id;
+    s_soundIds.Get()[soundKey] = id;
     return id;
 }
 
 void Voice::StopSoundEffect(const std::string& soundKey) {
-    if (auto it = s_soundIds.find(soundKey); it != s_soundIds.end()) StopSoundEffect(it->second);
+    if (auto it = s_soundIds.Get().find(soundKey); it != s_soundIds.Get().end()) StopSoundEffect(it->second);
 }
 
 bool Voice::IsPlaySoundEffect(const std::string& soundKey) {
-    auto it = s_soundIds.find(soundKey);
-    return it != s_soundIds.end() && IsPlaySoundEffect(it->second);
+    auto it = s_soundIds.Get().find(soundKey);
+    return it != s_soundIds.Get().end() && IsPlaySoundEffect(it->second);
 }
 
 void Voice::PauseEffect(const std::string& soundKey) {
-    if (auto it = s_soundIds.find(soundKey); it != s_soundIds.end()) PauseEffect(it->second);
+    if (auto it = s_soundIds.Get().find(soundKey); it != s_soundIds.Get().end()) PauseEffect(it->second);
 }
 
 void Voice::ResumeEffect(const std::string& soundKey) {
-    if (auto it = s_soundIds.find(soundKey); it != s_soundIds.end()) ResumeEffect(it->second);
+    if (auto it = s_soundIds.Get().find(soundKey); it != s_soundIds.Get().end()) ResumeEffect(it->second);
 }
 
 void Voice::StopSoundEffect(int soundId) { SoundEntity::StopEffect(soundId); }
@@ -179,11 +179,11 @@ void Voice::PlayVibration(int strength) {
 }
 
 void Voice::ResetClassState() {
-    BgMusicName = "BGM:bg";
-    IsPlayingBackMusic = false;
-    IsPauseBackMusic = false;
-    s_soundIds.clear();
-    s_localization_audio_path.reset();
+    BgMusicName.Get() = "BGM:bg";
+    IsPlayingBackMusic.Get() = false;
+    IsPauseBackMusic.Get() = false;
+    s_soundIds.Get().clear();
+    s_localization_audio_path.Get().reset();
 }
 
 }  // namespace game

@@ -18,6 +18,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/world_slot.h"
+
 namespace game {
 
 class SoundConfig;
@@ -29,17 +31,17 @@ public:
     static constexpr const char* vibrate = "GameSetting_vibrate";
 
     /// Sound key of the background music.
-    static inline std::string BgMusicName = "BGM:bg";
+    static inline eng::WorldSlot<std::string> BgMusicName{eng::NewWorlds::StartFresh, "BGM:bg"};
     /// The background music has been started.
-    static inline bool IsPlayingBackMusic = false;
+    static inline eng::WorldSlot<bool> IsPlayingBackMusic;
     /// The background music is paused by the facade.
-    static inline bool IsPauseBackMusic = false;
+    static inline eng::WorldSlot<bool> IsPauseBackMusic;
     /// For each sound key, the effect id of its latest play; entries are replaced, never removed.
-    static inline std::map<std::string, int> s_soundIds;
+    static inline eng::WorldSlot<std::map<std::string, int>> s_soundIds;
     /// Second folder tried for clips.
     static inline const std::string s_default_audio_path = "Audio/";
     /// First folder tried for clips; none means the bare clip name is tried first.
-    static inline std::optional<std::string> s_localization_audio_path;
+    static inline eng::WorldSlot<std::optional<std::string>> s_localization_audio_path;
 
     // ---- switches ----
     static bool GetVoice();

@@ -1,6 +1,7 @@
 #include "game/services/screen_ad_network.h"
 
 #include "engine/core/log.h"
+#include "engine/core/world_slot.h"
 #include "engine/store/settings_store.h"
 #include "game/services/ad_views.h"
 #include "game/ui/ui_manager.h"
@@ -21,8 +22,8 @@ T* OpenAdvert() {
 }  // namespace
 
 ScreenAdNetwork& GameAdNetwork() {
-    static ScreenAdNetwork network;
-    return network;
+    static eng::WorldSlot<ScreenAdNetwork> network;  // each World's adverts are its own
+    return network.Get();
 }
 
 void ScreenAdNetwork::ResetRun() {

@@ -1,6 +1,7 @@
 #include "game/services/service_setup.h"
 
 #include "engine/app/app_options.h"
+#include "engine/core/world_slot.h"
 #include "engine/platform/native_bridge.h"
 #include "game/services/ads_manager.h"
 #include "game/services/analytics.h"
@@ -22,7 +23,8 @@ void StartServices(const eng::AppOptions& app, const GameOptions& game) {
     AnalyticsEventHelper::SetEcho(app.log);
     // A headless run records its native calls and makes none; a bridge a test
     // installed stays.
-    static eng::HeadlessNativeBridge headless;
+    static eng::WorldSlot<eng::HeadlessNativeBridge> perWorld;
+    eng::HeadlessNativeBridge& headless = perWorld.Get();
     headless.calls.clear();
     if (app.headless && !eng::NativeBridge::Installed()) eng::NativeBridge::Install(&headless);
     if (!app.headless && eng::NativeBridge::Installed() == &headless) eng::NativeBridge::Install(nullptr);

@@ -95,8 +95,8 @@ eng::AppHooks MakeAppHooks(const GameOptions& game) {
     hooks.info = GameAppInfo();
     hooks.start = [&game](eng::World& world, const eng::AppOptions& options) {
         InitScene::keepLog = options.log;
-        SoundEntity::s_playLog.clear();  // --sound-log tells of this run only
-        ReplaySession::End();            // nor is a replay of a run before still playing
+        SoundEntity::s_playLog.Get().clear();  // --sound-log tells of this run only
+        ReplaySession::End();                  // nor is a replay of a run before still playing
         StartServices(options, game);
         GameUI::levelOverride.Get().reset();
         if (!game.playDoc.empty() && game.flow) {

@@ -25,8 +25,8 @@ TEST_F(Layout, AnchorsPlaceElementsOnTwoScreenSizes) {
     const Case cases[] = {{540, 960, 0.5f}, {1080, 2340, 1.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
-        Screen::Set(c.w, c.h);
         World w;
+        Screen::Set(c.w, c.h);  // the new World's screen
         SceneObject* canvas = MakeCanvas();
         // Top-right corner badge, 100x50 units, 20 units in from the corner.
         SceneObject* badge = MakeRect("Badge", canvas, Vec2(1, 1), Vec2(-70, -45), Vec2(100, 50));

@@ -42,7 +42,7 @@ TEST_F(MusicDuckTest, ALostGameBreaksAndItsPanelStings) {
     stage->SetGameState(GameState::Fail);
     stage->SetGameState(GameState::Fail);
     int deaths = 0;
-    for (const SoundPlayRecord& r : SoundEntity::s_playLog) deaths += r.clip == "death";
+    for (const SoundPlayRecord& r : SoundEntity::s_playLog.Get()) deaths += r.clip == "death";
     EXPECT_EQ(deaths, 1) << "once, as the game is lost";
     for (GameSound s : {GameSound::FailSting, GameSound::ReliveTick, GameSound::LotteryTick})
         EXPECT_GE(PlayGameSound(s), 0) << GameSoundRowOf(s).clip;

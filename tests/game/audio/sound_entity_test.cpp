@@ -33,7 +33,7 @@ TEST_F(SoundEntityTest, WithoutAPlayerEverythingIsANoOp) {
     EXPECT_EQ(SoundEntity::PlayEffect("tone_short"), -1);
     SoundEntity::PlayEffectOneShot("tone_short");
     SoundEntity::PlayBackgroundMusic("bg");
-    EXPECT_TRUE(SoundEntity::s_lastPlayingBgMusicName.empty());
+    EXPECT_TRUE(SoundEntity::s_lastPlayingBgMusicName.Get().empty());
     SoundEntity::StopEffect(1025);
     SoundEntity::StopAllEffect();
     SoundEntity::PauseEffect(1025);
@@ -212,7 +212,7 @@ TEST_F(SoundEntityTest, BackgroundMusicStartsOnceAndAMissingNameChangesNothing) 
     EXPECT_EQ(CountLogs(eng::LogLevel::Info, "PlayBackgroundMusic Audio/bg"), 1);
 
     SoundEntity::PlayBackgroundMusic("no_such_music");
-    EXPECT_EQ(SoundEntity::s_lastPlayingBgMusicName, "bg");
+    EXPECT_EQ(SoundEntity::s_lastPlayingBgMusicName.Get(), "bg");
     EXPECT_EQ(CountLogs(eng::LogLevel::Info, "SoundEntity: not found audio clip no_such_music"), 1);
     EXPECT_TRUE(bg->IsPlaying());
 
@@ -264,7 +264,7 @@ TEST_F(SoundEntityTest, NullClipsAreRefusedWithAWarning) {
 TEST_F(SoundEntityTest, MasterMuteIsReadEveryTimeAndTellsSubscribers) {
     NewPlayer();
     std::vector<bool> told;
-    SoundEntity::OnMuteCallback.AddListener([&told](bool mute) { told.push_back(mute); });
+    SoundEntity::OnMuteCallback.Get().AddListener([&told](bool mute) { told.push_back(mute); });
     SoundEntity::SetMute(true);
     EXPECT_EQ(store.GetInt("isSound2DMute"), 1);
     EXPECT_FLOAT_EQ(eng::AudioListener::Volume(), 0.0f);

@@ -44,12 +44,12 @@ TEST_F(VoiceTest, SwitchesReadOnWhenNothingIsStored) {
 TEST_F(VoiceTest, EachPlayOfAKeyReplacesItsRecordedId) {
     int first = Voice::PlaySoundEffect("SFX:pop");
     EXPECT_EQ(first, 1025);
-    EXPECT_EQ(Voice::s_soundIds.at("SFX:pop"), first);
+    EXPECT_EQ(Voice::s_soundIds.Get().at("SFX:pop"), first);
     EXPECT_EQ(SourceOf(first)->Clip()->Name(), "pop");
     int second = Voice::PlaySoundEffect("SFX:pop");
     EXPECT_EQ(second, 1026);
-    EXPECT_EQ(Voice::s_soundIds.at("SFX:pop"), second);
-    EXPECT_EQ(Voice::s_soundIds.size(), 1u);
+    EXPECT_EQ(Voice::s_soundIds.Get().at("SFX:pop"), second);
+    EXPECT_EQ(Voice::s_soundIds.Get().size(), 1u);
     EXPECT_TRUE(Voice::IsPlaySoundEffect("SFX:pop"));
     Voice::PauseEffect("SFX:pop");
     EXPECT_FALSE(Voice::IsPlaySoundEffect(second));
@@ -92,7 +92,7 @@ TEST_F(VoiceTest, MutexAndStopStopsTheListedKeysFirst) {
 
 TEST_F(VoiceTest, OneShotRecordsNoId) {
     Voice::PlaySoundEffectOneShot("SFX:star");
-    EXPECT_EQ(Voice::s_soundIds.count("SFX:star"), 0u);
+    EXPECT_EQ(Voice::s_soundIds.Get().count("SFX:star"), 0u);
     EXPECT_FALSE(Voice::IsPlaySoundEffect("SFX:star"));
     EXPECT_EQ(SoundEntity::BgAudioSource()->OneShotCount(), 1);
     EXPECT_EQ(Voice::PlaySoundEffect("SFX:star", 0, false, 1, /*bOneShot=*/true), -1);
@@ -119,7 +119,7 @@ TEST_F(VoiceTest, FailuresReturnMinusOneAfterOneLogLine) {
     EXPECT_EQ(CountLogs(eng::LogLevel::Warning, "未找到  Audio Clip :no_such_clip 和 Audio/no_such_clip"), 1);
     Voice::PlaySoundEffectOneShot("SFX:nope");
     EXPECT_EQ(CountLogs(eng::LogLevel::Warning, "not found SoundEffect key:SFX:nope"), 3);
-    EXPECT_TRUE(Voice::s_soundIds.empty());
+    EXPECT_TRUE(Voice::s_soundIds.Get().empty());
 
     Voice::SetVoice(false);  // effects off: silently nothing
     EXPECT_EQ(Voice::PlaySoundEffect("SFX:pop"), -1);
@@ -130,7 +130,7 @@ TEST_F(VoiceTest, FailuresReturnMinusOneAfterOneLogLine) {
 TEST_F(VoiceTest, NoPlayerOrEffectMuteGivesMinusOneAndNoRecord) {
     SoundEntity::SetMuteSoundEffect(true);
     EXPECT_EQ(Voice::PlaySoundEffect("SFX:pop"), -1);
-    EXPECT_EQ(Voice::s_soundIds.count("SFX:pop"), 0u);
+    EXPECT_EQ(Voice::s_soundIds.Get().count("SFX:pop"), 0u);
     SoundEntity::SetMuteSoundEffect(false);
     eng::DestroyImmediate(player->GetSceneObject());
     EXPECT_EQ(Voice::PlaySoundEffect("SFX:pop"), -1);
@@ -139,7 +139,7 @@ TEST_F(VoiceTest, NoPlayerOrEffectMuteGivesMinusOneAndNoRecord) {
 
 TEST_F(VoiceTest, LocalisedFolderIsTriedFirst) {
     AddClip("Loc/pop", 0.5);
-    Voice::s_localization_audio_path = "Audio/Loc/";
+    Voice::s_localization_audio_path.Get() = "Audio/Loc/";
     int local = Voice::PlaySoundEffect("SFX:pop");
     EXPECT_NEAR(SourceOf(local)->Clip()->Length(), 0.5f, 1e-4);
     int fallback = Voice::PlaySoundEffect("SFX:boom");  // not localised: the default folder
@@ -167,9 +167,9 @@ TEST_F(VoiceTest, MusicSwitchOffKeepsTheMusicFromStartingUntilTurnedOn) {
     Voice::PlayBgMusic();
     Voice::PlayBackground("BGM:bg");
     EXPECT_FALSE(bg->IsPlaying());
-    EXPECT_FALSE(Voice::IsPlayingBackMusic);
+    EXPECT_FALSE(Voice::IsPlayingBackMusic.Get());
     Voice::SetMusic(true);
-    EXPECT_TRUE(Voice::IsPlayingBackMusic);
+    EXPECT_TRUE(Voice::IsPlayingBackMusic.Get());
     EXPECT_TRUE(bg->IsPlaying());
     EXPECT_EQ(bg->Clip()->Name(), "bg");
 }
@@ -187,10 +187,10 @@ TEST_F(VoiceTest, MusicMovesBetweenPlayingAndPaused) {
     Voice::SetMusic(true, false);
 
     Voice::SetMusic(false);
-    EXPECT_TRUE(Voice::IsPauseBackMusic);
+    EXPECT_TRUE(Voice::IsPauseBackMusic.Get());
     EXPECT_FALSE(bg->IsPlaying());
     Voice::SetMusic(true);
-    EXPECT_FALSE(Voice::IsPauseBackMusic);
+    EXPECT_FALSE(Voice::IsPauseBackMusic.Get());
     EXPECT_TRUE(bg->IsPlaying());
     EXPECT_EQ(bg->MainVoice(), voice);  // resumed, not restarted
 }
@@ -198,14 +198,14 @@ TEST_F(VoiceTest, MusicMovesBetweenPlayingAndPaused) {
 TEST_F(VoiceTest, NewMusicNeedsTheEffectsSwitch) {
     Voice::SetVoice(false);
     Voice::PlayNewBgMusic("BGM:bg");
-    EXPECT_FALSE(Voice::IsPlayingBackMusic);
+    EXPECT_FALSE(Voice::IsPlayingBackMusic.Get());
     EXPECT_FALSE(SoundEntity::BgAudioSource()->IsPlaying());
     Voice::SetVoice(true);
     Voice::PauseBackMusic();
     Voice::PlayNewBgMusic("BGM:bg");
-    EXPECT_TRUE(Voice::IsPlayingBackMusic);
-    EXPECT_FALSE(Voice::IsPauseBackMusic);
-    EXPECT_EQ(Voice::BgMusicName, "BGM:bg");
+    EXPECT_TRUE(Voice::IsPlayingBackMusic.Get());
+    EXPECT_FALSE(Voice::IsPauseBackMusic.Get());
+    EXPECT_EQ(Voice::BgMusicName.Get(), "BGM:bg");
     EXPECT_TRUE(SoundEntity::BgAudioSource()->IsPlaying());
 }
 

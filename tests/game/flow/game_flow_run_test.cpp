@@ -89,7 +89,9 @@ TEST_F(GameFlowRunTest, WinningLevelOnePaysCoinsKeepsTheBestScoreAndTheNextTapSt
     std::string shownAtWin;
     int coinsBeforePay = -1;
     float panelAt = -1;
+    std::vector<SoundPlayRecord> played;  // the run's, kept while it plays
     const FlowRun run = Run(Options(11, Script(Climb(0.5f) + Tap(10, "GameUI/GameOver/Success"))), [&](eng::World&) {
+        played = SoundEntity::s_playLog.Get();
         GameUI* ui = LiveGameUI();
         Stage* stage = Stage::CurWorldInst.Get();
         if (!ui || !stage) return;
@@ -118,7 +120,7 @@ TEST_F(GameFlowRunTest, WinningLevelOnePaysCoinsKeepsTheBestScoreAndTheNextTapSt
     EXPECT_EQ(ui->value("hight", -1), 2);
     // The next button clicks audibly, as every button of the game does.
     int clicks = 0;
-    for (const SoundPlayRecord& played : SoundEntity::s_playLog) clicks += played.clip == "button" ? 1 : 0;
+    for (const SoundPlayRecord& record : played) clicks += record.clip == "button" ? 1 : 0;
     EXPECT_EQ(clicks, 1);
 }
 

@@ -24,20 +24,25 @@ TEST_F(HeadlessBridgeRunTest, NativeCallsAreRecordedAndLoggedNotMade) {
     options.game.level = 7;
     options.app.log = true;
     ::testing::internal::CaptureStderr();
-    const testing::FlowRun run = Run(options);
+    // The bridge is the run's World's: its calls are read while the run plays.
+    bool recording = true;
+    std::vector<std::string> calls;
+    const testing::FlowRun run = Run(options, [&](eng::World&) {
+        auto* bridge = dynamic_cast<eng::HeadlessNativeBridge*>(eng::NativeBridge::Installed());
+        recording = recording && bridge;
+        if (bridge) calls = bridge->calls;
+    });
     const std::string log = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(run.exitCode, 0);
 
-    auto* bridge = dynamic_cast<eng::HeadlessNativeBridge*>(eng::NativeBridge::Installed());
-    ASSERT_NE(bridge, nullptr) << "a headless run installs the recording bridge";
-    ASSERT_GE(bridge->calls.size(), 1u);
-    EXPECT_EQ(bridge->calls.front(), "getTotalMemorySize") << "boot asks once";
-    EXPECT_NE(std::find(bridge->calls.begin(), bridge->calls.end(), "StartShock 50 1"), bridge->calls.end());
-    EXPECT_EQ(bridge->calls.back().rfind("GotoAppStore ", 0), 0u) << "the store button was pressed";
+    ASSERT_TRUE(recording) << "a headless run installs the recording bridge";
+    ASSERT_GE(calls.size(), 1u);
+    EXPECT_EQ(calls.front(), "getTotalMemorySize") << "boot asks once";
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "StartShock 50 1"), calls.end());
+    EXPECT_EQ(calls.back().rfind("GotoAppStore ", 0), 0u) << "the store button was pressed";
     EXPECT_NE(log.find("native bridge (headless): GotoAppStore"), std::string::npos) << log;
     EXPECT_NE(log.find("no page is opened"), std::string::npos);
     EXPECT_EQ(log.find("opening the store page"), std::string::npos) << "the desktop bridge was not used";
-    eng::NativeBridge::Install(nullptr);
 }
 
 }  // namespace

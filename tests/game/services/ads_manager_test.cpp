@@ -26,10 +26,10 @@ namespace {
 class AdsManagerTest : public testing::GameFixture {
 protected:
     void SetUp() override {
+        eng::AdNetwork::Install(&network);  // before the World: each World the test makes has it
         GameFixture::SetUp();
         eng::Screen::Set(540, 960);
         ADSManager::ResetClassState();
-        eng::AdNetwork::Install(&network);
     }
     void TearDown() override {
         eng::AdNetwork::Install(nullptr);

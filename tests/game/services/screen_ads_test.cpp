@@ -23,12 +23,12 @@ namespace {
 class ScreenAdsTest : public testing::GameFixture {
 protected:
     void SetUp() override {
+        network.SetCallbacks({Record("shown"), Record("closed"), Record("opened"), Record("video closed"),
+                              Record("rewarded"), Record("abandoned")});
+        eng::AdNetwork::Install(&network);  // before the World: each World the test makes has it
         GameFixture::SetUp();
         eng::Screen::Set(540, 960);
         ADSManager::ResetClassState();
-        network.SetCallbacks({Record("shown"), Record("closed"), Record("opened"), Record("video closed"),
-                              Record("rewarded"), Record("abandoned")});
-        eng::AdNetwork::Install(&network);
     }
     void TearDown() override {
         eng::AdNetwork::Install(nullptr);

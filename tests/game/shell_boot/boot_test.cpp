@@ -44,16 +44,17 @@ public:
 class BootTest : public testing::GameFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
+        // Installed before the fixture's World, so each World the test makes has them.
         eng::NativeBridge::Install(&bridge);
-        eng::Quality::SetLevel(eng::Quality::kDefaultLevel);
-        eng::InputSettings::multiTouchEnabled = true;
-        InitScene::keepLog = false;
         analytics.SetLineWriter([this](std::string_view line) {
             analyticsLines.emplace_back(line);
             if (onAnalytics) onAnalytics();
         });
         eng::AnalyticsBackend::Install(&analytics);
+        GameFixture::SetUp();
+        eng::Quality::SetLevel(eng::Quality::kDefaultLevel);
+        eng::InputSettings::multiTouchEnabled = true;
+        InitScene::keepLog = false;
     }
     void TearDown() override {
         GameFixture::TearDown();

@@ -142,12 +142,6 @@ protected:
     /// Runs the game; `afterFrame` (optional) sees every frame after the game's own step.
     FlowRun Run(const CommandLine& line, std::function<void(eng::World&)> afterFrame = {}) {
         const eng::AppOptions& options = line.app;
-        // One process runs several games: the progress singleton's caches and the
-        // pack cache belong to the run before.
-        UserData& user = UserData::Inst();
-        user.levelDataList.clear();
-        user.bestScore = 0;
-        user.money = 0;
         std::filesystem::remove(options.dump);
         eng::AppHooks hooks = MakeAppHooks(line.game);
         if (afterFrame) {

@@ -58,22 +58,19 @@ int LevelNumberOf(const std::string& levelKey) {
 
 class FlowDriver final : public GameDriver {
 public:
-    ~FlowDriver() override {
-        world_.reset();
-        eng::SettingsStore::Install(nullptr);
-    }
-
     bool Begin(const LevelRun& run, std::string& error) override {
         game::GameUI::LevelOverride level;
         if (!game::ReadLevelDocumentFile(run.docPath, level.document, error)) return false;
         level.levelKey = run.levelKey;
+        // The driver's World first: what is set below is its own, so drivers can
+        // play side by side.
+        world_ = std::make_unique<eng::World>();
         eng::Random::Seed(run.seed);
         eng::AudioSystem::SetPreferredOutput(eng::AudioOutput::Silent);
         eng::Screen::Set(kWindowWidth, kWindowHeight, 1);
         eng::DataFolder::Set("");
         store_ = std::make_unique<eng::SettingsStore>("");
         eng::SettingsStore::Install(store_.get());
-        world_ = std::make_unique<eng::World>();
         // As the game's start does for --play-doc DOC --flow --level N.
         eng::AppOptions app;
         app.headless = true;
@@ -193,7 +190,7 @@ public:
     }
 
 private:
-    std::unique_ptr<eng::SettingsStore> store_;
+    std::unique_ptr<eng::SettingsStore> store_;  // installed in world_, which goes first
     std::unique_ptr<eng::World> world_;
 };
 

@@ -6,8 +6,8 @@
 // scene's game: the in-game window builds the level and runs its flow (the
 // rising death line included), so what the search finds is what a player meets.
 //
-// A driver is single-use: Begin once, then frames. One live driver per process
-// (the game keeps its live stage, ball and camera in statics).
+// A driver is single-use: Begin once, then frames. Each driver plays in a World
+// of its own, so several can live in one process and take turns.
 
 #include <cstdint>
 #include <memory>
