@@ -33,7 +33,12 @@ std::string FontSettings::Resolve(std::string_view font) {
 }
 
 namespace {
-constexpr int kPageSize = 1024;
+// A page's side: a screen's text takes a few shelves of one, and a page is
+// paid for at its making (four bytes a pixel written here, and as many again
+// by the driver when it gives the texture storage). A glyph too large for it
+// gets a page of the largest size.
+constexpr int kPageSize = 512;
+constexpr int kLargestPage = 1024;
 constexpr int kPadding = 1;
 }  // namespace
 
@@ -196,23 +201,26 @@ Texture* FontLibrary::WhitePage(Vec2& uv) {
         int page = 0, x = 0, y = 0;
         Allocate(1, 1, page, x, y);  // makes the first page with its white block
     }
-    uv = Vec2((kPadding + 2.0f) / kPageSize, (kPadding + 2.0f) / kPageSize);
-    return pages_.front().get();
+    Texture* first = pages_.front().get();
+    uv = Vec2((kPadding + 2.0f) / static_cast<float>(first->Width()),
+              (kPadding + 2.0f) / static_cast<float>(first->Height()));
+    return first;
 }
 
 bool FontLibrary::Allocate(int w, int h, int& page, int& x, int& y) {
-    if (w + 2 * kPadding > kPageSize || h + 2 * kPadding > kPageSize) return false;
+    if (w + 2 * kPadding > kLargestPage || h + 2 * kPadding > kLargestPage) return false;
     int pw = w + kPadding, ph = h + kPadding;
-    auto newPage = [this] {
-        auto tex = std::make_unique<Texture>(kPageSize, kPageSize, Color(1, 1, 1, 0));
+    const bool large = w + 2 * kPadding > kPageSize || h + 2 * kPadding > kPageSize;
+    auto newPage = [this](int side) {
+        auto tex = std::make_unique<Texture>(side, side, Color(1, 1, 1, 0));
         tex->wrapMode = WrapMode::Clamp;
         tex->name = "UI glyph atlas";
         pages_.push_back(std::move(tex));
         shelfX_ = shelfY_ = kPadding;
         shelfHeight_ = 0;
         // A page goes to the GPU a glyph's rows at a time: sending the whole
-        // mostly empty page (4 MB) was a millisecond or more of the first frame.
-        // Only rows around glyphs (and the white block) are ever sampled.
+        // mostly empty page took a millisecond or more of the first frame. Only
+        // rows around glyphs (and the white block) are ever sampled.
         pages_.back()->SendOnlyAppliedRows();
         if (pages_.size() == 1) {
             // A 4x4 white block at the first shelf's start; its centre is sampled.
@@ -224,13 +232,14 @@ bool FontLibrary::Allocate(int w, int h, int& page, int& x, int& y) {
             shelfHeight_ = 4 + kPadding;
         }
     };
-    if (pages_.empty()) newPage();
-    if (shelfX_ + pw > kPageSize) {
+    if (pages_.empty()) newPage(kPageSize);
+    const int side = pages_.back()->Width();
+    if (shelfX_ + pw > side) {
         shelfY_ += shelfHeight_;
         shelfX_ = kPadding;
         shelfHeight_ = 0;
     }
-    if (shelfY_ + ph > kPageSize) newPage();
+    if (shelfY_ + ph > side || shelfX_ + pw > side) newPage(large ? kLargestPage : kPageSize);
     page = static_cast<int>(pages_.size() - 1);
     x = shelfX_;
     y = shelfY_;
@@ -272,7 +281,7 @@ bool FontLibrary::Rasterise(int face, uint32_t cp, GlyphInfo& g) {
             for (int row = 0; row < h; ++row) {
                 // Surface rows run top-down, atlas rows bottom-up.
                 int dstY = ay + (h - 1 - row);
-                uint8_t* dst = &img.rgba[(static_cast<size_t>(dstY) * kPageSize + static_cast<size_t>(ax)) * 4];
+                uint8_t* dst = &img.rgba[(static_cast<size_t>(dstY) * img.width + static_cast<size_t>(ax)) * 4];
                 for (int col = 0; col < w; ++col) {
                     dst[col * 4 + 0] = 255;
                     dst[col * 4 + 1] = 255;
@@ -283,8 +292,9 @@ bool FontLibrary::Rasterise(int face, uint32_t cp, GlyphInfo& g) {
             // The glyph's rows and the padding rows beside them, which filtering reaches.
             tex->ApplyRows(ay - kPadding, h + 2 * kPadding);
             g.page = page;
-            g.uvMin = Vec2(static_cast<float>(ax) / kPageSize, static_cast<float>(ay) / kPageSize);
-            g.uvMax = Vec2(static_cast<float>(ax + w) / kPageSize, static_cast<float>(ay + h) / kPageSize);
+            const float side = static_cast<float>(img.width);
+            g.uvMin = Vec2(static_cast<float>(ax) / side, static_cast<float>(ay) / side);
+            g.uvMax = Vec2(static_cast<float>(ax + w) / side, static_cast<float>(ay + h) / side);
             // The ink's top-left corner sits at the metrics' top-left corner.
             float top = g.offset.y + g.size.y;
             g.offset = Vec2(g.offset.x, top - static_cast<float>(h));

@@ -1,7 +1,10 @@
 // Text labels with real fonts: measurement, CJK fallback, wrapping, alignment,
 // rich-text colours, glyphs in the atlas, and a missing font.
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <string>
 
 #include "engine/render/texture.h"
 #include "engine/ui/text.h"
@@ -103,6 +106,46 @@ TEST_F(TextLabels, RichTextColoursSpansAndStripsOtherTags) {
     t->richText = false;
     UiSystem::Current().BuildDrawData(data);
     EXPECT_GT(data.vertices.size(), 8u) << "without rich text the tags are text";
+}
+
+// Each glyph's ink is on its page where its coordinates say, with clear texels
+// around it for filtering; one too large for a page of the usual size gets a
+// larger page and is still drawn.
+TEST_F(TextLabels, GlyphsSitInTheAtlasWhereTheirCoordinatesSay) {
+    FontLibrary& library = FontLibrary::Get();
+    library.Clear();
+    struct Case {
+        int pixelSize;
+        uint32_t codePoint;
+    };
+    for (const Case c :
+         {Case{40, 'A'}, Case{40, 'g'}, Case{12, '.'}, Case{512, 'W'}, Case{512, '|'}, Case{512, 0x2211}}) {
+        SCOPED_TRACE(std::to_string(c.pixelSize) + " px, code point " + std::to_string(c.codePoint));
+        const GlyphInfo& g = library.Set("", c.pixelSize, FontStyle::Normal)->Glyph(c.codePoint, true);
+        ASSERT_TRUE(g.rasterised);
+        ASSERT_GE(g.page, 0) << "the glyph has a place in the atlas";
+        Texture* page = library.Page(g.page);
+        ASSERT_NE(page, nullptr);
+        const float side = static_cast<float>(page->Width());
+        const int x0 = static_cast<int>(std::lround(g.uvMin.x * side)),
+                  y0 = static_cast<int>(std::lround(g.uvMin.y * side));
+        const int x1 = static_cast<int>(std::lround(g.uvMax.x * side)),
+                  y1 = static_cast<int>(std::lround(g.uvMax.y * side));
+        EXPECT_EQ(x1 - x0, static_cast<int>(g.size.x));
+        EXPECT_EQ(y1 - y0, static_cast<int>(g.size.y));
+        float ink = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) ink = std::max(ink, page->GetPixel(x, y).a);
+        EXPECT_GT(ink, 0.5f) << "the ink is inside the glyph's box";
+        for (int x = x0 - 1; x <= x1; ++x) {
+            EXPECT_EQ(page->GetPixel(x, y0 - 1), Color(1, 1, 1, 0)) << "clear white below, x " << x;
+            EXPECT_EQ(page->GetPixel(x, y1), Color(1, 1, 1, 0)) << "clear white above, x " << x;
+        }
+    }
+    EXPECT_GT(library.Page(library.Set("", 512, FontStyle::Normal)->Glyph('|', true).page)->Width(),
+              library.Page(0)->Width())
+        << "a glyph larger than a page of the usual size gets a larger page";
+    library.Clear();
 }
 
 TEST_F(TextLabels, MissingFontLogsAndFallsBack) {
