@@ -146,6 +146,8 @@ public:
     /// The ball breaks on a deadly object: the death effect plays where it is and
     /// the pin hides. The ball itself is left to the game-over flow.
     void Death() override;
+    /// Adds a picked-up coin to the player's money.
+    void PocketCoin() override;
 
     /// Hears the window manager's screen-wide touch relay (UIManager::TouchEvent):
     /// the ball subscribes on its first frame when a UI root exists. Without one

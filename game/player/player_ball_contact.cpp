@@ -13,6 +13,7 @@
 #include "game/audio/game_sounds.h"
 #include "game/player/nail.h"
 #include "game/player/player_ball.h"
+#include "game/progress/user_data.h"
 #include "game/shell/data/skins_config.h"
 #include "game/ui/static_utils.h"
 #include "game/world/play_events.h"
@@ -61,6 +62,8 @@ void PlayerBall::Death() {
     if (nail && nail->go) nail->go->SetActive(false);
     if (broken) eng::Destroy(broken, kDeathEffectLife);
 }
+
+void PlayerBall::PocketCoin() { UserData::Inst().AddMoney(1); }
 
 void PlayerBall::Success() {
     Stage* stage = Stage::CurWorldInst.Get();

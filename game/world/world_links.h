@@ -1,6 +1,7 @@
 #pragma once
 // What the stage and the level objects ask of the parts of the game built on top
-// of the world: the ball (its body, its fever state, its death) and the in-game
+// of the world: the ball (its body, its fever state, its death, the coins it picks
+// up) and the in-game
 // window (points and ring texts). Each registers itself here when it is created;
 // until then, and in the editor's preview, there is no ball or window, and the
 // calls are skipped the way the game skips them when its window is not open.
@@ -29,6 +30,8 @@ public:
     virtual void AddBuffe() = 0;
     /// The ball breaks on a deadly object.
     virtual void Death() = 0;
+    /// The ball picked up a coin: one more for the player's purse (the progress store).
+    virtual void PocketCoin() = 0;
 
     /// The live ball, or null when none was made or it was destroyed. Valid for the
     /// current call only.

@@ -7,9 +7,9 @@
 #include "engine/json/number_text.h"
 #include "engine/physics/collider.h"
 #include "game/audio/game_sounds.h"
-#include "game/progress/user_data.h"
 #include "game/world/level_document.h"
 #include "game/world/stage.h"
+#include "game/world/world_links.h"
 
 namespace game {
 
@@ -71,7 +71,8 @@ void MoveObj::OnTriggerEnter(eng::Collider* other) {
     if (self->Name() == kCoinName) {
         SpawnEffect(kCoinFlashPath, GetTransform()->Position());
         PlayGameSound(GameSound::Coin);
-        UserData::Inst().AddMoney(1);
+        // Paid by the ball that touched it: the Player-tagged collider is the ball's.
+        if (WorldBall* ball = WorldBall::Find()) ball->PocketCoin();
     }
 }
 
