@@ -76,7 +76,7 @@ void ContinuePanel::ContinueOnClick() {
     AnalyticsEventHelper::TrackEvent(
         AnalyticsEvents::WithNumber(AnalyticsEvents::click_continue_level, UserData::latelyLevel()));
     eng::Ref<ContinuePanel> self(this);
-    ADSManager::RewardStartAction = [self] {
+    ADSManager::RewardStartAction.Get() = [self] {
         if (!self) return;
         eng::World::Current()->GetScheduler().Cancel(self->countdown_);
         if (self->continueBtn) self->continueBtn->GetSceneObject()->SetActive(false);

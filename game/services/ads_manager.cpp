@@ -59,22 +59,22 @@ const char* ADSManager::CustomId(VideoPos videoPos) {
 }
 
 void ADSManager::TouchClassState() {
-    if (!s_last_show_ads_time) s_last_show_ads_time = eng::Time::RealtimeSinceStartup();
+    if (!s_last_show_ads_time.Get()) s_last_show_ads_time.Get() = eng::Time::RealtimeSinceStartup();
 }
 
-void ADSManager::ResetTime() { s_last_show_ads_time = eng::Time::RealtimeSinceStartup(); }
+void ADSManager::ResetTime() { s_last_show_ads_time.Get() = eng::Time::RealtimeSinceStartup(); }
 
 double ADSManager::SecondsSinceLastAd() {
     TouchClassState();
-    return eng::Time::RealtimeSinceStartup() - *s_last_show_ads_time;
+    return eng::Time::RealtimeSinceStartup() - *s_last_show_ads_time.Get();
 }
 
 void ADSManager::ResetClassState() {
-    s_last_show_ads_time.reset();
-    slastShowChartBoostLocation = CBLoaction::int_finish;
-    CharBoostStopCall = nullptr;
-    VideoPlayEnd = nullptr;
-    RewardStartAction = nullptr;
+    s_last_show_ads_time.Get().reset();
+    slastShowChartBoostLocation.Get() = CBLoaction::int_finish;
+    CharBoostStopCall.Get() = nullptr;
+    VideoPlayEnd.Get() = nullptr;
+    RewardStartAction.Get() = nullptr;
 }
 
 void ADSManager::Awake() {
@@ -120,9 +120,9 @@ void ADSManager::accessPrivacyInforCallback(eng::AdConsentStatus status, std::st
 
 bool ADSManager::ShowChartBoost(CBLoaction location, std::function<void()> StopAction) {
     TouchClassState();
-    slastShowChartBoostLocation = location;
+    slastShowChartBoostLocation.Get() = location;
     if (UserData::IsNoAds() || UserData::latelyLevel() < 3) return false;
-    CharBoostStopCall = std::move(StopAction);
+    CharBoostStopCall.Get() = std::move(StopAction);
     eng::AdNetwork& network = eng::AdNetwork::Current();
     const char* placement = PlacementId(location);
     if (!network.InterstitialReady(placement)) return false;
@@ -144,7 +144,7 @@ void ADSManager::PlayVideo(VideoPos videoPos, std::function<void()> playEndCall)
     }
     TouchClassState();
     network.ShowRewarded(id);
-    VideoPlayEnd = std::move(playEndCall);
+    VideoPlayEnd.Get() = std::move(playEndCall);
 }
 
 void ADSManager::BannerShow(AdsPosition mAdPos) {
@@ -158,31 +158,31 @@ void ADSManager::OnInterstitialStart(std::string_view, std::string_view) { Touch
 
 void ADSManager::OnInterstitialStop(std::string_view, std::string_view) {
     ResetTime();
-    RunOnce(CharBoostStopCall);
+    RunOnce(CharBoostStopCall.Get());
 }
 
 void ADSManager::RewardStart(std::string_view, std::string_view) {
     TouchClassState();
-    RunOnce(RewardStartAction);
+    RunOnce(RewardStartAction.Get());
 }
 
 void ADSManager::RewardDidGiven(std::string_view, std::string_view) {
     TouchClassState();
-    if (!VideoPlayEnd) return;
+    if (!VideoPlayEnd.Get()) return;
     // It stays set: run a copy, so the continuation may replace it safely.
-    std::function<void()> call = VideoPlayEnd;
+    std::function<void()> call = VideoPlayEnd.Get();
     call();
     ResetTime();
 }
 
 void ADSManager::RewardDidAbandon(std::string_view, std::string_view) {
     TouchClassState();
-    VideoPlayEnd = nullptr;
+    VideoPlayEnd.Get() = nullptr;
 }
 
 void ADSManager::RewardDidClose(std::string_view, std::string_view) {
     TouchClassState();
-    VideoPlayEnd = nullptr;
+    VideoPlayEnd.Get() = nullptr;
 }
 
 }  // namespace game

@@ -48,15 +48,16 @@ public:
 
     /// Real-time seconds of the last interstitial shown or closed or reward given;
     /// empty until the class-level state is first used.
-    static inline std::optional<double> s_last_show_ads_time;
+    static inline eng::WorldSlot<std::optional<double>> s_last_show_ads_time;
     /// Location of the last interstitial request (recorded, not read).
-    static inline CBLoaction slastShowChartBoostLocation = CBLoaction::int_finish;
+    static inline eng::WorldSlot<CBLoaction> slastShowChartBoostLocation{eng::NewWorlds::StartFresh,
+                                                                         CBLoaction::int_finish};
     /// Continuation to run when the interstitial closes.
-    static inline std::function<void()> CharBoostStopCall;
+    static inline eng::WorldSlot<std::function<void()>> CharBoostStopCall;
     /// Reward continuation of the rewarded video being shown.
-    static inline std::function<void()> VideoPlayEnd;
+    static inline eng::WorldSlot<std::function<void()>> VideoPlayEnd;
     /// Runs once when a rewarded video opens; callers set it before PlayVideo.
-    static inline std::function<void()> RewardStartAction;
+    static inline eng::WorldSlot<std::function<void()>> RewardStartAction;
 
     /// Asks for an interstitial at `location`. True: an advert shows and `StopAction`
     /// runs when it closes. False: no advert (adverts removed, level below 3, none

@@ -12,8 +12,10 @@ namespace {
 struct HoldSlot {
     eng::Ref<eng::Object> owner;
     std::function<void()> drop;
+    int holds = 0;
+    float resumeScale = 1;
 };
-// Each World's ball registers its own.
+// Each World's ball registers its own, and each World's windows hold its own play.
 HoldSlot& Slot() {
     static eng::WorldSlot<HoldSlot> slot;
     return slot.Get();
@@ -26,27 +28,32 @@ void PlayPause::OnHold(eng::Object* owner, std::function<void()> drop) {
     slot.drop = owner ? std::move(drop) : nullptr;
 }
 
+bool PlayPause::IsHeld() { return Slot().holds > 0; }
+
 void PlayPause::Hold() {
-    if (holds_++ > 0) return;
-    resumeScale_ = eng::Time::TimeScale();
+    HoldSlot& slot = Slot();
+    if (slot.holds++ > 0) return;
+    slot.resumeScale = eng::Time::TimeScale();
     eng::Time::SetTimeScale(0);
     Voice::PauseBackMusic();
     // The owner's life token: a ball destroyed since drops nothing.
-    if (HoldSlot& slot = Slot(); slot.drop && slot.owner) slot.drop();
+    if (slot.drop && slot.owner) slot.drop();
     eng::PageState::SetGamePaused(true);
 }
 
 void PlayPause::Release() {
-    if (holds_ <= 0 || --holds_ > 0) return;
-    eng::Time::SetTimeScale(resumeScale_);
+    HoldSlot& slot = Slot();
+    if (slot.holds <= 0 || --slot.holds > 0) return;
+    eng::Time::SetTimeScale(slot.resumeScale);
     // Resumes the music paused above; starts it if the player switched it on meanwhile.
     Voice::PlayBgMusic();
     eng::PageState::SetGamePaused(false);
 }
 
 void PlayPause::ResetClassState() {
-    holds_ = 0;
-    resumeScale_ = 1;
+    HoldSlot& slot = Slot();
+    slot.holds = 0;
+    slot.resumeScale = 1;
 }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 // never launches on resume; the last release brings the time scale back to what
 // it was and the music with it (when the music switch is on). Holds nest: two
 // windows open hold once. The pull is the ball's: it registers how to drop one
-// (OnHold) when it is created. Main thread only.
+// (OnHold) when it is created. Each World holds its own play. Main thread only.
 
 #include <functional>
 
@@ -20,17 +20,13 @@ public:
     static void Hold();
     /// Ignored when nothing is held.
     static void Release();
-    static bool IsHeld() { return holds_ > 0; }
+    static bool IsHeld();
     /// Runs `drop` at every first hold, after game time stops, for as long as `owner`
     /// lives (the ball made last registers dropping its pull). Null unregisters.
     static void OnHold(eng::Object* owner, std::function<void()> drop);
 
     /// Forgets every hold without touching the clock or the music (tests, a new run).
     static void ResetClassState();
-
-private:
-    static inline int holds_ = 0;
-    static inline float resumeScale_ = 1;
 };
 
 /// One view's hold on play: Take holds once however often it is called, Drop

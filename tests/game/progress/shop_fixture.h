@@ -62,7 +62,7 @@ protected:
         eng::Random::Seed(7);
         eng::AdNetwork::Install(&ads);
         eng::AnalyticsBackend::Install(&analytics);
-        ADSManager::VideoPlayEnd = nullptr;
+        ADSManager::VideoPlayEnd.Get() = nullptr;
         // As boot does: the ad manager lives on an object of its own.
         eng::SceneObject::Create("Boot")->AddComponent<ADSManager>();
         auto* light = eng::SceneObject::Create("Directional Light");
@@ -74,7 +74,7 @@ protected:
         world.reset();
         eng::AnalyticsBackend::Install(nullptr);
         eng::AdNetwork::Install(nullptr);
-        ADSManager::VideoPlayEnd = nullptr;
+        ADSManager::VideoPlayEnd.Get() = nullptr;
         eng::SettingsStore::Install(nullptr);
         store.reset();
         std::filesystem::remove_all(folder);

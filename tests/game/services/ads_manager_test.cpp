@@ -111,7 +111,7 @@ TEST_F(AdsManagerTest, LevelsOneAndTwoNeverShowAnInterstitial) {
         EXPECT_FALSE(Request(ADSManager::CBLoaction::Restart)) << level;
     }
     EXPECT_EQ(Count("show interstitial"), 0);
-    EXPECT_EQ(ADSManager::slastShowChartBoostLocation, ADSManager::CBLoaction::Restart);
+    EXPECT_EQ(ADSManager::slastShowChartBoostLocation.Get(), ADSManager::CBLoaction::Restart);
 }
 
 TEST_F(AdsManagerTest, TheCoolDownCountsFromTheFirstRequestAndFromEachClose) {
@@ -156,12 +156,12 @@ TEST_F(AdsManagerTest, ARewardIsGivenOnlyThroughTheRewardCallbackAndBlocksInters
     Boot();
     UserData::SetLatelyLevel(4);
     int rewards = 0, opened = 0;
-    ADSManager::RewardStartAction = [&] { ++opened; };
+    ADSManager::RewardStartAction.Get() = [&] { ++opened; };
     ADSManager::PlayVideo(ADSManager::VideoPos::reward_relive, [&] { ++rewards; });
     EXPECT_EQ(network.calls.back(), "show rewarded reward_relive");
     Fire(&testsupport::FakeAdNetwork::FireRewardedOpened, "reward_relive");
     EXPECT_EQ(opened, 1);
-    EXPECT_FALSE(ADSManager::RewardStartAction);
+    EXPECT_FALSE(ADSManager::RewardStartAction.Get());
     Wait(61);
     Fire(&testsupport::FakeAdNetwork::FireRewardGiven, "reward_relive");  // T
     EXPECT_EQ(rewards, 1);
