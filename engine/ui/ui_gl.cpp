@@ -194,6 +194,7 @@ int UiSystem::Draw(const UiDrawData& d, const UiPass& pass, const RenderView& ta
     int calls = 0;
     int gray = -1;
     bool scissor = false;
+    bool unblended = false;
     for (const UiBatch& b : d.batches) {
         if (b.clipped) {
             if (!scissor) {
@@ -206,6 +207,13 @@ int UiSystem::Draw(const UiDrawData& d, const UiPass& pass, const RenderView& ta
         } else if (scissor) {
             glDisable(GL_SCISSOR_TEST);
             scissor = false;
+        }
+        // Blending an opaque pixel over the target gives that pixel: drawn without,
+        // the rasteriser need not read what lies under it.
+        if (b.opaque != unblended) {
+            if (b.opaque) glDisable(GL_BLEND);
+            else glEnable(GL_BLEND);
+            unblended = b.opaque;
         }
         int wantGray = b.gray ? 1 : 0;
         if (wantGray != gray) {
@@ -230,6 +238,7 @@ int UiSystem::Draw(const UiDrawData& d, const UiPass& pass, const RenderView& ta
         }
     }
     if (scissor) glDisable(GL_SCISSOR_TEST);
+    if (unblended) glEnable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glBindVertexArray(0);

@@ -274,6 +274,8 @@ void UiSystem::AppendDrawData(const std::vector<UiElement>& elements, size_t fro
         e.graphic->Populate(mesh_, ppu > 0 ? ppu : 1);
         if (mesh_.Empty()) continue;
         bool gray = e.graphic->material && e.graphic->material->shader == ShaderKind::Gray;
+        bool opaque = e.graphic->opaque && e.alpha >= 1;
+        for (const UiVertex& v : mesh_.vertices) opaque = opaque && v.color.a >= 1;
         auto base = static_cast<uint32_t>(out.vertices.size());
         for (const UiVertex& v : mesh_.vertices) {
             UiVertex sv = v;
@@ -295,13 +297,15 @@ void UiSystem::AppendDrawData(const std::vector<UiElement>& elements, size_t fro
             for (uint32_t i = 0; i < run.indexCount; ++i)
                 out.indices.push_back(base + mesh_.indices[run.firstIndex + i]);
             UiBatch* last = out.batches.empty() ? nullptr : &out.batches.back();
-            if (last && last->texture == run.texture && last->gray == gray && last->clipped == e.clipped &&
+            if (last && last->texture == run.texture && last->gray == gray && last->opaque == opaque &&
+                last->clipped == e.clipped &&
                 (!e.clipped || last->clip == e.clip) && last->firstIndex + last->indexCount == first) {
                 last->indexCount += run.indexCount;
             } else {
                 UiBatch b;
                 b.texture = run.texture;
                 b.gray = gray;
+                b.opaque = opaque;
                 b.clipped = e.clipped;
                 b.clip = e.clip;
                 b.firstIndex = first;

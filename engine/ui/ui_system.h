@@ -55,6 +55,7 @@ struct UiElement {
 struct UiBatch {
     Texture* texture = nullptr;
     bool gray = false;
+    bool opaque = false;  // only opaque graphics at full alpha: drawn without blending
     bool clipped = false;
     Vec4 clip{0};
     uint32_t firstIndex = 0;

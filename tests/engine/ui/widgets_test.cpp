@@ -269,7 +269,8 @@ TEST_F(Widgets, RadialFillsSweepFromTheirOriginInTheirDirection) {
 }
 
 // A graphic marked opaque that covers the whole screen at full alpha hides what
-// is drawn before it, which the UI then leaves out; anything less keeps it.
+// is drawn before it, which the UI then leaves out; anything less keeps it. An
+// opaque graphic at full alpha needs no blending, covering or not.
 TEST_F(Widgets, AnOpaqueScreenCoverLeavesOutWhatLiesUnderIt) {
     const Color under(1, 0, 0, 1), over(0, 1, 0, 1);
     auto drawn = [](const UiDrawData& d, const Color& c) {
@@ -307,6 +308,12 @@ TEST_F(Widgets, AnOpaqueScreenCoverLeavesOutWhatLiesUnderIt) {
         UiSystem::Current().BuildDrawData(data);
         EXPECT_TRUE(drawn(data, over));
         EXPECT_EQ(drawn(data, under), !c.hidden);
+        // Opaque at full alpha, the cover is drawn without blending, in a batch of its own.
+        bool unblended = false;
+        for (const UiBatch& b : data.batches) unblended = unblended || b.opaque;
+        EXPECT_EQ(unblended, c.opaque && c.alpha >= 1);
+        ASSERT_FALSE(data.batches.empty());
+        EXPECT_FALSE(data.batches.back().opaque) << "what lies over it blends";
         Destroy(canvas);
         Frame();
     }
