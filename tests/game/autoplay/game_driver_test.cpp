@@ -1,8 +1,8 @@
-// A game played after others in one process plays frame for frame as it does
-// first: nothing a finished game leaves in the game's statics (the finger still
-// down, a pull half made, a lost ball, the progress caches) reaches the next one.
-// A player meets the levels one after another, and so do the long-run check and
-// the noisy runs of the automatic player.
+// A game played after others in one process, or beside another one with their
+// frames taking turns, plays frame for frame as it does first and alone: nothing
+// a game keeps (the finger down, a pull half made, a lost ball, the progress
+// caches) reaches another one. A player meets the levels one after another, and
+// so do the long-run check and the noisy runs of the automatic player.
 
 #include <gtest/gtest.h>
 
@@ -25,27 +25,45 @@ struct Game {
     double seconds;
 };
 
-// The ball as it is after every frame, until the game ends (and 30 frames of its
-// end play out) or `seconds` of game time pass.
-std::vector<autoplay::BallView> Play(const Game& game) {
-    std::vector<autoplay::BallView> frames;
-    std::vector<ScriptedPointer> events;
-    std::string error;
-    EXPECT_TRUE(ParseInputScript(game.script, events, error)) << game.what << ": " << error;
-    std::unique_ptr<autoplay::GameDriver> driver = autoplay::MakeDriver();
-    EXPECT_TRUE(driver->Begin(game.run, error)) << game.what << ": " << error;
-    if (!error.empty()) return frames;
-    InputScriptPlayer player(std::move(events));
-    player.InjectDue(driver->Clock());
-    int after = -1;
-    while (driver->Clock() <= game.seconds && after != 0) {
-        driver->Frame();
-        player.InjectDue(driver->Clock());
-        frames.push_back(driver->Ball());
-        if (after > 0) --after;
-        if (after < 0 && frames.back().outcome != autoplay::Outcome::Playing) after = 30;
+// A game on its own driver, a frame at a time: the ball as it is after every
+// frame, until the game ends (and 30 frames of its end play out) or `seconds` of
+// game time pass.
+class DriverPlay {
+public:
+    explicit DriverPlay(const Game& game) : game_(game), driver_(autoplay::MakeDriver()) {
+        std::vector<ScriptedPointer> events;
+        std::string error;
+        EXPECT_TRUE(ParseInputScript(game.script, events, error)) << game.what << ": " << error;
+        EXPECT_TRUE(driver_->Begin(game.run, error)) << game.what << ": " << error;
+        playing_ = error.empty();
+        player_ = std::make_unique<InputScriptPlayer>(std::move(events));
+        // Asking the driver its clock makes its World current: the events reach this game.
+        if (playing_) player_->InjectDue(driver_->Clock());
     }
-    return frames;
+    /// One frame; false once the game is over.
+    bool Step() {
+        if (!playing_ || driver_->Clock() > game_.seconds || after_ == 0) return playing_ = false;
+        driver_->Frame();
+        player_->InjectDue(driver_->Clock());
+        frames.push_back(driver_->Ball());
+        if (after_ > 0) --after_;
+        if (after_ < 0 && frames.back().outcome != autoplay::Outcome::Playing) after_ = 30;
+        return true;
+    }
+    std::vector<autoplay::BallView> frames;
+
+private:
+    const Game& game_;
+    std::unique_ptr<autoplay::GameDriver> driver_;
+    std::unique_ptr<InputScriptPlayer> player_;
+    bool playing_ = false;
+    int after_ = -1;
+};
+
+std::vector<autoplay::BallView> Play(const Game& game) {
+    DriverPlay play(game);
+    while (play.Step()) {}
+    return play.frames;
 }
 
 void ExpectSamePlay(const std::vector<autoplay::BallView>& later, const std::vector<autoplay::BallView>& first,
@@ -95,6 +113,17 @@ TEST(GameDriverTest, AGameAfterOthersInOneProcessPlaysAsItDidFirst) {
     for (const Game& game : between) Play(game);
     for (size_t i = 0; i < compared.size(); ++i) {
         ExpectSamePlay(Play(compared[i]), first[i], compared[i].what + ", played again after the others");
+    }
+
+    // All three at once, a frame of each in turn (the drivers live side by side).
+    std::vector<std::unique_ptr<DriverPlay>> together;
+    for (const Game& game : compared) together.push_back(std::make_unique<DriverPlay>(game));
+    for (bool any = true; any;) {
+        any = false;
+        for (auto& play : together) any = play->Step() || any;
+    }
+    for (size_t i = 0; i < compared.size(); ++i) {
+        ExpectSamePlay(together[i]->frames, first[i], compared[i].what + ", played beside the others");
     }
     eng::Log::SetEnabled(true);
 }

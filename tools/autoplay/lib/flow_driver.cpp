@@ -111,7 +111,10 @@ public:
         world_->Frame(kFrameSeconds);
     }
 
-    double Clock() const override { return world_->GetClock().time; }
+    double Clock() const override {
+        world_->MakeCurrent();
+        return world_->GetClock().time;
+    }
 
     BallView Ball() const override {
         BallView view;

@@ -7,7 +7,9 @@
 // rising death line included), so what the search finds is what a player meets.
 //
 // A driver is single-use: Begin once, then frames. Each driver plays in a World
-// of its own, so several can live in one process and take turns.
+// of its own, so several can live in one process and take turns: every call
+// makes the driver's World the current one, so pointer events injected after it
+// (an input script's) reach that game.
 
 #include <cstdint>
 #include <memory>
