@@ -1,13 +1,17 @@
 // A process whose small mappings moved onto fresh memory goes on as before: its
-// data (its own and its libraries'), its heap, its exceptions and its forks.
+// data (its own and its libraries'), its heap, its exceptions and its forks; a
+// mapping gone since the mappings were read is left alone.
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -28,8 +32,23 @@ uint32_t Pattern(size_t i) { return static_cast<uint32_t>(i * 2654435761u); }
 int CheckAfterMove() {
     for (size_t i = 0; i < 4096; ++i) gWritten[i] = Pattern(i), gZeroed[i] = ~Pattern(i);
     auto onHeap = std::make_unique<std::string>(100000, 'x');
+    // A file's private mapping with pages of its own, gone after the first move:
+    // the next move must leave its range alone.
+    const std::string path = (std::filesystem::temp_directory_path() / "fresh_memory_test.bin").string();
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || ftruncate(fd, 8192) != 0) return 20;
+    void* fileMapping = mmap(nullptr, 8192, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+    close(fd);
+    unlink(path.c_str());
+    if (fileMapping == MAP_FAILED) return 21;
+    static_cast<char*>(fileMapping)[0] = 1;
     const autoplay::FreshMemoryResult moved = autoplay::MoveSmallMappingsToFreshMemory(size_t{1} << 28);
     if (moved.moved == 0) return 10;
+    if (static_cast<char*>(fileMapping)[0] != 1) return 22;
+    // Its range handed to something else, memory that cannot be read.
+    if (mmap(fileMapping, 8192, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) return 24;
+    const autoplay::FreshMemoryResult again = autoplay::MoveSmallMappingsToFreshMemory(size_t{1} << 28);
+    if (again.moved != moved.moved - 1) return 23;
     for (size_t i = 0; i < 4096; ++i) {
         if (gWritten[i] != Pattern(i) || gZeroed[i] != ~Pattern(i)) return 11;
     }

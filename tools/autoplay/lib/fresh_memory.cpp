@@ -104,6 +104,41 @@ std::vector<Mapping> LibraryMappings(size_t largest) {
     return runs;
 }
 
+// Whether `m` is still wholly mapped as it was read: private, readable, of its
+// writability, not executable, with no gap (a library unloaded since, its range
+// handed to something else, would be copied from unmapped memory).
+bool StillMapped(const Mapping& m, const std::vector<Mapping>& now) {
+    char* at = m.begin;
+    char* const end = m.begin + m.size;
+    for (const Mapping& n : now) {
+        if (n.begin + n.size <= at) continue;
+        if (n.begin > at || n.writable != m.writable) return false;
+        at = n.begin + n.size;
+        if (at >= end) return true;
+    }
+    return false;
+}
+
+// The private, readable, non-executable mappings as /proc/self/maps has them now
+// (no page tables walked: cheap enough for every kept game); other kinds read as
+// gaps.
+std::vector<Mapping> CurrentMappings() {
+    std::vector<Mapping> now;
+    FILE* maps = std::fopen("/proc/self/maps", "re");
+    if (!maps) return now;
+    char line[4096];
+    while (std::fgets(line, sizeof line, maps)) {
+        unsigned long begin = 0, end = 0;
+        char perms[8] = {};
+        int nameAt = 0;
+        if (std::sscanf(line, "%lx-%lx %7s %*s %*s %*s %n", &begin, &end, perms, &nameAt) != 3 || nameAt <= 0) continue;
+        if (perms[0] != 'r' || perms[2] == 'x' || perms[3] != 'p' || line[nameAt] == '[') continue;
+        now.push_back(Mapping{reinterpret_cast<char*>(begin), end - begin, perms[1] == 'w'});
+    }
+    std::fclose(maps);
+    return now;
+}
+
 }  // namespace
 
 bool CanMoveToFreshMemory() { return true; }
@@ -118,7 +153,9 @@ FreshMemoryResult MoveSmallMappingsToFreshMemory(size_t largest) {
         mappings = LibraryMappings(largest);
         readFor = largest;
     }
+    const std::vector<Mapping> now = CurrentMappings();
     for (const Mapping& m : mappings) {
+        if (!StillMapped(m, now)) continue;
         void* fresh = mmap(nullptr, m.size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         if (fresh == MAP_FAILED) continue;
         // Nothing between the copy and the move writes to the mapping (the stack
