@@ -32,9 +32,9 @@ protected:
         ADSManager::ResetClassState();
     }
     void TearDown() override {
-        eng::AdNetwork::Install(nullptr);
         ADSManager::ResetClassState();
         GameFixture::TearDown();
+        eng::AdNetwork::Install(nullptr);  // after the World: the one installed before it
     }
     ADSManager* Boot() { return eng::SceneObject::Create("Boot")->AddComponent<ADSManager>(); }
     /// Lets `seconds` of real time pass.

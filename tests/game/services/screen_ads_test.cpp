@@ -31,9 +31,9 @@ protected:
         ADSManager::ResetClassState();
     }
     void TearDown() override {
-        eng::AdNetwork::Install(nullptr);
         ADSManager::ResetClassState();
         GameFixture::TearDown();
+        eng::AdNetwork::Install(nullptr);  // after the World: the one installed before it
     }
     eng::AdCallbacks::Event Record(std::string what) {
         return [this, what](std::string_view id, std::string_view) { events.push_back(what + " " + std::string(id)); };
