@@ -21,6 +21,7 @@ void Transform::Reflect(Reflector& r) {
 void Transform::MarkDirty() {
     ++changeStamp_;
     worldDirty_ = true;
+    worldInverseDirty_ = true;
     for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -32,6 +33,15 @@ const Mat4& Transform::LocalToWorld() const {
         worldDirty_ = false;
     }
     return world_;
+}
+
+Mat4 Transform::WorldToLocal() const {
+    const Mat4& world = LocalToWorld();
+    if (worldInverseDirty_) {
+        worldInverse_ = glm::inverse(world);
+        worldInverseDirty_ = false;
+    }
+    return worldInverse_;
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {

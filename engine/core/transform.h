@@ -62,7 +62,9 @@ public:
     Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
 
     const Mat4& LocalToWorld() const;
-    Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    /// Kept until the placement changes: a child placed in world space each step
+    /// (a mover under a still level root) inverts its parent's matrix only once.
+    Mat4 WorldToLocal() const;
     Vec3 TransformPoint(const Vec3& p) const { return Vec3(LocalToWorld() * Vec4(p, 1)); }
     Vec3 InverseTransformPoint(const Vec3& p) const { return Vec3(WorldToLocal() * Vec4(p, 1)); }
     Vec3 TransformDirection(const Vec3& d) const { return Rotation() * d; }
@@ -98,6 +100,8 @@ protected:
     std::vector<Transform*> children_;
     mutable Mat4 world_{1};
     mutable bool worldDirty_ = true;
+    mutable Mat4 worldInverse_{1};
+    mutable bool worldInverseDirty_ = true;
     uint32_t changeStamp_ = 1;
 };
 

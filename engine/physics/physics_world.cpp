@@ -493,6 +493,7 @@ void Simulation::BuildShapes(ActorRec* a) {
     } else {
         a->com = Vec3(0);
     }
+    a->toCom = btTransform(btQuaternion::getIdentity(), ToBt(a->com));
     a->inertiaUnit = UnitInertia(a->colliders, a->com);
 
     // Parts: solids in the main body; triggers there too when all are triggers, else
@@ -768,7 +769,7 @@ btTransform Simulation::NodePose(const SceneObject* object) const {
 }
 
 btTransform Simulation::BodyPose(const ActorRec* a, const btTransform& node) const {
-    return node * btTransform(btQuaternion::getIdentity(), ToBt(a->com));
+    return node * a->toCom;
 }
 
 void Simulation::PlaceParts(ActorRec* a, bool teleport) {
