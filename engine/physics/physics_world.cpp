@@ -797,10 +797,12 @@ void Simulation::SyncActor(ActorRec* a, bool smooth) {
         structureDirty_ = true;
     }
     Transform* t = a->object->GetTransform();
-    for (ColliderRec* cr : a->colliders) {
-        if (checkSettings_ && ColliderParamsChanged(cr)) {
-            a->rebuild = true;
-            structureDirty_ = true;
+    if (checkSettings_) {
+        for (ColliderRec* cr : a->colliders) {
+            if (ColliderParamsChanged(cr)) {
+                a->rebuild = true;
+                structureDirty_ = true;
+            }
         }
     }
     if (a->hasChildColliders) {
