@@ -12,8 +12,8 @@
 #include "engine/json/number_text.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -151,8 +151,7 @@ void Simulation::CreateBulletWorld() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ =
-        std::make_unique<SteppedWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_ = std::make_unique<SteppedWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(ToBt(gravity_));
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
 }
@@ -768,9 +767,7 @@ btTransform Simulation::NodePose(const SceneObject* object) const {
     return btTransform(ToBt(t->Rotation()), ToBt(t->Position()));
 }
 
-btTransform Simulation::BodyPose(const ActorRec* a, const btTransform& node) const {
-    return node * a->toCom;
-}
+btTransform Simulation::BodyPose(const ActorRec* a, const btTransform& node) const { return node * a->toCom; }
 
 void Simulation::PlaceParts(ActorRec* a, bool teleport) {
     btTransform pose = BodyPose(a, a->nodePose);

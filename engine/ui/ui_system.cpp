@@ -298,8 +298,8 @@ void UiSystem::AppendDrawData(const std::vector<UiElement>& elements, size_t fro
                 out.indices.push_back(base + mesh_.indices[run.firstIndex + i]);
             UiBatch* last = out.batches.empty() ? nullptr : &out.batches.back();
             if (last && last->texture == run.texture && last->gray == gray && last->opaque == opaque &&
-                last->clipped == e.clipped &&
-                (!e.clipped || last->clip == e.clip) && last->firstIndex + last->indexCount == first) {
+                last->clipped == e.clipped && (!e.clipped || last->clip == e.clip) &&
+                last->firstIndex + last->indexCount == first) {
                 last->indexCount += run.indexCount;
             } else {
                 UiBatch b;

@@ -72,7 +72,8 @@ struct PlayTools {
 
 bool WriteSoundLog(const std::string& path) {
     std::string text;
-    for (const SoundPlayRecord& record : SoundEntity::s_playLog.Get()) (text += SoundEntity::PlayLogLine(record)) += '\n';
+    for (const SoundPlayRecord& record : SoundEntity::s_playLog.Get())
+        (text += SoundEntity::PlayLogLine(record)) += '\n';
     std::string error;
     return eng::UserFiles::WriteAtomic(path, text, error);
 }

@@ -122,9 +122,9 @@ struct ActorRec {
     // The applied state.
     btTransform nodePose;  // the node's world pose (no scale) as last applied or written
     Vec3 lossyScale{1};
-    Vec3 com{0};                     // centre of mass in the node frame (scaled units)
+    Vec3 com{0};                                     // centre of mass in the node frame (scaled units)
     btTransform toCom = btTransform::getIdentity();  // the body from the node: a shift by com
-    btVector3 inertiaUnit{1, 1, 1};  // inertia per unit mass about the centre of mass
+    btVector3 inertiaUnit{1, 1, 1};                  // inertia per unit mass about the centre of mass
     uint32_t stamp = 0;
     int layer = 0;
     float mass = 1, drag = 0, angularDrag = 0, maxAngularVelocity = 7;

@@ -172,8 +172,8 @@ public:
 TEST_F(PhysicsTest, KinematicStepVelocitiesFollowEachMove) {
     SceneObject* paddle = MakeBox("paddle", Vec3(0), Vec3(2, 0.2f, 1), Body::Kinematic);
     auto* script = paddle->AddComponent<Scripted>();
-    script->moves = {{0, 0},   {0, 0},    {30, 0},  {30, 0},   {0, 0},  {0, 0},   {0, 0.1f},
-                     {0, 0.1f}, {0, -0.2f}, {-30, 0}, {30, 0.1f}, {30, 0.1f}, {0, 0},  {0, 0}};
+    script->moves = {{0, 0},    {0, 0},     {30, 0},  {30, 0},    {0, 0},     {0, 0}, {0, 0.1f},
+                     {0, 0.1f}, {0, -0.2f}, {-30, 0}, {30, 0.1f}, {30, 0.1f}, {0, 0}, {0, 0}};
     const auto* actor = static_cast<const physics_detail::ActorRec*>(paddle->GetComponent<Rigidbody>()->internal);
     ASSERT_NE(actor, nullptr);
     Step();  // built
