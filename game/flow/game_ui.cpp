@@ -202,6 +202,7 @@ void GameUI::StartGame() {
     if (levelText2) levelText2->SetText(std::to_string(level + 1));
     bestAtStart_ = UserData::Inst().BestScore();
     reached_ = 0;
+    totalAtStart_ = -1;
     if (bestText) bestText->SetText(std::to_string(bestAtStart_));
     ResetScoreLook();
     if (newHighScoreText) newHighScoreText->SetActive(false);
@@ -246,7 +247,9 @@ void GameUI::Update() {
                 shownScore_ = shown;
                 scoreText->SetText(std::to_string(shown));
             }
-            if (newHighScoreText && !newHighScoreText->ActiveSelf() && shown >= UserData::Inst().BestScore()) {
+            if (totalAtStart_ < 0) totalAtStart_ = shown;
+            const bool risen = shown > totalAtStart_;
+            if (newHighScoreText && !newHighScoreText->ActiveSelf() && risen && shown >= UserData::Inst().BestScore()) {
                 ShowBestBadge();
             }
         }

@@ -148,6 +148,9 @@ private:
     std::string lastBuildError_;
     FirstTips tips_;
     int bestAtStart_ = 0;  // the best score when this game began: beaten means a new best
+    // The total with the ball still where the game put it: only a rise above it is
+    // the player's own, so a best of 0 is not "beaten" by the starting height.
+    int totalAtStart_ = -1;
     float reached_ = 0;    // the highest share of the way to the finish in this game, 0..1
     int shownScore_ = -1;  // the number now in scoreText, so an unchanged score costs nothing
 };

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <optional>
 
 #include "engine/core/time.h"
+#include "engine/store/settings_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
@@ -69,8 +71,8 @@ TEST_F(GameFlowRunTest, FreshDataFolderShowsLevelOneWithTheWholeHud) {
     EXPECT_EQ(run.Text(kGameUI + "/Top/BestScore"), "0");
     EXPECT_EQ(run.Text(kGameUI + "/Top/money/Text"), "0");
     EXPECT_EQ(run.Text(kGameUI + "/Top/Score"), "2");  // the ball rests at height 2
-    // A best score of 0 is beaten at once: the badge shows on a fresh install.
-    EXPECT_TRUE(run.Active(kGameUI + "/Top/Score/Text"));
+    // The starting height beats nothing: no new-best badge before the first rise.
+    EXPECT_FALSE(run.Active(kGameUI + "/Top/Score/Text"));
     EXPECT_TRUE(run.Active(kGameUI + "/Top/StoreBtn"));
     EXPECT_TRUE(run.Active(kGameUI + "/FeverVideo"));
     EXPECT_FALSE(run.Active(kGameUI + "/FeverVideo/Video"));  // free fevers left
@@ -82,6 +84,35 @@ TEST_F(GameFlowRunTest, FreshDataFolderShowsLevelOneWithTheWholeHud) {
     EXPECT_FALSE(run.Active(kWindowRoot + "/GuideUI(Clone)/Fever"));
     EXPECT_TRUE(run.Active(kWindowRoot + "/BannerAdView(Clone)"));
     EXPECT_EQ(run.events, (std::vector<std::string>{"click_start_level1"}));
+}
+
+TEST_F(GameFlowRunTest, TheNewBestBadgeShowsOnlyOnceTheBallRisesToTheBest) {
+    struct Case {
+        int storedBest;
+        bool shows;
+    };
+    for (const Case c : {Case{0, true}, Case{4, true}, Case{1000, false}}) {
+        SCOPED_TRACE("stored best " + std::to_string(c.storedBest));
+        std::filesystem::remove_all(DataDir());
+        std::filesystem::create_directories(DataDir());
+        eng::SettingsStore((DataDir() / "settings.db").string()).SetInt("BestScore", c.storedBest);
+        UsePack({{"1001", "climb.json"}});
+        bool shownAtRest = false;
+        int totalAtBadge = -1;
+        const FlowRun run = Run(Options(2.5f, Script(FullPull(0.5f))), [&](eng::World&) {
+            GameUI* ui = LiveGameUI();
+            if (!ui || !ui->newHighScoreText || !ui->newHighScoreText->ActiveSelf()) return;
+            if (GameTime() < 0.5f) shownAtRest = true;
+            if (totalAtBadge < 0) totalAtBadge = ui->hight + ui->score;
+        });
+        ASSERT_EQ(run.exitCode, 0);
+        EXPECT_FALSE(shownAtRest);
+        EXPECT_EQ(totalAtBadge >= 0, c.shows);
+        if (c.shows) {
+            EXPECT_GT(totalAtBadge, 2);  // above the height the ball rests at
+            EXPECT_GE(totalAtBadge, c.storedBest);
+        }
+    }
 }
 
 TEST_F(GameFlowRunTest, WinningLevelOnePaysCoinsKeepsTheBestScoreAndTheNextTapStartsLevelTwo) {
