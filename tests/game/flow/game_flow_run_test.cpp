@@ -11,6 +11,7 @@
 #include "engine/core/time.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/audio/sound_entity.h"
@@ -18,6 +19,7 @@
 #include "game/flow/guide_ui.h"
 #include "game/player/player_ball.h"
 #include "game/services/ad_views.h"
+#include "game/ui/pause_view.h"
 #include "game/ui/static_utils.h"
 #include "game/ui/ui_manager.h"
 #include "game/world/stage.h"
@@ -113,6 +115,24 @@ TEST_F(GameFlowRunTest, TheNewBestBadgeShowsOnlyOnceTheBallRisesToTheBest) {
             EXPECT_GE(totalAtBadge, c.storedBest);
         }
     }
+}
+
+TEST_F(GameFlowRunTest, ThePauseOverlayCoversTheBannerSoATapThereResumes) {
+    UsePack({{"1001", "climb.json"}});
+    std::string topAtBanner;
+    const FlowRun run = Run(Options(1.5f), [&](eng::World&) {
+        if (GameTime() < 1.0f || !topAtBanner.empty()) return;
+        if (!PauseView::inst) {
+            PauseView::Show();
+            return;
+        }
+        // The banner's middle (screen pixels from the bottom left).
+        eng::RaycastResult hit;
+        if (eng::EventSystem::Current().Raycast(eng::Vec2(270, 60), hit)) topAtBanner = hit.gameObject->Name();
+    });
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_TRUE(run.Active(kWindowRoot + "/BannerAdView(Clone)"));
+    EXPECT_EQ(topAtBanner, "PauseView(Clone)");
 }
 
 TEST_F(GameFlowRunTest, WinningLevelOnePaysCoinsKeepsTheBestScoreAndTheNextTapStartsLevelTwo) {
