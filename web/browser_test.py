@@ -41,12 +41,12 @@ import sys
 import tempfile
 import threading
 import time
-import zlib
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import release  # noqa: E402  (the release maker: a second release for the update check)
 import serve  # noqa: E402
+from png import read_png  # noqa: E402
 
 TIMEOUT = 180  # seconds for one page run
 
@@ -250,46 +250,10 @@ def store_in_indexeddb(chromium):
     })""") is True
 
 
-def png_pixels(data):
-    """RGBA rows of a PNG as written by the game (8-bit RGB or RGBA, no interlace)."""
-    assert data[:8] == b"\x89PNG\r\n\x1a\n"
-    pos, idat, width = 8, b"", 0
-    while pos < len(data):
-        length = int.from_bytes(data[pos:pos + 4], "big")
-        kind = data[pos + 4:pos + 8]
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height = int.from_bytes(body[0:4], "big"), int.from_bytes(body[4:8], "big")
-            channels = {2: 3, 6: 4}[body[9]]
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, prev = [], bytearray(stride)
-    for y in range(height):
-        f = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = prev[i]
-            c = prev[i - channels] if i >= channels else 0
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        prev = line
-    return width, height, channels, rows
-
-
 def compare_pictures(native, web):
     """Share of pixels whose channels differ by more than 16 (nothing when the sizes differ)."""
-    wn, hn, cn, rn = png_pixels(native)
-    ww, hw, cw, rw = png_pixels(web)
+    wn, hn, cn, rn = read_png(native)
+    ww, hw, cw, rw = read_png(web)
     if (wn, hn) != (ww, hw):
         return None
     differing = 0
