@@ -8,9 +8,6 @@
 // document without its thumbnail (a render of the scene, which no document
 // reaches).
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -29,23 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path& ScratchFolder() {
-    static const fs::path folder = [] {
-        fs::path path = fs::temp_directory_path() / ("corvelle-fuzz-editor-" + std::to_string(::getpid()));
-        fs::create_directories(path);
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(ScratchFolder(), ignored);
-        });
-        return path;
-    }();
-    return folder;
-}
-
-}  // namespace
-
-namespace {
-
 struct Editor {
     eng::SettingsStore store{std::string()};
     std::unique_ptr<eng::World> world;
@@ -54,7 +34,7 @@ struct Editor {
     Editor() {
         eng::SettingsStore::Install(&store);
         eng::Screen::Set(540, 960);
-        game::EditorData::SetPersistentDataPath(ScratchFolder().string());
+        game::EditorData::SetPersistentDataPath(fuzzsupport::ScratchFolder("editor").string());
         world = std::make_unique<eng::World>();
         if (!world->LoadSceneNow("EditorScene")) return;
         for (int i = 0; i < 2; ++i) world->Frame(1.0f / 60);

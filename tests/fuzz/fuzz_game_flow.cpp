@@ -11,8 +11,6 @@
 // Input: byte 0 picks the level to start at (1 to 100); then 3 bytes per step:
 // what to do, and two values for it.
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -54,19 +52,6 @@ constexpr float kFrame = 1.0f / 60;
 // A run of one input: at most this many frames (40 s of play: a win, its
 // end panel and its replay).
 constexpr int kMaxFrames = 60 * 40;
-
-const fs::path& ScratchFolder() {
-    static const fs::path folder = [] {
-        fs::path path = fs::temp_directory_path() / ("corvelle-fuzz-flow-" + std::to_string(::getpid()));
-        fs::create_directories(path);
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(ScratchFolder(), ignored);
-        });
-        return path;
-    }();
-    return folder;
-}
 
 [[noreturn]] void Broken(const std::string& promise) {
     std::fprintf(stderr, "game flow: broken promise: %s\n", promise.c_str());
@@ -266,8 +251,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::SettingsStore::Install(&store);
     eng::Screen::Set(540, 960);
     std::error_code ignored;
-    fs::remove_all(ScratchFolder() / "replays", ignored);
-    eng::DataFolder::Set(ScratchFolder().string());
+    const fs::path& scratch = fuzzsupport::ScratchFolder("flow");
+    fs::remove_all(scratch / "replays", ignored);
+    eng::DataFolder::Set(scratch.string());
     eng::NativeBridge::Install(&game->bridge);
     game::ADSManager::ResetClassState();
     game->ads.ResetRun();

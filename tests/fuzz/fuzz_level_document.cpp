@@ -8,8 +8,6 @@
 // (low five bits: pull length, high three: the wait before the next press), then the
 // document.
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,15 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t kMaxPulls = 12;
-
-const fs::path& ScratchFolder() {
-    static const fs::path folder = [] {
-        fs::path path = fs::temp_directory_path() / ("corvelle-fuzz-document-" + std::to_string(::getpid()));
-        fs::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
 
 void WriteFile(const fs::path& path, std::string_view text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -73,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view document = in.Rest();
     if (document.empty()) return 0;  // refused before anything is built
 
-    const fs::path& folder = ScratchFolder();
+    const fs::path& folder = fuzzsupport::ScratchFolder("document");
     const fs::path documentFile = folder / "level.json";
     const fs::path scriptFile = folder / "input.txt";
     double end = 0;

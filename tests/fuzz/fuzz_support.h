@@ -4,8 +4,12 @@
 // replay driver (replay_main.cpp), which runs every file of its corpus and
 // regression folders once as part of the everyday suite.
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -24,6 +28,23 @@ inline void QuietLog() {
         return true;
     }();
     (void)done;
+}
+
+/// The program's scratch folder, corvelle-fuzz-NAME-PID in the system's temporary
+/// folder: made on the first call, removed with everything in it at exit. A program
+/// has one: `name` is read on the first call only.
+inline const std::filesystem::path& ScratchFolder(std::string_view name) {
+    static const std::filesystem::path folder = [name] {
+        std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("corvelle-fuzz-" + std::string(name) + "-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(ScratchFolder({}), ignored);
+        });
+        return path;
+    }();
+    return folder;
 }
 
 /// Reads the input front to back: control bytes first, the rest as text.
