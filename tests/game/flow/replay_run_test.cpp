@@ -4,14 +4,13 @@
 // or another version of the level is refused.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
-#include <sstream>
 
 #include "engine/input/input.h"
 #include "engine/platform/data_folder.h"
@@ -21,6 +20,8 @@
 #include "game/world/stage.h"
 #include "tests/game/support/flow_fixture.h"
 #include "tests/game/support/flow_run.h"
+#include "tests/game/support/replay_data_folder.h"
+#include "tests/game/support/trace_states.h"
 
 namespace game {
 namespace {
@@ -38,19 +39,6 @@ std::string Climb(float t) {
                   "%.2f down 270 600\n%.2f move 270 700\n%.2f move 270 850\n%.2f up 270 850\n",
                   t, t + 0.1f, t + 0.2f, t + 0.3f, t + 1.1f, t + 1.2f, t + 1.3f, t + 1.4f);
     return buffer;
-}
-
-/// The stage's states in the order the trace shows them.
-std::vector<std::string> States(const std::string& trace) {
-    std::vector<std::string> states;
-    std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);) {
-        const size_t at = line.find(" state ");
-        if (line.rfind("trace", 0) != 0 || at == std::string::npos) continue;
-        const std::string state = line.substr(at + 7, line.find(' ', at + 7) - at - 7);
-        if (states.empty() || states.back() != state) states.push_back(state);
-    }
-    return states;
 }
 
 const std::vector<std::string> kWonTwice{"Starting", "Success", "Starting", "Success"};
@@ -71,7 +59,7 @@ TEST_F(ReplayRunTest, AWinReplaysAsAWinHoweverSoonItsFirstPressCame) {
     // replay's first 0.45 s.
     for (float firstPress : {0.05f, 0.2f, 0.4f}) {
         const testing::FlowRun run = WinAndReplay(firstPress);
-        EXPECT_EQ(States(run.stdoutText), kWonTwice) << "first press at " << firstPress << " s";
+        EXPECT_EQ(testing::TraceStates(run.stdoutText), kWonTwice) << "first press at " << firstPress << " s";
         std::error_code ignored;
         fs::remove_all(DataDir(), ignored);
     }
@@ -99,7 +87,7 @@ TEST_F(ReplayRunTest, AReplayKeptForAnotherLevelOrAnotherVersionOfItIsRefused) {
         });
         const std::string errors = ::testing::internal::GetCapturedStderr();
         ASSERT_TRUE(edited) << c.what;
-        EXPECT_EQ(States(run.stdoutText), (std::vector<std::string>{"Starting", "Success"})) << c.what;
+        EXPECT_EQ(testing::TraceStates(run.stdoutText), (std::vector<std::string>{"Starting", "Success"})) << c.what;
         EXPECT_NE(errors.find("is not played: it was recorded on"), std::string::npos) << c.what << "\n" << errors;
         std::error_code ignored;
         fs::remove_all(DataDir(), ignored);
@@ -112,16 +100,10 @@ class UnevenFrameReplayTest : public testing::FlowFixture {
 protected:
     void SetUp() override {
         FlowFixture::SetUp();
-        dir = fs::temp_directory_path() / ("corvelle-uneven-replay-" + std::to_string(::getpid()));
-        fs::remove_all(dir, ignored);
-        fs::create_directories(dir, ignored);
-        eng::DataFolder::Set(dir.string());
-        ReplaySession::End();
+        replays.emplace("uneven-replay");
     }
     void TearDown() override {
-        ReplaySession::End();
-        eng::DataFolder::Set("");
-        fs::remove_all(dir, ignored);
+        replays.reset();
         FlowFixture::TearDown();
     }
 
@@ -161,8 +143,7 @@ protected:
         Frames(1);
     }
 
-    fs::path dir;
-    std::error_code ignored;
+    std::optional<testing::ReplayDataFolder> replays;
 };
 
 TEST_F(UnevenFrameReplayTest, AWinAtUnevenFrameTimesReplaysAsAWinAtOthers) {

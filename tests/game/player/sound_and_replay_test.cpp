@@ -22,6 +22,7 @@
 #include "game/progress/user_data.h"
 #include "game/replay/input_record.h"
 #include "game/shell/game_app.h"
+#include "tests/game/support/trace_states.h"
 
 namespace game {
 namespace {
@@ -185,15 +186,7 @@ TEST_F(SoundAndReplayTest, TheSuccessPanelReplaysTheWinAndTheReplayAwardsNothing
     options.game.soundLog = Path("sounds.txt");
     const std::string trace = Play("../flow/climb.json", Path("replay.txt"), options);
     EXPECT_TRUE(fs::exists(dir / "data" / "replays" / "level_1.txt")) << "the win is kept";
-    std::vector<std::string> states;
-    std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);) {
-        const size_t at = line.find(" state ");
-        if (line.rfind("trace", 0) != 0 || at == std::string::npos) continue;
-        const std::string state = line.substr(at + 7, line.find(' ', at + 7) - at - 7);
-        if (states.empty() || states.back() != state) states.push_back(state);
-    }
-    EXPECT_EQ(states, (std::vector<std::string>{"Starting", "Success", "Starting", "Success"}))
+    EXPECT_EQ(testing::TraceStates(trace), (std::vector<std::string>{"Starting", "Success", "Starting", "Success"}))
         << "the replay wins again";
     // The chest and its coins came once: the replay's win pays nothing.
     int awards = 0;

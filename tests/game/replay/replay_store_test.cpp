@@ -2,16 +2,17 @@
 // refused, and a replay that changes no progress and sends no analytics.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/input/input.h"
 #include "engine/platform/data_folder.h"
 #include "game/progress/user_data.h"
 #include "game/replay/replay_store.h"
 #include "tests/game/support/game_fixture.h"
+#include "tests/game/support/replay_data_folder.h"
 
 namespace game {
 namespace {
@@ -22,19 +23,13 @@ class ReplayStoreTest : public testing::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        dir = fs::temp_directory_path() / ("corvelle-replays-" + std::to_string(::getpid()));
-        fs::remove_all(dir, ignored);
-        fs::create_directories(dir, ignored);
-        eng::DataFolder::Set(dir.string());
+        replays.emplace("replays");
     }
     void TearDown() override {
-        ReplaySession::End();
-        eng::DataFolder::Set("");
-        fs::remove_all(dir, ignored);
+        replays.reset();
         GameFixture::TearDown();
     }
-    fs::path dir;
-    std::error_code ignored;
+    std::optional<testing::ReplayDataFolder> replays;
 };
 
 TEST_F(ReplayStoreTest, KeepsTheLastWinOfEachLevelAndRefusesDamagedFiles) {
