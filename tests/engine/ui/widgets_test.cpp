@@ -319,6 +319,39 @@ TEST_F(Widgets, AnOpaqueScreenCoverLeavesOutWhatLiesUnderIt) {
     }
 }
 
+// A graphic whose colour ends at alpha 0 (a touch area) changes no pixel, so it
+// is left out of the draw, yet it still takes touches where it lies. Anything
+// above 0, however faint, is drawn.
+TEST_F(Widgets, AFullyTransparentGraphicIsNotDrawnButStillHit) {
+    struct Case {
+        const char* what;
+        float colorAlpha, groupAlpha;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"a clear colour", 0, 1, false},
+        {"a clear colour in a half-faded group", 0, 0.5f, false},
+        {"a faint colour", 0.01f, 1, true},
+        {"a faint colour in a faint group", 0.1f, 0.1f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject* canvas = MakeCanvas();
+        SceneObject* group = MakeStretched("Group", canvas);
+        group->AddComponent<CanvasGroup>()->alpha = c.groupAlpha;
+        SceneObject* area = MakeImage("TouchArea", group, Vec2(0.5f), Vec2(0), Vec2(400, 400), Color(1, 1, 1, c.colorAlpha));
+        Frame();
+        UiDrawData data;
+        UiSystem::Current().BuildDrawData(data);
+        EXPECT_EQ(!data.batches.empty(), c.drawn);
+        RaycastResult hit;
+        ASSERT_TRUE(EventSystem::Current().Raycast(Vec2(270, 480), hit));
+        EXPECT_EQ(hit.gameObject.Get(), area);
+        Destroy(canvas);
+        Frame();
+    }
+}
+
 TEST_F(Widgets, BatchesShareTexturesAndMasksBecomeScissorBoxes) {
     SceneObject* canvas = MakeCanvas();
     AssetPtr<Texture> tex = Texture::Solid(Color(1, 0, 0, 1), 4, 4);
