@@ -24,7 +24,7 @@ Mesh* Mesh::Builtin(std::string_view name) {
 }
 
 AssetPtr<Mesh> Mesh::Clone() const {
-    auto m = Create(data_);
+    auto m = Create(Data());
     m->name = name;
     m->dynamic = dynamic;
     return m;
@@ -32,6 +32,7 @@ AssetPtr<Mesh> Mesh::Clone() const {
 
 void Mesh::SetData(MeshData data) {
     data_ = std::move(data);
+    normalsStale_ = false;
     data_.RecalculateBounds();
     dirty_ = true;
     invalidLogged_ = false;
@@ -52,6 +53,7 @@ void Mesh::SetVertices(const std::vector<Vec3>& vertices) {
 
 void Mesh::SetNormals(const std::vector<Vec3>& normals) {
     data_.normals.assign(normals.begin(), normals.end());
+    normalsStale_ = false;
     dirty_ = true;
 }
 
@@ -72,6 +74,12 @@ void Mesh::SetTriangles(const std::vector<uint32_t>& indices) {
 }
 
 void Mesh::RecalculateNormals() {
+    ComputeNormals();
+    dirty_ = true;
+}
+
+void Mesh::ComputeNormals() const {
+    normalsStale_ = false;
     const size_t n = data_.vertices.size();
     data_.normals.assign(n, Vec3(0));
     const auto& v = data_.vertices;
@@ -89,7 +97,6 @@ void Mesh::RecalculateNormals() {
         float len = glm::length(nrm);
         nrm = len > 1e-12f ? nrm / len : Vec3(0, 1, 0);
     }
-    dirty_ = true;
 }
 
 void Mesh::ReleaseGl() {
@@ -139,6 +146,7 @@ bool Mesh::BindForDrawing() {
     } else {
         glBindVertexArray(vao_.id);
     }
+    FillStaleNormals();
     if (dirty_) {
         dirty_ = false;
         const size_t n = data_.vertices.size();

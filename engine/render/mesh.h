@@ -34,7 +34,11 @@ public:
     /// A copy owned by the caller (an instance for one mesh filter).
     AssetPtr<Mesh> Clone() const;
 
-    const MeshData& Data() const { return data_; }
+    /// Everything, normals asked for with RecalculateNormalsLater included.
+    const MeshData& Data() const {
+        FillStaleNormals();
+        return data_;
+    }
     const std::vector<Vec3>& Vertices() const { return data_.vertices; }
     size_t VertexCount() const { return data_.vertices.size(); }
     const std::vector<uint32_t>& Triangles() const { return data_.indices; }
@@ -52,10 +56,18 @@ public:
     /// Smooth normals: each vertex gets the normalised sum of the face normals
     /// of the triangles that use it.
     void RecalculateNormals();
+    /// The same normals, computed only when the mesh is next drawn or its data
+    /// read: a mesh bent every frame costs nothing for them in a run that draws
+    /// nothing. Setting normals or data in between cancels it.
+    void RecalculateNormalsLater() {
+        normalsStale_ = true;
+        dirty_ = true;
+    }
     void RecalculateBounds() { data_.RecalculateBounds(); }
     /// Direct access for code that rebuilds a mesh in place (streamed geometry);
     /// marks the GPU copy stale. Bounds are not recomputed.
     MeshData& EditData() {
+        FillStaleNormals();
         dirty_ = true;
         invalidLogged_ = false;
         return data_;
@@ -76,7 +88,13 @@ public:
 
 private:
     void ReleaseGl();
-    MeshData data_;
+    void FillStaleNormals() const {
+        if (normalsStale_) ComputeNormals();
+    }
+    void ComputeNormals() const;
+    // Mutable so that the first reader of normals asked for later fills them in.
+    mutable MeshData data_;
+    mutable bool normalsStale_ = false;
     GpuName vao_, vbo_, ibo_;
     bool dirty_ = true;
     bool invalidLogged_ = false;

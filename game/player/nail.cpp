@@ -65,7 +65,7 @@ void Nail::Refresh(const eng::Vec3& pos, float shouldMove) {
     if (!mesh || vects.empty()) return;
     const float d = PlayerBaseSetting::inst()->BallFouceMoveDis;
     // Equal inputs give an equal mesh: a still finger below the shake threshold then
-    // costs neither the normals nor a fresh upload.
+    // costs neither the bend nor a fresh upload.
     if (bentMesh_ == mesh.Get() && pos == bentPos_ && shouldMove == bentShouldMove_ && d == bentMoveDis_) return;
     bentMesh_ = mesh.Get();
     bentPos_ = pos;
@@ -87,7 +87,8 @@ void Nail::Refresh(const eng::Vec3& pos, float shouldMove) {
         v.y += t * t * drawBack;
     }
     mesh->SetVertices(bent_);
-    mesh->RecalculateNormals();
+    // Shading alone needs the normals: a run that draws nothing never computes them.
+    mesh->RecalculateNormalsLater();
 }
 
 }  // namespace game

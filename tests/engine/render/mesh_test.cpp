@@ -91,6 +91,28 @@ TEST(Mesh, RecalculatedNormalsAverageTheFacesAroundAVertex) {
     EXPECT_NEAR(glm::length(n[5]), 1, 1e-5f) << "an unused vertex still gets a unit normal";
 }
 
+// Normals asked for later are the ones RecalculateNormals gives, taken from the
+// vertices the mesh has when they are read; normals set in between win.
+TEST(Mesh, NormalsAskedForLaterMatchTheShapeWhenRead) {
+    auto eager = Mesh::Create(shapes::Sphere());
+    auto later = Mesh::Create(shapes::Sphere());
+    std::vector<Vec3> bent = eager->Vertices();
+    for (Vec3& p : bent) p.z += p.y * p.y;  // curved, so the normals change
+    eager->SetVertices(bent);
+    eager->RecalculateNormals();
+    later->SetVertices(shapes::Cube().vertices);  // another count: its normals go
+    later->RecalculateNormalsLater();
+    later->SetVertices(bent);
+    later->RecalculateNormalsLater();
+    EXPECT_EQ(later->Clone()->Data().normals, eager->Data().normals);
+    EXPECT_EQ(later->Data().normals, eager->Data().normals);
+
+    later->RecalculateNormalsLater();
+    const std::vector<Vec3> up(bent.size(), Vec3(0, 1, 0));
+    later->SetNormals(up);
+    EXPECT_EQ(later->Data().normals, up);
+}
+
 TEST(Mesh, FiltersShareUntilOneAsksForItsOwn) {
     World world;
     SceneObject* a = SceneObject::Create("A");
