@@ -35,7 +35,13 @@ World::~World() {
     objects_.clear();
     systems_.clear();
     systemsBySlot_.clear();
-    slotValues_.clear();
+    // The last made goes first, each taken out of the list before it goes: a value
+    // that logs or reads another slot as it goes finds the earlier ones still there.
+    while (!slotValues_.empty()) {
+        std::unique_ptr<world_detail::SlotValue> last = std::move(slotValues_.back());
+        slotValues_.pop_back();
+        last.reset();
+    }
     resources_.reset();
     std::vector<World*>& live = LiveWorlds();
     live.erase(std::find(live.begin(), live.end(), this));

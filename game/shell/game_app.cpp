@@ -94,7 +94,7 @@ eng::AppHooks MakeAppHooks(const GameOptions& game) {
     eng::AppHooks hooks;
     hooks.info = GameAppInfo();
     hooks.start = [&game](eng::World& world, const eng::AppOptions& options) {
-        InitScene::keepLog = options.log;
+        InitScene::keepLog.Get() = options.log;
         SoundEntity::s_playLog.Get().clear();  // --sound-log tells of this run only
         ReplaySession::End();                  // nor is a replay of a run before still playing
         StartServices(options, game);

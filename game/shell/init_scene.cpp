@@ -16,7 +16,7 @@ namespace game {
 
 void InitScene::Awake() {
     inst = this;
-    if (!keepLog) eng::Log::SetEnabled(false);
+    if (!keepLog.Get()) eng::Log::SetEnabled(false);
     SetQuality();
     eng::SceneObject* self = GetSceneObject();
     self->MarkDontDestroyOnLoad();

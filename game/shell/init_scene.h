@@ -28,8 +28,9 @@ public:
 
     /// The boot component; null before boot.
     static inline eng::WorldRef<InitScene> inst;
-    /// Set by the app (--log) before boot to keep the log on.
-    static inline bool keepLog = false;
+    /// Set by the app (--log) before boot to keep the log on; per World, like the
+    /// log's switch itself, so one run's --log is not the next World's.
+    static inline eng::WorldSlot<bool> keepLog;
 
     void Awake() override;
 

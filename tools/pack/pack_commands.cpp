@@ -103,26 +103,28 @@ void Fail(const std::string& message) { std::fprintf(stderr, "corvelle-pack: %s\
 void CheckDocuments(const std::vector<game::LevelPackEntry>& entries) {
     const bool logging = eng::Log::Enabled();
     // The check names unknown kinds itself; the factory's own line would repeat it.
-    eng::Log::SetEnabled(false);
-    eng::World world;
-    const game::LevelCheckRules rules = game::GameLevelCheckRules();
+    eng::Log::SetEnabled(false);  // before the World, which starts from it
     int failing = 0;
-    for (const game::LevelPackEntry& entry : entries) {
-        const std::vector<game::LevelProblem> problems = game::CheckLevelDocument(entry.document, rules);
-        if (problems.empty()) continue;
-        ++failing;
-        const std::string lines = game::FormatLevelProblems(problems);
-        size_t from = 0;
-        for (size_t end; (end = lines.find('\n', from)) != std::string::npos; from = end + 1) {
-            std::fprintf(stderr, "corvelle-pack: %s.json: %s\n", entry.key.c_str(),
-                         lines.substr(from, end - from).c_str());
+    {
+        eng::World world;
+        const game::LevelCheckRules rules = game::GameLevelCheckRules();
+        for (const game::LevelPackEntry& entry : entries) {
+            const std::vector<game::LevelProblem> problems = game::CheckLevelDocument(entry.document, rules);
+            if (problems.empty()) continue;
+            ++failing;
+            const std::string lines = game::FormatLevelProblems(problems);
+            size_t from = 0;
+            for (size_t end; (end = lines.find('\n', from)) != std::string::npos; from = end + 1) {
+                std::fprintf(stderr, "corvelle-pack: %s.json: %s\n", entry.key.c_str(),
+                             lines.substr(from, end - from).c_str());
+            }
         }
     }
     if (failing > 0) {
         std::fprintf(stderr, "corvelle-pack: %d of %zu documents fail the level check (packed all the same)\n", failing,
                      entries.size());
     }
-    eng::Log::SetEnabled(logging);
+    eng::Log::SetEnabled(logging);  // with the World gone: the tool's own switch again
 }
 
 // Reads a pack file with the game's reader; false (after a message) when the

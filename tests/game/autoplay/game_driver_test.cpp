@@ -115,16 +115,19 @@ TEST(GameDriverTest, AGameAfterOthersInOneProcessPlaysAsItDidFirst) {
         ExpectSamePlay(Play(compared[i]), first[i], compared[i].what + ", played again after the others");
     }
 
-    // All three at once, a frame of each in turn (the drivers live side by side).
-    std::vector<std::unique_ptr<DriverPlay>> together;
-    for (const Game& game : compared) together.push_back(std::make_unique<DriverPlay>(game));
-    for (bool any = true; any;) {
-        any = false;
-        for (auto& play : together) any = play->Step() || any;
+    {
+        // All three at once, a frame of each in turn (the drivers live side by side).
+        std::vector<std::unique_ptr<DriverPlay>> together;
+        for (const Game& game : compared) together.push_back(std::make_unique<DriverPlay>(game));
+        for (bool any = true; any;) {
+            any = false;
+            for (auto& play : together) any = play->Step() || any;
+        }
+        for (size_t i = 0; i < compared.size(); ++i) {
+            ExpectSamePlay(together[i]->frames, first[i], compared[i].what + ", played beside the others");
+        }
     }
-    for (size_t i = 0; i < compared.size(); ++i) {
-        ExpectSamePlay(together[i]->frames, first[i], compared[i].what + ", played beside the others");
-    }
+    // With the drivers' Worlds gone, so that it is the switch later Worlds start from.
     eng::Log::SetEnabled(true);
 }
 

@@ -54,7 +54,6 @@ protected:
         GameFixture::SetUp();
         eng::Quality::SetLevel(eng::Quality::kDefaultLevel);
         eng::InputSettings::multiTouchEnabled = true;
-        InitScene::keepLog = false;
     }
     void TearDown() override {
         GameFixture::TearDown();
@@ -62,7 +61,6 @@ protected:
         eng::NativeBridge::Install(nullptr);
         eng::Quality::SetLevel(eng::Quality::kDefaultLevel);
         eng::InputSettings::multiTouchEnabled = true;
-        InitScene::keepLog = false;
     }
 
     InitScene* BootOnNewObject() { return eng::SceneObject::Create("InitScene")->AddComponent<InitScene>(); }
@@ -133,14 +131,23 @@ TEST_F(BootTest, LowMemoryDevicesGetQualityTwo) {
     }
 }
 
-TEST_F(BootTest, KeepLogLeavesTheLogOn) {
-    InitScene::keepLog = true;
+TEST_F(BootTest, KeepLogLeavesTheLogOnAndTheBootsChoiceStaysInItsWorld) {
+    InitScene::keepLog.Get() = true;
     BootOnNewObject();
     EXPECT_TRUE(eng::Log::Enabled());
-    InitScene::keepLog = false;
-    NewWorld();
+    NewWorld();  // keepLog was the last World's: this one's boot switches the log off
     BootOnNewObject();
     EXPECT_FALSE(eng::Log::Enabled());
+    {
+        // A World beside the booted one, and the process once the booted World is gone,
+        // keep the log as it was before any boot.
+        eng::World beside;
+        EXPECT_TRUE(eng::Log::Enabled());
+        world->MakeCurrent();
+        EXPECT_FALSE(eng::Log::Enabled());
+    }
+    world.reset();
+    EXPECT_TRUE(eng::Log::Enabled());
 }
 
 TEST_F(BootTest, OnlyTheFirstSoundPlayerIsTheInstance) {

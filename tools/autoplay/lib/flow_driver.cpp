@@ -74,7 +74,7 @@ public:
         // As the game's start does for --play-doc DOC --flow --level N.
         eng::AppOptions app;
         app.headless = true;
-        game::InitScene::keepLog = false;
+        game::InitScene::keepLog.Get() = false;
         game::StartServices(app, game::GameOptions{});
         game::GameUI::levelOverride.Get() = std::move(level);
         game::UserData::SetLatelyLevel(LevelNumberOf(run.levelKey));
