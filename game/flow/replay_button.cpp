@@ -9,6 +9,8 @@
 #include "game/progress/user_data.h"
 #include "game/replay/replay_store.h"
 #include "game/replay/run_replays.h"
+#include "game/ui/quick_hint.h"
+#include "game/ui/static_utils.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -31,7 +33,12 @@ void ReplayButton::OnEnable() {
 bool ReplayButton::Play() {
     UIManager* manager = UIManager::GetInst(true);
     GameUI* ui = manager ? manager->FindWindow<GameUI>() : nullptr;
-    if (!ui || !RunReplays::StartReplay(UserData::latelyLevel())) return false;
+    if (!ui) return false;
+    if (!RunReplays::StartReplay(UserData::latelyLevel())) {
+        // The reason is in the log; the player only needs to know the tap was heard.
+        if (QuickHint* hint = QuickHint::Inst()) hint->AddContent(StaticUtils::Language("@ReplayUnavailable"));
+        return false;
+    }
     // The level again from its start, as a restart does but with no advert,
     // behind a fade: rebuilt inside the click, the tap's own release would still
     // be on its way to the new game. The new game stands still until the cover

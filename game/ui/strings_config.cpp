@@ -56,6 +56,7 @@ std::vector<StringsConfig> StringsConfig::MakeRows() {
         Row("@LevelComplete", "LEVEL COMPLETE!"),
         Row("@Next", "NEXT LEVEL"),
         Row("@LevelBroken", "This level could not be loaded. Try again or play the next one."),
+        Row("@ReplayUnavailable", "This replay cannot be played."),
         Row("@ContinueTitle", "CONTINUE?"),
         Row("@ContinueHint", "Watch a short video to keep your score"),
         Row("@Continue", "CONTINUE"),

@@ -17,6 +17,8 @@
 #include "game/player/player_ball.h"
 #include "game/replay/input_script.h"
 #include "game/replay/replay_store.h"
+#include "game/ui/quick_hint.h"
+#include "game/ui/static_utils.h"
 #include "game/world/stage.h"
 #include "tests/game/support/flow_fixture.h"
 #include "tests/game/support/flow_run.h"
@@ -65,19 +67,24 @@ TEST_F(ReplayRunTest, AWinReplaysAsAWinHoweverSoonItsFirstPressCame) {
     }
 }
 
-TEST_F(ReplayRunTest, AReplayKeptForAnotherLevelOrAnotherVersionOfItIsRefused) {
+TEST_F(ReplayRunTest, AReplayKeptForAnotherLevelOrAnotherVersionOfItOrDamagedIsRefusedOnScreen) {
     struct Case {
         const char* what;
         std::regex line;
         const char* replacement;
+        const char* logged;
     } cases[] = {
-        {"another level", std::regex("# level 1001"), "# level 1007"},
-        {"another document", std::regex("# document [0-9a-f]+"), "# document 0123456789abcdef"},
+        {"another level", std::regex("# level 1001"), "# level 1007", "is not played: it was recorded on"},
+        {"another document", std::regex("# document [0-9a-f]+"), "# document 0123456789abcdef",
+         "is not played: it was recorded on"},
+        {"damaged", std::regex("[0-9.]+ (down|up|move) "), "x$1 ", "it is not played"},
     };
     for (const Case& c : cases) {
         bool edited = false;
+        std::string hinted;
         ::testing::internal::CaptureStderr();
         const testing::FlowRun run = WinAndReplay(0.5f, [&](eng::World&) {
+            if (QuickHint* hint = QuickHint::slef.Get(); hint && hint->last) hinted = hint->last->Content();
             // Once the win is kept, make it a replay of something else.
             const std::string path = ReplayStore::PathFor(1);
             if (edited || !fs::exists(path)) return;
@@ -88,7 +95,9 @@ TEST_F(ReplayRunTest, AReplayKeptForAnotherLevelOrAnotherVersionOfItIsRefused) {
         const std::string errors = ::testing::internal::GetCapturedStderr();
         ASSERT_TRUE(edited) << c.what;
         EXPECT_EQ(testing::TraceStates(run.stdoutText), (std::vector<std::string>{"Starting", "Success"})) << c.what;
-        EXPECT_NE(errors.find("is not played: it was recorded on"), std::string::npos) << c.what << "\n" << errors;
+        EXPECT_NE(errors.find(c.logged), std::string::npos) << c.what << "\n" << errors;
+        // The tap is answered on screen, not only in the log.
+        EXPECT_EQ(hinted, StaticUtils::Language("@ReplayUnavailable")) << c.what;
         std::error_code ignored;
         fs::remove_all(DataDir(), ignored);
     }
