@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/world_slot.h"
 #include "engine/json/number_text.h"
 #include "engine/platform/files/user_files.h"
 #include "engine/store/settings_store.h"
@@ -19,9 +20,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The editor's base folder when a test or tool gives one, per World like the
+// document folder; one given before any World is where every new World starts.
 std::string& PersistentFolderOverride() {
-    static std::string folder;
-    return folder;
+    static eng::WorldSlot<std::string> folder(eng::NewWorlds::CopyOutside);
+    return folder.Get();
 }
 
 std::string_view Trim(std::string_view text) {
@@ -87,14 +90,14 @@ void EditorData::levelFilePath(std::string_view path) {
 
 void EditorData::SetDocumentFolder(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    EditorLaunch::levelsFolder = std::move(folder);
+    EditorLaunch::levelsFolder.Get() = std::move(folder);
 }
 
-const std::string& EditorData::DocumentFolder() { return EditorLaunch::levelsFolder; }
+const std::string& EditorData::DocumentFolder() { return EditorLaunch::levelsFolder.Get(); }
 
 std::string EditorData::GetPath(bool isSigle) {
     if (!isSigle) return levelFilePath();
-    if (!EditorLaunch::levelsFolder.empty()) return EditorLaunch::levelsFolder;
+    if (!EditorLaunch::levelsFolder.Get().empty()) return EditorLaunch::levelsFolder.Get();
     return levelFilePath() + "/Sigle";
 }
 

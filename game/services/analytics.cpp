@@ -1,6 +1,7 @@
 #include "game/services/analytics.h"
 
 #include "engine/core/log.h"
+#include "engine/core/world_slot.h"
 #include "engine/platform/analytics_backend.h"
 #include "game/replay/replay_store.h"
 
@@ -8,14 +9,16 @@ namespace game {
 
 namespace {
 
+// Both are the run's: the app id its boot started with, and whether its events are
+// echoed to the log (--log); another World beside it starts with neither.
 std::string& StartedAppId() {
-    static std::string appId;
-    return appId;
+    static eng::WorldSlot<std::string> appId;
+    return appId.Get();
 }
 
 bool& Echo() {
-    static bool echo = false;
-    return echo;
+    static eng::WorldSlot<bool> echo;
+    return echo.Get();
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ bool UseEditorLevelFolder(const GameOptions& options, std::string& error) {
         error = "--levels: no folder " + options.levels;
         return false;
     }
-    EditorLaunch::levelsFolder = options.levels;
+    EditorLaunch::levelsFolder.Get() = options.levels;
     return true;
 }
 
@@ -126,7 +126,7 @@ eng::AppHooks MakeAppHooks(const GameOptions& game) {
             StartTestPlaySound();
             return StartTools(world, game);
         }
-        EditorLaunch::levelsFolder.clear();
+        EditorLaunch::levelsFolder.Get().clear();
         if (!game.levels.empty()) {
             std::string error;
             if (!UseEditorLevelFolder(game, error)) {

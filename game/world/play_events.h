@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/world_slot.h"
+
 namespace game {
 
 enum class PlayEvent {
@@ -26,10 +28,10 @@ enum class PlayEvent {
 
 class PlayEvents {
 public:
-    static void Note(PlayEvent e) { counts_[Index(e)] += 1; }
-    static int Count(PlayEvent e) { return counts_[Index(e)]; }
+    static void Note(PlayEvent e) { counts_.Get()[Index(e)] += 1; }
+    static int Count(PlayEvent e) { return counts_.Get()[Index(e)]; }
     /// Forgets everything (a new stage).
-    static void Clear() { counts_.fill(0); }
+    static void Clear() { counts_.Get().fill(0); }
 
     /// The one-word name of a kind ("glass", "box", "ring", "bullseye", "fever",
     /// "mover", "fan", "popup", "deathline", "splash"), as level notes write it.
@@ -39,7 +41,8 @@ public:
 
 private:
     static size_t Index(PlayEvent e) { return static_cast<size_t>(e); }
-    static inline std::array<int, static_cast<size_t>(PlayEvent::Count)> counts_{};
+    // Per World: two games side by side count their own moments.
+    static inline eng::WorldSlot<std::array<int, static_cast<size_t>(PlayEvent::Count)>> counts_;
 };
 
 }  // namespace game

@@ -16,8 +16,10 @@
 #include "game/services/analytics.h"
 #include "game/shell/data/common_string.h"
 #include "game/shell/data/game_setting.h"
+#include "game/shell/editor_launch.h"
 #include "game/shell/init_scene.h"
 #include "game/shell/main_scene.h"
+#include "game/world/play_events.h"
 #include "tests/game/support/game_fixture.h"
 
 namespace game {
@@ -148,6 +150,28 @@ TEST_F(BootTest, KeepLogLeavesTheLogOnAndTheBootsChoiceStaysInItsWorld) {
     }
     world.reset();
     EXPECT_TRUE(eng::Log::Enabled());
+}
+
+TEST_F(BootTest, AWorldBesideABootedOneStartsWithNoneOfItsRunState) {
+    ASSERT_TRUE(world->LoadSceneNow("Boot"));
+    EditorLaunch::levelsFolder.Get() = "levels";
+    PlayEvents::Note(PlayEvent::Splash);
+    auto expectBooted = [] {
+        EXPECT_FALSE(eng::Log::Enabled());
+        EXPECT_EQ(AnalyticsEventHelper::AppId(), CommonString::PACKAGE_NAME);
+        EXPECT_EQ(EditorLaunch::levelsFolder.Get(), "levels");
+        EXPECT_EQ(PlayEvents::Count(PlayEvent::Splash), 1);
+    };
+    expectBooted();
+    {
+        eng::World beside;
+        EXPECT_TRUE(eng::Log::Enabled());
+        EXPECT_EQ(AnalyticsEventHelper::AppId(), "");
+        EXPECT_EQ(EditorLaunch::levelsFolder.Get(), "");
+        EXPECT_EQ(PlayEvents::Count(PlayEvent::Splash), 0);
+        world->MakeCurrent();
+        expectBooted();
+    }
 }
 
 TEST_F(BootTest, OnlyTheFirstSoundPlayerIsTheInstance) {
