@@ -1,7 +1,11 @@
 #pragma once
 // The render quality level: an index into the project's quality list. The game
 // chooses it at boot; the renderer reads it when it sets up a frame and applies
-// every setting of that level at once. Main thread only.
+// every setting of that level at once. The level is the World's (world_slot.h), so
+// one game's boot never sets another World's; a World starts with the level set
+// before it was made. Main thread only.
+
+#include "engine/core/world_slot.h"
 
 namespace eng {
 
@@ -14,8 +18,8 @@ struct Quality {
 
 private:
     static int& Current() {
-        static int level = kDefaultLevel;
-        return level;
+        static WorldSlot<int> level(NewWorlds::CopyOutside, kDefaultLevel);
+        return level.Get();
     }
 };
 

@@ -103,7 +103,7 @@ bool InputSystem::ApplyNow(const PointerEvent& e) {
 }
 
 void InputSystem::ApplyPointer(const PointerEvent& e) {
-    const bool multi = InputSettings::multiTouchEnabled;
+    const bool multi = InputSettings::multiTouchEnabled.Get();
     auto extra = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.id == e.pointerId; });
     const bool isActive = activeId >= 0 && e.pointerId == activeId;
     switch (e.action) {

@@ -419,10 +419,12 @@ bool SettingsStore::Impl::Run(sqlite3_stmt* statement, const char* what, std::st
     return false;
 }
 
-// Standard error whatever the log's switch: once per run, so a disk that stays full
-// does not flood it, while the first sign of trouble is never silent.
+// Standard error whatever the log's switch: once per run (per World), so a disk that
+// stays full does not flood it, while the first sign of trouble is never silent, in
+// a run after another one in the same process too.
 void SettingsStore::Impl::ReportOnce(const std::string& message) {
-    static bool reported = false;
+    static WorldSlot<bool> reportedSlot;
+    bool& reported = reportedSlot.Get();
     if (reported) return;
     reported = true;
     std::fprintf(stderr, "%s\n", message.c_str());

@@ -24,7 +24,7 @@ void InitScene::Awake() {
     self->GetWorld()->LoadScene("MainScene");
     AnalyticsEventHelper::Init("", CommonString::PACKAGE_NAME);
     self->AddComponent<ADSManager>();
-    eng::InputSettings::multiTouchEnabled = false;
+    eng::InputSettings::multiTouchEnabled.Get() = false;
 }
 
 void InitScene::SetQuality() {

@@ -53,11 +53,8 @@ float PlayerBaseSetting::GetBallMoveY(float startY, float endY) const {
 float PlayerBaseSetting::DisToFouce(float y, bool isAddBuffe) const {
     const float span = BallFouceMoveDis + MinMove;
     if (!(span > 0)) {
-        static bool logged = false;
-        if (!logged) {
-            logged = true;
-            eng::Log::Error("PlayerBaseSetting: BallFouceMoveDis + MinMove must be positive; launches get no speed");
-        }
+        // Once per World, not once per process: each game with these settings says so.
+        eng::Log::ErrorOnce("PlayerBaseSetting: BallFouceMoveDis + MinMove must be positive; launches get no speed");
         return 0;
     }
     const float full = isAddBuffe ? BuffMaxFouce : MaxFouce;

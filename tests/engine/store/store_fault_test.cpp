@@ -2,6 +2,7 @@
 // disk that fills up. Nothing acknowledged may be lost, the file must stay readable,
 // and a failure must never pass silently.
 
+#include "engine/core/world.h"
 #include "engine/store/settings_store.h"
 
 #include "tests/engine/store/fault_vfs.h"
@@ -37,6 +38,7 @@ constexpr int kReopenEvery = 200;
 // once-per-run report are its own. Writes the acknowledged values to `ackFile`.
 [[noreturn]] void RunSavesUnderFaults(const std::string& file, const std::string& ackFile, int stderrFd) {
     dup2(stderrFd, STDERR_FILENO);
+    eng::World run;               // the report is once per run, whatever this process reported before
     eng::Log::SetEnabled(false);  // as the shipped game runs: standard error is all that is left
     FaultVfs faults({.writeFailure = 0.01, .syncFailure = 0.01, .openFailure = 0.01, .seed = 77});
     Acknowledged acknowledged;

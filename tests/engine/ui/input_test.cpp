@@ -113,7 +113,7 @@ TEST_F(InputLayer, SecondFingerWhileOneIsDownProducesNothing) {
     EXPECT_EQ(clicks, 1);
 
     // With multi-touch on, extra fingers are listed but still never the pointer.
-    InputSettings::multiTouchEnabled = true;
+    InputSettings::multiTouchEnabled.Get() = true;
     Down(Vec2(20, 20), 0);
     Down(at, 1);
     Frame();

@@ -31,7 +31,7 @@ class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Screen::Set(540, 960);
-        InputSettings::multiTouchEnabled = false;
+        InputSettings::multiTouchEnabled.Get() = false;
     }
     void TearDown() override { Screen::Set(540, 960); }
 

@@ -54,15 +54,11 @@ protected:
         });
         eng::AnalyticsBackend::Install(&analytics);
         GameFixture::SetUp();
-        eng::Quality::SetLevel(eng::Quality::kDefaultLevel);
-        eng::InputSettings::multiTouchEnabled = true;
     }
     void TearDown() override {
         GameFixture::TearDown();
         eng::AnalyticsBackend::Install(nullptr);
         eng::NativeBridge::Install(nullptr);
-        eng::Quality::SetLevel(eng::Quality::kDefaultLevel);
-        eng::InputSettings::multiTouchEnabled = true;
     }
 
     InitScene* BootOnNewObject() { return eng::SceneObject::Create("InitScene")->AddComponent<InitScene>(); }
@@ -83,7 +79,7 @@ TEST_F(BootTest, StepsRunInOrderAndTheMainSceneFollows) {
         eng::SceneObject* boot = InitScene::inst ? InitScene::inst->GetSceneObject() : nullptr;
         return Seen{InitScene::inst.Get() != nullptr,         eng::Log::Enabled(),
                     boot && boot->IsDontDestroyOnLoad(),      boot && boot->GetComponent<SoundEntity>(),
-                    boot && boot->GetComponent<ADSManager>(), eng::InputSettings::multiTouchEnabled};
+                    boot && boot->GetComponent<ADSManager>(), eng::InputSettings::multiTouchEnabled.Get()};
     };
     bridge.onMemory = [&] { atQuality = snapshot(); };
     onAnalytics = [&] { atAnalytics = snapshot(); };
@@ -102,7 +98,7 @@ TEST_F(BootTest, StepsRunInOrderAndTheMainSceneFollows) {
     EXPECT_EQ(bridge.memoryCalls, 1);
     ASSERT_EQ(analyticsLines.size(), 1u);
     EXPECT_NE(analyticsLines[0].find("\"app\":\"" + CommonString::PACKAGE_NAME + "\""), std::string::npos);
-    EXPECT_FALSE(eng::InputSettings::multiTouchEnabled);
+    EXPECT_FALSE(eng::InputSettings::multiTouchEnabled.Get());
 
     InitScene* boot = InitScene::inst;
     ASSERT_NE(boot, nullptr);
@@ -125,9 +121,8 @@ TEST_F(BootTest, LowMemoryDevicesGetQualityTwo) {
         int level;
     };
     for (Case c : {Case{3145728, 2}, {1, 2}, {3145729, kDefault}, {16LL * 1024 * 1024, kDefault}, {0, kDefault}}) {
-        eng::Quality::SetLevel(kDefault);
         bridge.memory = c.memory;
-        NewWorld();
+        NewWorld();  // the last boot's level went with its World
         BootOnNewObject();
         EXPECT_EQ(eng::Quality::Level(), c.level) << c.memory;
     }
@@ -161,6 +156,7 @@ TEST_F(BootTest, AWorldBesideABootedOneStartsWithNoneOfItsRunState) {
         EXPECT_EQ(AnalyticsEventHelper::AppId(), CommonString::PACKAGE_NAME);
         EXPECT_EQ(EditorLaunch::levelsFolder.Get(), "levels");
         EXPECT_EQ(PlayEvents::Count(PlayEvent::Splash), 1);
+        EXPECT_FALSE(eng::InputSettings::multiTouchEnabled.Get());
     };
     expectBooted();
     {
@@ -169,6 +165,7 @@ TEST_F(BootTest, AWorldBesideABootedOneStartsWithNoneOfItsRunState) {
         EXPECT_EQ(AnalyticsEventHelper::AppId(), "");
         EXPECT_EQ(EditorLaunch::levelsFolder.Get(), "");
         EXPECT_EQ(PlayEvents::Count(PlayEvent::Splash), 0);
+        EXPECT_TRUE(eng::InputSettings::multiTouchEnabled.Get());
         world->MakeCurrent();
         expectBooted();
     }

@@ -13,18 +13,21 @@
 
 namespace {
 
-class SampleTable : public game::ConfigTable<SampleTable> {
+// The same rows under more than one type: each type is a table of its own, filled
+// once for the process, so the fill test has one that no other test has filled.
+template <int Copy>
+class SampleRows : public game::ConfigTable<SampleRows<Copy>> {
 public:
     std::string key;
     int value = 0;
 
-    static std::vector<SampleTable> MakeRows() {
+    static std::vector<SampleRows> MakeRows() {
         const char* keys[] = {"Common", "Common:button", "Commons", "SFX:pop", "SFX:pop:loud", "1001", "1001:2",
                               "1.5",    "True",          "x",       "",        "a:b:c"};
-        std::vector<SampleTable> rows;
+        std::vector<SampleRows> rows;
         int n = 0;
         for (const char* k : keys) {
-            SampleTable row;
+            SampleRows row;
             row.key = k;
             row.value = n++;
             rows.push_back(row);
@@ -32,6 +35,8 @@ public:
         return rows;
     }
 };
+using SampleTable = SampleRows<0>;
+using UnusedTable = SampleRows<1>;  // the fill test's alone
 
 std::vector<std::string> Keys(const std::vector<const SampleTable*>& rows) {
     std::vector<std::string> keys;
@@ -42,16 +47,16 @@ std::vector<std::string> Keys(const std::vector<const SampleTable*>& rows) {
 const char* KeyOf(const SampleTable* row) { return row ? row->key.c_str() : "(none)"; }
 
 TEST(ConfigTable, FillsOnFirstUseInTableOrder) {
-    EXPECT_FALSE(SampleTable::IsInit());
-    const auto& rows = SampleTable::Dic();
-    EXPECT_TRUE(SampleTable::IsInit());
+    EXPECT_FALSE(UnusedTable::IsInit());
+    const auto& rows = UnusedTable::Dic();
+    EXPECT_TRUE(UnusedTable::IsInit());
     ASSERT_EQ(rows.size(), 12u);
     EXPECT_EQ(rows[0].key, "Common");
     EXPECT_EQ(rows[11].key, "a:b:c");
     int expected = 0;
-    for (const SampleTable& row : rows) EXPECT_EQ(row.value, expected++);
-    EXPECT_EQ(&SampleTable::Dic(), &rows) << "a second call must not fill again";
-    EXPECT_EQ(SampleTable::Dic().size(), 12u);
+    for (const UnusedTable& row : rows) EXPECT_EQ(row.value, expected++);
+    EXPECT_EQ(&UnusedTable::Dic(), &rows) << "a second call must not fill again";
+    EXPECT_EQ(UnusedTable::Dic().size(), 12u);
 }
 
 TEST(ConfigTable, TemJoinsPartsByTheirTextForm) {
