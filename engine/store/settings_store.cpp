@@ -577,13 +577,17 @@ WorldSlot<SettingsStore*> gInstalled{NewWorlds::CopyOutside};
 
 SettingsStore* SettingsStore::Current() {
     if (SettingsStore* installed = gInstalled.Get()) return installed;
-    static SettingsStore fallback{std::string()};
+    // A memory store of the World's own: what one World keeps there is never read
+    // by another made later in the process.
+    static WorldSlot<std::unique_ptr<SettingsStore>> fallback;
+    std::unique_ptr<SettingsStore>& store = fallback.Get();
     static bool warned = false;
     if (!warned) {
         warned = true;
         Log::Warning("No settings store installed; settings are kept in memory only.");
     }
-    return &fallback;
+    if (!store) store = std::make_unique<SettingsStore>(std::string());
+    return store.get();
 }
 
 void SettingsStore::Install(SettingsStore* store) { gInstalled.Get() = store; }

@@ -2,6 +2,8 @@
 
 #include "engine/store/settings_store.h"
 
+#include "engine/core/world.h"
+
 #include "tests/engine/store/store_test_support.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +219,17 @@ TEST(SettingsStoreCurrentTest, FallsBackToAMemoryStoreUntilOneIsInstalled) {
     EXPECT_FALSE(SettingsStore::Current()->HasKey("k"));
     SettingsStore::Install(nullptr);
     EXPECT_EQ(SettingsStore::Current(), fallback);
+}
+
+TEST(SettingsStoreCurrentTest, EachWorldFallsBackToAMemoryStoreOfItsOwn) {
+    SettingsStore::Install(nullptr);
+    {
+        eng::World first;
+        SettingsStore::Current()->SetInt("k", 1);
+        EXPECT_EQ(SettingsStore::Current()->GetInt("k"), 1);
+    }
+    eng::World later;
+    EXPECT_FALSE(SettingsStore::Current()->HasKey("k")) << "the memory went with its World";
 }
 
 }  // namespace
