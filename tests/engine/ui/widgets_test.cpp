@@ -339,7 +339,8 @@ TEST_F(Widgets, AFullyTransparentGraphicIsNotDrawnButStillHit) {
         SceneObject* canvas = MakeCanvas();
         SceneObject* group = MakeStretched("Group", canvas);
         group->AddComponent<CanvasGroup>()->alpha = c.groupAlpha;
-        SceneObject* area = MakeImage("TouchArea", group, Vec2(0.5f), Vec2(0), Vec2(400, 400), Color(1, 1, 1, c.colorAlpha));
+        SceneObject* area =
+            MakeImage("TouchArea", group, Vec2(0.5f), Vec2(0), Vec2(400, 400), Color(1, 1, 1, c.colorAlpha));
         Frame();
         UiDrawData data;
         UiSystem::Current().BuildDrawData(data);
