@@ -1,6 +1,6 @@
 #include "game/ui/play_pause.h"
 
-#include "engine/core/ref.h"
+#include "engine/core/owned_link.h"
 #include "engine/core/time.h"
 #include "engine/core/world_slot.h"
 #include "engine/platform/page_state.h"
@@ -10,8 +10,7 @@ namespace game {
 
 namespace {
 struct HoldSlot {
-    eng::Ref<eng::Object> owner;
-    std::function<void()> drop;
+    eng::OwnedLink<std::function<void()>> drop;  // the ball's: a ball destroyed since drops nothing
     int holds = 0;
     float resumeScale = 1;
 };
@@ -22,11 +21,7 @@ HoldSlot& Slot() {
 }
 }  // namespace
 
-void PlayPause::OnHold(eng::Object* owner, std::function<void()> drop) {
-    HoldSlot& slot = Slot();
-    slot.owner.Reset(drop ? owner : nullptr);
-    slot.drop = owner ? std::move(drop) : nullptr;
-}
+void PlayPause::OnHold(eng::Object* owner, std::function<void()> drop) { Slot().drop.Set(owner, std::move(drop)); }
 
 bool PlayPause::IsHeld() { return Slot().holds > 0; }
 
@@ -36,8 +31,7 @@ void PlayPause::Hold() {
     slot.resumeScale = eng::Time::TimeScale();
     eng::Time::SetTimeScale(0);
     Voice::PauseBackMusic();
-    // The owner's life token: a ball destroyed since drops nothing.
-    if (slot.drop && slot.owner) slot.drop();
+    if (const std::function<void()>* drop = slot.drop.Live()) (*drop)();
     eng::PageState::SetGamePaused(true);
 }
 

@@ -1,54 +1,35 @@
 #include "game/world/world_links.h"
 
-#include "engine/core/ref.h"
+#include "engine/core/owned_link.h"
 #include "engine/core/world_slot.h"
 
 namespace game {
 
 namespace {
-struct BallSlot {
-    eng::Ref<eng::Object> owner;
-    WorldBall* ball = nullptr;
-};
-BallSlot& Ball() {
-    static eng::WorldSlot<BallSlot> slot;
+// Each World's registrations are its own.
+eng::OwnedLink<WorldBall*>& BallLink() {
+    static eng::WorldSlot<eng::OwnedLink<WorldBall*>> slot;
     return slot.Get();
 }
-struct WindowSlot {
-    eng::Ref<eng::Object> owner;
-    InGameWindow* window = nullptr;
-};
-// Each World's registrations are its own.
-WindowSlot& Slot() {
-    static eng::WorldSlot<WindowSlot> slot;
+eng::OwnedLink<InGameWindow*>& WindowLink() {
+    static eng::WorldSlot<eng::OwnedLink<InGameWindow*>> slot;
     return slot.Get();
 }
 }  // namespace
 
+// A ball or window destroyed without unregistering is gone: its owner's life ends the link.
 WorldBall* WorldBall::Find() {
-    BallSlot& slot = Ball();
-    // The owner's life token: a destroyed ball is gone without unregistering.
-    if (!slot.ball || !slot.owner) return nullptr;
-    return slot.ball;
+    WorldBall* const* ball = BallLink().Live();
+    return ball ? *ball : nullptr;
 }
 
-void WorldBall::Register(eng::Object* owner, WorldBall* ball) {
-    BallSlot& slot = Ball();
-    slot.owner.Reset(ball ? owner : nullptr);
-    slot.ball = owner ? ball : nullptr;
-}
+void WorldBall::Register(eng::Object* owner, WorldBall* ball) { BallLink().Set(owner, ball); }
 
 InGameWindow* InGameWindow::Find() {
-    WindowSlot& slot = Slot();
-    // The owner's life token guards against a window destroyed without unregistering.
-    if (!slot.window || !slot.owner) return nullptr;
-    return slot.window;
+    InGameWindow* const* window = WindowLink().Live();
+    return window ? *window : nullptr;
 }
 
-void InGameWindow::Register(eng::Object* owner, InGameWindow* window) {
-    WindowSlot& slot = Slot();
-    slot.owner.Reset(window ? owner : nullptr);
-    slot.window = owner ? window : nullptr;
-}
+void InGameWindow::Register(eng::Object* owner, InGameWindow* window) { WindowLink().Set(owner, window); }
 
 }  // namespace game

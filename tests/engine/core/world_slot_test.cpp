@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "engine/core/owned_link.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/core/world_slot.h"
 #include "tests/engine/core/core_test_types.h"
@@ -95,4 +98,35 @@ TEST(WorldSlotTest, TheWorldMadeLastBecomesCurrentWhateverOrderWorldsGoIn) {
     EXPECT_EQ(World::Current(), c.get());
     c.reset();
     EXPECT_EQ(World::Current(), nullptr);
+}
+
+// A registration lasts as long as its owner: the links that level objects, the
+// in-game window and the pause hold on the ball rely on it.
+TEST(OwnedLinkTest, ALinkReadsEmptyOnceItsOwnerIsGoneOrItIsCleared) {
+    World world;
+    SceneObject* owner = SceneObject::Create("owner");
+    int target = 0;
+    int calls = 0;
+    OwnedLink<int*> pointer;
+    OwnedLink<std::function<void()>> callable;
+    EXPECT_EQ(pointer.Live(), nullptr) << "nothing registered yet";
+    pointer.Set(owner, &target);
+    callable.Set(owner, [&] { ++calls; });
+    ASSERT_NE(pointer.Live(), nullptr);
+    EXPECT_EQ(*pointer.Live(), &target);
+    (*callable.Live())();
+    EXPECT_EQ(calls, 1);
+
+    OwnedLink<int*> ownerless;
+    ownerless.Set(nullptr, &target);
+    EXPECT_EQ(ownerless.Live(), nullptr) << "a value without an owner is no registration";
+    OwnedLink<int*> cleared;
+    cleared.Set(owner, &target);
+    cleared.Set(owner, nullptr);
+    EXPECT_EQ(cleared.Live(), nullptr) << "an empty value takes the registration back";
+
+    world.Destroy(owner);
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(pointer.Live(), nullptr) << "the owner went without unregistering";
+    EXPECT_EQ(callable.Live(), nullptr);
 }
