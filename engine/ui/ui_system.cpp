@@ -273,14 +273,17 @@ void UiSystem::AppendDrawData(const std::vector<UiElement>& elements, size_t fro
         float ppu = std::sqrt(e.toScreen[0][0] * e.toScreen[0][0] + e.toScreen[0][1] * e.toScreen[0][1]);
         e.graphic->Populate(mesh_, ppu > 0 ? ppu : 1);
         if (mesh_.Empty()) continue;
-        // A graphic that ends fully transparent (a touch area) changes no pixel:
-        // it stays a raycast target and keeps its layout, only its fill goes.
-        bool invisible = true;
-        for (const UiVertex& v : mesh_.vertices) invisible = invisible && v.color.a * e.alpha <= 0;
-        if (invisible) continue;
+        // One pass over the vertices' alpha: a graphic that ends fully transparent
+        // (a touch area) changes no pixel, so it stays a raycast target and keeps its
+        // layout, only its fill goes; one solid all over may skip blending.
+        float lowestAlpha = 1, highestAlpha = 0;
+        for (const UiVertex& v : mesh_.vertices) {
+            lowestAlpha = std::min(lowestAlpha, v.color.a);
+            highestAlpha = std::max(highestAlpha, v.color.a);
+        }
+        if (highestAlpha * e.alpha <= 0) continue;
         bool gray = e.graphic->material && e.graphic->material->shader == ShaderKind::Gray;
-        bool opaque = e.graphic->opaque && e.alpha >= 1;
-        for (const UiVertex& v : mesh_.vertices) opaque = opaque && v.color.a >= 1;
+        const bool opaque = e.graphic->opaque && e.alpha >= 1 && lowestAlpha >= 1;
         auto base = static_cast<uint32_t>(out.vertices.size());
         for (const UiVertex& v : mesh_.vertices) {
             UiVertex sv = v;
